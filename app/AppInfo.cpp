@@ -1,0 +1,4 @@
+// AppInfo.cpp -- the executable's name and version.
+namespace ph::app {
+const char* kAppName = "prankhouse";
+}

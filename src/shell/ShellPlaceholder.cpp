@@ -1,0 +1,1 @@
+// ShellPlaceholder.cpp -- keeps the game library non-empty until the shell lands.

@@ -1,0 +1,1 @@
+// TestSupport.cpp -- shared helpers for the game's unit tests.

@@ -1,0 +1,817 @@
+// Content.cpp -- reading scenes and data assets from JSON content files into reflected objects.
+#include "platform/content/Content.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeInfo.h"
+
+namespace ph {
+
+// Builds a scene's objects; a friend of Scene, GameObject and Component.
+class ContentLoader {
+public:
+    using json = nlohmann::json;
+
+    ContentLoader(const Content& content, std::string file, std::vector<ContentError>& errors,
+                  std::atomic<float>* progress)
+        : m_content(content), m_file(std::move(file)), m_errors(errors), m_progress(progress) {}
+
+    std::unique_ptr<Scene> Build(std::string_view text, std::string sceneName);
+    // Fills a plain record (a data asset) from a JSON object.
+    bool FillRecord(const RecordInfo& info, void* record, const json& values, const std::string& where);
+
+private:
+    struct Pending {
+        Component* component;
+        const json* definition;
+        GameObject* owner;
+        std::string path;
+    };
+    struct Ctx {
+        GameObject* owner;
+        const std::string* path;
+        std::string field;
+    };
+
+    void Error(const std::string& path, const std::string& field, const std::string& message) {
+        m_errors.push_back(ContentError{m_file, path, field, message, false});
+        m_failed = true;
+    }
+    bool Expand(json& node, int depth, const std::string& where);
+    size_t Count(const json& node) const;
+    void BuildObject(const json& def, GameObject* parent, const std::string& parentPath);
+    void AssignComponent(const Pending& p);
+    bool Assign(const TypeDesc& type, void* address, const json& value, Ctx& ctx);
+    GameObject* Resolve(GameObject* owner, const std::string& path);
+    void Step();
+
+    const Content& m_content;
+    std::string m_file;
+    std::vector<ContentError>& m_errors;
+    std::atomic<float>* m_progress;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<Pending> m_pending;
+    std::map<std::string, GameObject*> m_byPath;
+    std::map<std::string, json> m_prefabs;
+    size_t m_total = 1;
+    size_t m_done = 0;
+    bool m_failed = false;
+};
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr size_t kMaxContentBytes = 32u << 20;
+constexpr int kMaxNesting = 200;
+constexpr int kMaxPrefabDepth = 8;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+    return r;
+}
+
+// Deepest bracket nesting outside strings; guards the parser against hostile input.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+    }
+    return deepest;
+}
+
+// Parses JSON text; on failure returns nullopt and a message.
+std::optional<json> ParseJson(std::string_view text, std::string& error) {
+    if (text.size() > kMaxContentBytes) {
+        error = "file too large (" + std::to_string(text.size()) + " bytes)";
+        return std::nullopt;
+    }
+    if (NestingDepth(text) > kMaxNesting) {
+        error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+bool IsComment(const std::string& key) { return key == "comment" || key.rfind("//", 0) == 0; }
+
+Value ToValue(const json& v) {
+    switch (v.type()) {
+        case json::value_t::boolean: return Value::Bool(v.get<bool>());
+        case json::value_t::number_integer: return Value::Int(v.get<int64_t>());
+        case json::value_t::number_unsigned: {
+            uint64_t u = v.get<uint64_t>();
+            return u > static_cast<uint64_t>(INT64_MAX) ? Value::Float(static_cast<double>(u))
+                                                        : Value::Int(static_cast<int64_t>(u));
+        }
+        case json::value_t::number_float: return Value::Float(v.get<double>());
+        case json::value_t::string: return Value::String(v.get<std::string>());
+        case json::value_t::array: {
+            std::vector<Value> list;
+            for (const auto& e : v) list.push_back(ToValue(e));
+            return Value::List(std::move(list));
+        }
+        default: return Value::Null();  // objects are rejected before conversion
+    }
+}
+
+// Text form of a JSON scalar, as operation arguments take it.
+std::optional<std::string> ArgText(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
+    if (v.is_number()) return v.dump();
+    return std::nullopt;
+}
+
+json MergeDefinitions(const json& base, const json& over);
+
+json MergeByKey(const json& base, const json& over, const char* key) {
+    json result = base.is_array() ? base : json::array();
+    std::vector<bool> used(result.size(), false);
+    for (const auto& item : over) {
+        bool merged = false;
+        if (item.is_object() && item.contains(key)) {
+            for (size_t i = 0; i < result.size(); ++i) {
+                if (!used[i] && result[i].is_object() && result[i].value(key, json()) == item[key]) {
+                    result[i] = MergeDefinitions(result[i], item);
+                    used[i] = true;
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (!merged) {
+            result.push_back(item);
+            used.push_back(true);
+        }
+    }
+    return result;
+}
+
+// An object definition over a prefab: scalar keys replace, components merge by type, children
+// merge by name (unmatched ones are appended).
+json MergeDefinitions(const json& base, const json& over) {
+    if (!base.is_object() || !over.is_object()) return over;
+    json result = base;
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        if (it.key() == "prefab") continue;
+        if (it.key() == "components" && it->is_array() && base.contains("components")) {
+            result["components"] = MergeByKey(base["components"], *it, "type");
+        } else if (it.key() == "children" && it->is_array() && base.contains("children")) {
+            result["children"] = MergeByKey(base["children"], *it, "name");
+        } else {
+            result[it.key()] = *it;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ContentLoader
+
+bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
+    if (!node.is_object()) return true;
+    if (node.contains("prefab")) {
+        if (depth > kMaxPrefabDepth) {
+            Error(where, "prefab", "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
+            return false;
+        }
+        if (!node["prefab"].is_string()) {
+            Error(where, "prefab", "expected a prefab name");
+            return false;
+        }
+        std::string name = node["prefab"].get<std::string>();
+        auto cached = m_prefabs.find(name);
+        if (cached == m_prefabs.end()) {
+            bool safe = !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
+            std::string text;
+            std::string file = m_content.directory() + "/prefabs/" + name + ".json";
+            if (!safe || !ReadFile(file, text)) {
+                Error(where, "prefab", "no prefab named '" + name + "'");
+                return false;
+            }
+            std::string error;
+            auto parsed = ParseJson(text, error);
+            if (!parsed || !parsed->is_object()) {
+                Error(where, "prefab", "prefab '" + name + "': " + (parsed ? "not an object" : error));
+                return false;
+            }
+            cached = m_prefabs.emplace(name, std::move(*parsed)).first;
+        }
+        json base = cached->second;
+        if (!Expand(base, depth + 1, where)) return false;
+        node = MergeDefinitions(base, node);
+    }
+    if (node.contains("children") && node["children"].is_array()) {
+        for (auto& child : node["children"]) {
+            std::string childWhere = where + "/" + (child.is_object() && child.contains("name") &&
+                                                            child["name"].is_string()
+                                                        ? child["name"].get<std::string>()
+                                                        : std::string("?"));
+            if (!Expand(child, depth, childWhere)) return false;
+        }
+    }
+    return true;
+}
+
+size_t ContentLoader::Count(const json& node) const {
+    size_t n = 1;
+    if (node.is_object()) {
+        if (auto it = node.find("components"); it != node.end() && it->is_array()) n += it->size();
+        if (auto it = node.find("children"); it != node.end() && it->is_array())
+            for (const auto& c : *it) n += Count(c);
+    }
+    return n;
+}
+
+void ContentLoader::Step() {
+    ++m_done;
+    if (m_progress) m_progress->store(0.9f * static_cast<float>(m_done) / static_cast<float>(m_total));
+}
+
+std::unique_ptr<Scene> ContentLoader::Build(std::string_view text, std::string sceneName) {
+    std::string error;
+    auto parsed = ParseJson(text, error);
+    if (!parsed) {
+        Error("", "", error);
+        return nullptr;
+    }
+    json& root = *parsed;
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+        Error("", "objects", "a scene file is an object with an \"objects\" list");
+        return nullptr;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "objects" && !IsComment(it.key()))
+            Error("", it.key(), "unknown key in a scene file");
+    }
+    json& objects = root["objects"];
+    for (auto& def : objects) {
+        std::string where = def.is_object() && def.contains("name") && def["name"].is_string()
+                                ? def["name"].get<std::string>()
+                                : std::string("?");
+        Expand(def, 0, where);
+    }
+    if (m_failed) return nullptr;
+    m_total = 1;
+    for (const auto& def : objects) m_total += Count(def) * 2;
+
+    m_scene = std::make_unique<Scene>(std::move(sceneName));
+    m_scene->m_file = m_file;
+    for (const auto& def : objects) BuildObject(def, nullptr, "");
+    for (const auto& p : m_pending) AssignComponent(p);
+    if (m_failed) return nullptr;
+    if (m_progress) m_progress->store(0.9f);
+    return std::move(m_scene);
+}
+
+void ContentLoader::BuildObject(const json& def, GameObject* parent, const std::string& parentPath) {
+    Step();
+    if (!def.is_object()) {
+        Error(parentPath, "", "an object definition must be a JSON object");
+        return;
+    }
+    auto nameIt = def.find("name");
+    if (nameIt == def.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+        Error(parentPath, "name", "every object needs a non-empty name");
+        return;
+    }
+    std::string name = nameIt->get<std::string>();
+    if (name.find('/') != std::string::npos) {
+        Error(parentPath, "name", "object names may not contain '/': " + name);
+        return;
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (m_byPath.count(path)) {
+        Error(path, "name", "duplicate object path (siblings need distinct names)");
+        return;
+    }
+    auto owned = std::make_unique<GameObject>(name);
+    GameObject* go = owned.get();
+    m_scene->Adopt(std::move(owned));
+    m_byPath[path] = go;
+    if (parent) {
+        go->m_parent = parent;
+        parent->m_children.push_back(go);
+    } else {
+        m_scene->AddRoot(go);
+    }
+    go->m_scene = m_scene.get();
+
+    static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation",
+                                                "scale", "components", "children", "prefab"};
+    for (auto it = def.begin(); it != def.end(); ++it) {
+        if (!kKeys.count(it.key()) && !IsComment(it.key()))
+            Error(path, it.key(), "unknown key of an object");
+    }
+    std::string err;
+    if (auto it = def.find("tag"); it != def.end()) {
+        if (it->is_string()) go->tag = it->get<std::string>();
+        else Error(path, "tag", "expected a string");
+    }
+    if (auto it = def.find("active"); it != def.end()) {
+        if (it->is_boolean()) go->m_activeSelf = it->get<bool>();
+        else Error(path, "active", "expected true or false");
+    }
+    auto vec3 = [&](const char* key, Vec3& out) {
+        auto it = def.find(key);
+        if (it == def.end()) return false;
+        if (std::string e; !detail::AssignVec3(&out, ToValue(*it), e)) {
+            Error(path, key, e);
+            return false;
+        }
+        return true;
+    };
+    Vec3 v{0};
+    if (vec3("position", v)) go->m_localPosition = v;
+    if (vec3("rotation", v)) go->m_localRotation = EulerDegrees(v);
+    if (auto it = def.find("scale"); it != def.end()) {
+        if (it->is_number()) go->m_localScale = Vec3(it->get<float>());
+        else if (vec3("scale", v)) go->m_localScale = v;
+    }
+
+    if (auto it = def.find("components"); it != def.end()) {
+        if (!it->is_array()) {
+            Error(path, "components", "expected a list");
+        } else {
+            for (const auto& cdef : *it) {
+                Step();
+                if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string()) {
+                    Error(path, "components", "each component needs a \"type\" name");
+                    continue;
+                }
+                std::string typeName = cdef["type"].get<std::string>();
+                const RecordInfo* type = FindRecordType(typeName);
+                if (!type || !type->isComponent || !type->createComponent) {
+                    Error(path, typeName, "unknown component type '" + typeName + "'");
+                    continue;
+                }
+                std::unique_ptr<Component> c(type->createComponent());
+                c->m_type = type;
+                c->m_gameObject = go;
+                if (auto en = cdef.find("enabled"); en != cdef.end()) {
+                    if (en->is_boolean()) c->m_enabled = en->get<bool>();
+                    else Error(path, typeName + ".enabled", "expected true or false");
+                }
+                m_pending.push_back(Pending{c.get(), &cdef, go, path});
+                go->m_components.push_back(std::move(c));
+            }
+        }
+    }
+    if (auto it = def.find("children"); it != def.end()) {
+        if (!it->is_array()) {
+            Error(path, "children", "expected a list");
+        } else {
+            for (const auto& child : *it) BuildObject(child, go, path);
+        }
+    }
+}
+
+void ContentLoader::AssignComponent(const Pending& p) {
+    Step();
+    const RecordInfo& type = p.component->Type();
+    for (auto it = p.definition->begin(); it != p.definition->end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "enabled" || IsComment(key)) continue;
+        Ctx ctx{p.owner, &p.path, type.name + "." + key};
+        if (const FieldInfo* f = type.FindField(key)) {
+            Assign(*f->type, f->address(static_cast<Component*>(p.component)), *it, ctx);
+        } else if (const PropertyInfo* prop = type.FindProperty(key); prop && prop->set) {
+            std::string err;
+            if (!prop->set(static_cast<Component*>(p.component), ToValue(*it), err))
+                Error(p.path, ctx.field, err);
+        } else {
+            Error(p.path, ctx.field, "unknown field of " + type.name);
+        }
+    }
+}
+
+GameObject* ContentLoader::Resolve(GameObject* owner, const std::string& path) {
+    if (path == "." ) return owner;
+    if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) {
+        GameObject* at = owner;
+        std::string_view rest = path;
+        while (at && !rest.empty()) {
+            size_t slash = rest.find('/');
+            std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (part == ".") continue;
+            if (part == "..") {
+                at = at->Parent();
+                if (!at) return nullptr;
+                continue;
+            }
+            GameObject* next = nullptr;
+            for (GameObject* c : at->Children())
+                if (c->name == part) next = c;
+            at = next;
+        }
+        return at;
+    }
+    auto it = m_byPath.find(path);
+    return it == m_byPath.end() ? nullptr : it->second;
+}
+
+bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& value, Ctx& ctx) {
+    const std::string& path = *ctx.path;
+    switch (type.kind) {
+        case Kind::Bool: case Kind::Int: case Kind::Float: case Kind::String: case Kind::OptString:
+        case Kind::Vec2: case Kind::Vec3: case Kind::Color: case Kind::Enum: {
+            std::string err;
+            if (value.is_object()) {
+                Error(path, ctx.field, std::string("expected a ") + type.name + ", got an object");
+                return false;
+            }
+            if (!type.assign(address, ToValue(value), err)) {
+                Error(path, ctx.field, err);
+                return false;
+            }
+            return true;
+        }
+        case Kind::Record: {
+            if (!value.is_object()) {
+                Error(path, ctx.field, "expected an object (" + type.name + ")");
+                return false;
+            }
+            bool ok = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (IsComment(it.key())) continue;
+                const FieldInfo* f = type.record->FindField(it.key());
+                Ctx inner{ctx.owner, ctx.path, ctx.field + "." + it.key()};
+                if (!f) {
+                    Error(path, inner.field, "unknown field of " + type.name);
+                    ok = false;
+                    continue;
+                }
+                ok = Assign(*f->type, f->address(address), *it, inner) && ok;
+            }
+            return ok;
+        }
+        case Kind::Array: {
+            const TypeDesc& element = *type.element;
+            bool refs = element.kind == Kind::ObjectRef || element.kind == Kind::ComponentRef;
+            if (refs && value.is_object() && value.contains("childrenOf") && value.size() == 1) {
+                const json& of = value["childrenOf"];
+                GameObject* parent = of.is_string() ? Resolve(ctx.owner, of.get<std::string>()) : nullptr;
+                if (!parent) {
+                    Error(path, ctx.field, "childrenOf: no object at '" + (of.is_string() ? of.get<std::string>() : "?") + "'");
+                    return false;
+                }
+                type.resize(address, parent->ChildCount());
+                bool ok = true;
+                for (size_t i = 0; i < parent->ChildCount(); ++i) {
+                    GameObject* child = parent->GetChild(i);
+                    void* slot = type.at(address, i);
+                    if (element.kind == Kind::ObjectRef) {
+                        element.setPtr(slot, child);
+                    } else if (Component* c = child->GetComponent(*element.target)) {
+                        element.setPtr(slot, c);
+                    } else {
+                        Error(path, ctx.field + "[" + std::to_string(i) + "]",
+                              "object '" + child->Path() + "' has no " + element.target->name);
+                        ok = false;
+                    }
+                }
+                return ok;
+            }
+            if (!value.is_array()) {
+                Error(path, ctx.field, "expected a list (" + type.name + ")");
+                return false;
+            }
+            type.resize(address, value.size());
+            bool ok = true;
+            for (size_t i = 0; i < value.size(); ++i) {
+                Ctx inner{ctx.owner, ctx.path, ctx.field + "[" + std::to_string(i) + "]"};
+                ok = Assign(element, type.at(address, i), value[i], inner) && ok;
+            }
+            return ok;
+        }
+        case Kind::ObjectRef:
+        case Kind::ComponentRef: {
+            if (value.is_null()) {
+                type.setPtr(address, nullptr);
+                return true;
+            }
+            if (!value.is_string()) {
+                Error(path, ctx.field, "expected an object path or null");
+                return false;
+            }
+            std::string target = value.get<std::string>();
+            GameObject* go = Resolve(ctx.owner, target);
+            if (!go) {
+                Error(path, ctx.field, "dangling reference: no object at '" + target + "'");
+                return false;
+            }
+            if (type.kind == Kind::ObjectRef) {
+                type.setPtr(address, go);
+                return true;
+            }
+            Component* c = go->GetComponent(*type.target);
+            if (!c) {
+                Error(path, ctx.field, "object '" + target + "' has no " + type.target->name);
+                return false;
+            }
+            type.setPtr(address, c);
+            return true;
+        }
+        case Kind::AssetRef: {
+            if (value.is_null()) {
+                type.setPtr(address, nullptr);
+                return true;
+            }
+            void* asset = value.is_string() ? m_content.FindAsset(*type.target, value.get<std::string>()) : nullptr;
+            if (!asset) {
+                Error(path, ctx.field, "no " + type.target->name + " asset named " + value.dump());
+                return false;
+            }
+            type.setPtr(address, asset);
+            return true;
+        }
+        case Kind::Event: {
+            if (!value.is_array()) {
+                Error(path, ctx.field, "expected a list of bindings");
+                return false;
+            }
+            auto* event = static_cast<Event*>(address);
+            bool ok = true;
+            for (size_t i = 0; i < value.size(); ++i) {
+                const json& b = value[i];
+                std::string where = ctx.field + "[" + std::to_string(i) + "]";
+                if (!b.is_object() || !b.contains("target") || !b["target"].is_string() ||
+                    !b.contains("call") || !b["call"].is_string()) {
+                    Error(path, where, "a binding is {\"target\": path, \"call\": \"Type.Operation\"}");
+                    ok = false;
+                    continue;
+                }
+                std::string call = b["call"].get<std::string>();
+                size_t dot = call.find('.');
+                GameObject* go = Resolve(ctx.owner, b["target"].get<std::string>());
+                const RecordInfo* t = dot == std::string::npos ? nullptr : FindRecordType(call.substr(0, dot));
+                Component* c = go && t ? go->GetComponent(*t) : nullptr;
+                const OperationInfo* op = t ? t->FindOperation(call.substr(dot + 1)) : nullptr;
+                if (!go) {
+                    Error(path, where, "dangling reference: no object at '" + b["target"].get<std::string>() + "'");
+                    ok = false;
+                    continue;
+                }
+                if (!c || !op) {
+                    Error(path, where, !c ? "'" + go->Path() + "' has no component for " + call
+                                          : "unknown operation " + call);
+                    ok = false;
+                    continue;
+                }
+                Event::Binding binding;
+                binding.target = c;
+                binding.op = op;
+                binding.description = go->Path() + " (" + call + ")";
+                if (auto a = b.find("args"); a != b.end()) {
+                    if (!a->is_array()) {
+                        Error(path, where, "args must be a list");
+                        ok = false;
+                        continue;
+                    }
+                    for (const auto& arg : *a) {
+                        auto text = ArgText(arg);
+                        if (!text) {
+                            Error(path, where, "arguments are strings, numbers or booleans");
+                            ok = false;
+                            break;
+                        }
+                        binding.args.push_back(*text);
+                    }
+                }
+                if (binding.args.size() != op->params.size()) {
+                    Error(path, where, call + " takes " + std::to_string(op->params.size()) + " argument(s)");
+                    ok = false;
+                    continue;
+                }
+                for (size_t k = 0; k < op->params.size(); ++k) {
+                    if (!ValueFromText(*op->params[k], binding.args[k])) {
+                        Error(path, where, "argument " + std::to_string(k + 1) + " is not a " + op->params[k]->name);
+                        ok = false;
+                    }
+                }
+                event->AddBinding(std::move(binding));
+            }
+            return ok;
+        }
+    }
+    return false;
+}
+
+bool ContentLoader::FillRecord(const RecordInfo& info, void* record, const json& values,
+                               const std::string& where) {
+    if (!values.is_object()) {
+        Error(where, "values", "expected an object");
+        return false;
+    }
+    std::string empty;
+    Ctx ctx{nullptr, &empty, ""};
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (IsComment(it.key())) continue;
+        const FieldInfo* f = info.FindField(it.key());
+        if (!f) {
+            Error(where, it.key(), "unknown field of " + info.name);
+            continue;
+        }
+        if (f->type->kind == Kind::ObjectRef || f->type->kind == Kind::ComponentRef ||
+            f->type->kind == Kind::Event) {
+            Error(where, it.key(), "data assets cannot reference scene objects");
+            continue;
+        }
+        ctx.field = it.key();
+        Assign(*f->type, f->address(record), *it, ctx);
+    }
+    return !m_failed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Content
+
+std::string ContentError::ToString() const {
+    std::string s = file;
+    s += ": ";
+    s += objectPath.empty() ? "(scene)" : objectPath;
+    if (!field.empty()) s += ": " + field;
+    s += ": ";
+    if (warning) s += "warning: ";
+    s += message;
+    return s;
+}
+
+Content::Content(std::string directory) : m_dir(std::move(directory)) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_dir + "/scenes", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        m_scenes[Lower(entry.path().stem().string())] = entry.path().string();
+    }
+    std::string text, error;
+    if (ReadFile(m_dir + "/game.json", text)) {
+        auto parsed = ParseJson(text, error);
+        if (parsed && parsed->is_object() && parsed->contains("firstScene") &&
+            (*parsed)["firstScene"].is_string())
+            m_firstScene = (*parsed)["firstScene"].get<std::string>();
+    }
+}
+
+Content::~Content() {
+    for (auto& a : m_assets) a.type->destroyRecord(a.data);
+}
+
+std::optional<std::string> Content::SceneFile(std::string_view name) const {
+    auto it = m_scenes.find(Lower(name));
+    if (it == m_scenes.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> Content::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [lower, file] : m_scenes)
+        names.push_back(std::filesystem::path(file).stem().string());
+    return names;
+}
+
+bool Content::LoadAssets(std::vector<ContentError>& errors) {
+    namespace fs = std::filesystem;
+    if (!m_assets.empty()) return true;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(m_dir + "/assets", ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    size_t before = errors.size();
+    for (const auto& file : files) {
+        std::string text, error;
+        std::string fileName = "assets/" + file.filename().string();
+        if (!ReadFile(file.string(), text)) {
+            errors.push_back({fileName, "", "", "cannot be read"});
+            continue;
+        }
+        auto parsed = ParseJson(text, error);
+        if (!parsed || !parsed->is_object() || !parsed->contains("type") ||
+            !(*parsed)["type"].is_string()) {
+            errors.push_back({fileName, "", "", parsed ? "an asset is {\"type\": ..., \"values\": {...}}" : error});
+            continue;
+        }
+        std::string typeName = (*parsed)["type"].get<std::string>();
+        const RecordInfo* type = FindRecordType(typeName);
+        if (!type || type->isComponent || !type->createRecord) {
+            errors.push_back({fileName, "", "type", "unknown data asset type '" + typeName + "'"});
+            continue;
+        }
+        void* data = type->createRecord();
+        ContentLoader loader(*this, fileName, errors, nullptr);
+        json values = parsed->contains("values") ? (*parsed)["values"] : json::object();
+        if (!loader.FillRecord(*type, data, values, file.stem().string())) {
+            type->destroyRecord(data);
+            continue;
+        }
+        m_assets.push_back(AssetEntry{type, data, file.stem().string()});
+    }
+    return errors.size() == before;
+}
+
+void* Content::FindAsset(const RecordInfo& type, std::string_view name) const {
+    for (const auto& a : m_assets)
+        if (a.name == name && a.type->IsA(&type)) return a.data;
+    return nullptr;
+}
+
+std::string Content::AssetName(const void* asset) const {
+    for (const auto& a : m_assets)
+        if (a.data == asset) return a.name;
+    return {};
+}
+
+std::unique_ptr<Scene> Content::LoadScene(std::string_view name, std::vector<ContentError>& errors,
+                                          std::atomic<float>* progress) const {
+    auto file = SceneFile(name);
+    if (!file) {
+        errors.push_back({std::string(name), "", "", "no scene with this name"});
+        return nullptr;
+    }
+    std::string text;
+    std::string shortName = "scenes/" + std::filesystem::path(*file).filename().string();
+    if (!ReadFile(*file, text)) {
+        errors.push_back({shortName, "", "", "cannot be read"});
+        return nullptr;
+    }
+    auto scene = LoadSceneText(text, shortName, errors, progress);
+    if (scene) scene->m_name = std::filesystem::path(*file).stem().string();
+    return scene;
+}
+
+std::unique_ptr<Scene> Content::LoadSceneText(std::string_view text, std::string_view file,
+                                              std::vector<ContentError>& errors,
+                                              std::atomic<float>* progress) const {
+    ContentLoader loader(*this, std::string(file), errors, progress);
+    std::string sceneName = std::filesystem::path(std::string(file)).stem().string();
+    auto scene = loader.Build(text, sceneName);
+    if (!scene) return nullptr;
+    size_t before = errors.size();
+    for (const auto& v : m_validators) v(*scene, errors);
+    for (size_t i = before; i < errors.size(); ++i) {
+        if (errors[i].file.empty()) errors[i].file = std::string(file);
+        if (!errors[i].warning) return nullptr;
+    }
+    return scene;
+}
+
+void Content::AddValidator(ContentValidator validator) { m_validators.push_back(std::move(validator)); }
+
+std::vector<ContentError> Content::CheckAll() {
+    std::vector<ContentError> errors;
+    LoadAssets(errors);
+    if (m_firstScene.empty()) errors.push_back({"game.json", "", "firstScene", "no first scene named"});
+    else if (!SceneFile(m_firstScene))
+        errors.push_back({"game.json", "", "firstScene", "no scene named '" + m_firstScene + "'"});
+    for (const auto& name : SceneNames()) {
+        std::vector<ContentError> sceneErrors;
+        auto scene = LoadScene(name, sceneErrors);
+        errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
+    }
+    return errors;
+}
+
+}  // namespace ph

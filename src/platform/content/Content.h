@@ -1,0 +1,96 @@
+// Content.h -- the game's content folder: scenes and data assets read from JSON files.
+//
+// Layout of the folder:
+//   game.json            {"firstScene": "Boot"}
+//   scenes/<Name>.json   one scene; opened by name, ignoring letter case
+//   assets/<Name>.json   one data asset {"type": "GameData", "values": {...}}, loaded once a run
+//   prefabs/<Name>.json  an object definition other objects can build on ("prefab": "Name")
+//
+// A scene file:
+//   {"objects": [ {"name": "Canvas", "tag": "Untagged", "active": true,
+//                  "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//                  "components": [ {"type": "GameManager", "Gdata": "GameData", ...} ],
+//                  "children": [ ... ] } ]}
+// Component fields are set by name. References to scene objects or components are object paths
+// from the scene root ("Canvas/Panel/PlayBtn"), or relative to the component's own object
+// ("./Child", "../Sibling"); a list of references may be {"childrenOf": "path"}. References to
+// data assets are asset names. Event fields (a button's onClick) hold bindings
+// {"target": "path", "call": "Type.Operation", "args": [...]}.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ph {
+
+class Scene;
+struct RecordInfo;
+
+// One problem found while loading content: the file, the object path and the field it concerns.
+// Errors fail the load; warnings are reported but the scene still loads.
+struct ContentError {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::string message;
+    bool warning = false;
+    std::string ToString() const;  // "file: object path: field: message"
+};
+
+// A check that game code adds for its own scenes (catalogue invariants and the like). Runs on
+// every loaded scene, before it is activated; may run on a loader thread.
+using ContentValidator = std::function<void(const Scene& scene, std::vector<ContentError>& out)>;
+
+class Content {
+public:
+    explicit Content(std::string directory);
+    ~Content();
+
+    const std::string& directory() const { return m_dir; }
+    // The scene opened at launch (game.json "firstScene").
+    const std::string& firstScene() const { return m_firstScene; }
+    // File of the scene with this name, ignoring letter case.
+    std::optional<std::string> SceneFile(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
+
+    // Loads every data asset under assets/. Call once, on the main thread, before any scene.
+    bool LoadAssets(std::vector<ContentError>& errors);
+    // The live asset with this name and type (shared for the whole run); nullptr when unknown.
+    void* FindAsset(const RecordInfo& type, std::string_view name) const;
+    // Name of a loaded asset (for messages and scripts); empty when it is none of ours.
+    std::string AssetName(const void* asset) const;
+
+    // Reads a scene file and builds its objects, detached from the engine. Safe on a worker
+    // thread. progress (optional) goes from 0 to 0.9 as objects are built.
+    std::unique_ptr<Scene> LoadScene(std::string_view name, std::vector<ContentError>& errors,
+                                     std::atomic<float>* progress = nullptr) const;
+    // Builds a scene from JSON text (tests, fuzzing). `file` names it in errors.
+    std::unique_ptr<Scene> LoadSceneText(std::string_view text, std::string_view file,
+                                         std::vector<ContentError>& errors,
+                                         std::atomic<float>* progress = nullptr) const;
+
+    void AddValidator(ContentValidator validator);
+    // Loads every scene and asset and returns every problem (for --check-content).
+    std::vector<ContentError> CheckAll();
+
+private:
+    struct AssetEntry {
+        const RecordInfo* type;
+        void* data;
+        std::string name;
+    };
+    std::string m_dir;
+    std::string m_firstScene;
+    std::map<std::string, std::string> m_scenes;  // lower-case name -> file
+    std::vector<AssetEntry> m_assets;
+    std::vector<ContentValidator> m_validators;
+};
+
+}  // namespace ph

@@ -1,0 +1,503 @@
+// Engine.cpp -- the frame loop, scene switching and component lifecycle.
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/content/Content.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Tween.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/prefs/Prefs.h"
+
+namespace ph {
+
+struct Engine::PendingAsync {
+    std::shared_ptr<AsyncSceneLoad> handle;
+    std::thread worker;
+    std::unique_ptr<Scene> result;
+    std::vector<ContentError> errors;
+    std::atomic<bool> finished{false};
+
+    ~PendingAsync() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+namespace {
+
+void LogErrors(const std::vector<ContentError>& errors) {
+    for (const auto& e : errors) Log::Error("content: " + e.ToString());
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    size_t start = out.size();
+    out.push_back(&root);
+    for (size_t i = start; i < out.size(); ++i)
+        for (GameObject* c : out[i]->Children()) out.push_back(c);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+    if (s_current) Log::Error("engine: a second engine replaces the running one");
+    s_current = this;
+    m_scheduler = std::make_unique<Scheduler>();
+    m_routines = std::make_unique<RoutineRunner>();
+    m_tweens = std::make_unique<TweenSystem>();
+    m_content = std::make_unique<Content>(m_options.contentDir);
+    m_prefs = std::make_unique<Prefs>(m_options.prefsPath);
+    m_random = std::make_unique<RandomSource>(m_options.seed);
+    m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    m_persistent->m_loaded = true;
+    openUrlHandler = [](const std::string& url) { Log::Info("open-url: " + url); };
+}
+
+Engine::~Engine() {
+    m_pendingAsync.reset();
+    if (!m_hasQuit) {
+        if (m_active) UnloadScene(m_active);
+        if (m_persistent) UnloadScene(m_persistent);
+    }
+    m_routines.reset();
+    m_tweens->Clear();
+    m_scheduler->Clear();
+    m_systems.clear();
+    if (s_current == this) s_current = nullptr;
+}
+
+bool Engine::Start(std::string_view scene) {
+    std::vector<ContentError> errors;
+    if (!m_content->LoadAssets(errors)) {
+        LogErrors(errors);
+        return false;
+    }
+    std::string name(scene.empty() ? std::string_view(m_content->firstScene()) : scene);
+    if (name.empty()) {
+        Log::Error("engine: no first scene (content/game.json names none)");
+        return false;
+    }
+    auto loaded = m_content->LoadScene(name, errors);
+    if (!loaded) {
+        LogErrors(errors);
+        return false;
+    }
+    for (auto& s : m_systems) s->PrepareScene(*loaded);
+    ActivateScene(std::move(loaded));
+    return true;
+}
+
+EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    m_systems.push_back(std::move(system));
+    return *m_systems.back();
+}
+
+void Engine::SetTimeScale(float scale) {
+    m_clock.timeScale = std::max(scale, 0.0f);
+    m_nextTimeScale = m_clock.timeScale;
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void Engine::Step(double udt) {
+    if (m_hasQuit) return;
+    if (udt < 0) udt = 0;
+    m_clock.frameCount++;
+    m_clock.timeScale = m_nextTimeScale;
+    m_clock.unscaledDeltaTime = static_cast<float>(udt);
+    m_clock.deltaTime = static_cast<float>(udt * m_clock.timeScale);
+    m_clock.unscaledTime += udt;
+    m_clock.time += m_clock.deltaTime;
+    const float dt = m_clock.deltaTime;
+
+    for (auto& s : m_systems) s->BeginFrame(m_clock);
+    RunStarts();
+    for (auto& s : m_systems) s->Physics(dt);
+    RunStarts();
+    RunTicks(dt);
+    m_routines->Run(m_clock.time, m_clock.frameCount);
+    m_scheduler->Run(m_clock.time);
+    m_tweens->Update(dt);
+    for (auto& s : m_systems) s->LateUpdate(dt);
+    RunRemovals();
+    RunSceneSwitch();
+    if (m_quitRequested) QuitNow();
+    for (auto& s : m_systems) s->EndFrame(m_clock);
+}
+
+void Engine::RunStarts() {
+    for (size_t i = 0; i < m_startQueue.size(); ++i) {
+        Component* c = m_startQueue[i].Get();
+        if (!c) continue;
+        c->m_startQueued = false;
+        if (c->m_started || !c->IsActiveAndEnabled()) continue;
+        c->m_started = true;
+        HookScope scope(c);
+        c->Start();
+    }
+    m_startQueue.clear();
+}
+
+void Engine::RunTicks(float dt) {
+    const size_t n = m_ticks.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_ticks[i];
+        if (!c || !c->m_started) continue;
+        HookScope scope(c);
+        c->Update(dt);
+    }
+    if (m_tickHoles == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < m_ticks.size(); ++i) {
+        if (Component* c = m_ticks[i]) {
+            c->m_tickIndex = static_cast<int32_t>(out);
+            m_ticks[out++] = c;
+        }
+    }
+    m_ticks.resize(out);
+    m_tickHoles = 0;
+}
+
+void Engine::RegisterTick(Component& c) {
+    if (c.m_tickIndex >= 0 || !c.Type().ticks) return;
+    c.m_tickIndex = static_cast<int32_t>(m_ticks.size());
+    m_ticks.push_back(&c);
+}
+
+void Engine::UnregisterTick(Component& c) {
+    if (c.m_tickIndex < 0) return;
+    m_ticks[static_cast<size_t>(c.m_tickIndex)] = nullptr;
+    c.m_tickIndex = -1;
+    ++m_tickHoles;
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.m_started || c.m_startQueued) return;
+    c.m_startQueued = true;
+    m_startQueue.emplace_back(&c);
+}
+
+size_t Engine::TickingCount() const { return m_ticks.size() - m_tickHoles; }
+
+// --- activity ---------------------------------------------------------------------------------
+
+void Engine::RefreshActivity(GameObject& object) {
+    bool parentActive = object.m_parent ? object.m_parent->m_activeInHierarchy
+                                        : (object.m_scene && object.m_scene->m_loaded);
+    UpdateSubtree(object, parentActive);
+}
+
+void Engine::UpdateSubtree(GameObject& go, bool parentActive) {
+    bool should = parentActive && go.m_activeSelf && !go.m_destroying;
+    if (should == go.m_activeInHierarchy) return;
+    go.m_activeInHierarchy = should;
+    Ref<GameObject> self(&go);
+    if (should) {
+        for (size_t i = 0; i < go.m_components.size(); ++i) {
+            if (!self.Get() || !go.m_activeInHierarchy) return;
+            WakeComponent(*go.m_components[i]);
+        }
+    } else {
+        for (size_t i = 0; i < go.m_components.size(); ++i) {
+            Component& c = *go.m_components[i];
+            m_routines->StopAll(c);
+            DisableComponent(c);
+        }
+    }
+    std::vector<GameObject*> children = go.m_children;
+    std::vector<Ref<GameObject>> refs(children.begin(), children.end());
+    for (auto& r : refs) {
+        GameObject* child = r.Get();
+        if (!child || child->m_parent != &go) continue;
+        UpdateSubtree(*child, go.m_activeInHierarchy);
+    }
+}
+
+void Engine::WakeComponent(Component& c) {
+    if (!c.m_gameObject || !c.m_gameObject->m_activeInHierarchy) return;
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        HookScope scope(&c);
+        c.Awake();
+    }
+    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (c.m_live || !c.m_awoken) return;
+    c.m_live = true;
+    RegisterTick(c);
+    QueueStart(c);
+    HookScope scope(&c);
+    c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.m_live) return;
+    c.m_live = false;
+    UnregisterTick(c);
+    HookScope scope(&c);
+    c.OnDisable();
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name) {
+    Scene* scene = m_active ? m_active.get() : m_persistent.get();
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* go = owned.get();
+    go->m_scene = scene;
+    scene->Adopt(std::move(owned));
+    scene->AddRoot(go);
+    RefreshActivity(*go);
+    return go;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.m_destroying) return;
+    object.m_destroying = true;
+    m_removals.emplace_back(&object);
+}
+
+void Engine::RunRemovals() {
+    for (size_t i = 0; i < m_removals.size(); ++i) {
+        if (GameObject* go = m_removals[i].Get()) DestroyNow(*go);
+    }
+    m_removals.clear();
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->m_destroying = true;
+    // Disable hooks first (the object leaves play), then the removal hooks, deepest first.
+    UpdateSubtree(object, false);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        for (auto& c : (*it)->m_components) {
+            if (!c->m_awoken) continue;
+            HookScope scope(c.get());
+            c->OnDestroy();
+        }
+    }
+    Scene* scene = object.m_scene;
+    if (object.m_parent) std::erase(object.m_parent->m_children, &object);
+    else if (scene) scene->RemoveRoot(&object);
+    if (!scene) return;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        std::unique_ptr<GameObject> owned = scene->Release(*it);
+        for (auto& c : (*it)->m_components) {
+            if (c->m_tickIndex >= 0) UnregisterTick(*c);
+        }
+        owned.reset();
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->m_parent) root = root->m_parent;
+    Scene* from = root->m_scene;
+    if (!from || from == m_persistent.get()) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*root, subtree);
+    from->RemoveRoot(root);
+    for (GameObject* g : subtree) {
+        m_persistent->Adopt(from->Release(g));
+        g->m_scene = m_persistent.get();
+    }
+    m_persistent->AddRoot(root);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position) {
+    Scene* scene = m_active ? m_active.get() : m_persistent.get();
+    // Build the copy detached (inactive hierarchy state), then let activation deliver hooks.
+    std::vector<std::pair<const GameObject*, GameObject*>> todo;
+    auto copyOne = [&](const GameObject& src, GameObject* parent) {
+        auto owned = std::make_unique<GameObject>(src.name);
+        GameObject* dst = owned.get();
+        dst->tag = src.tag;
+        dst->m_activeSelf = src.m_activeSelf;
+        dst->m_localPosition = src.m_localPosition;
+        dst->m_localRotation = src.m_localRotation;
+        dst->m_localScale = src.m_localScale;
+        dst->m_scene = scene;
+        dst->m_parent = parent;
+        if (parent) parent->m_children.push_back(dst);
+        for (const auto& c : src.m_components) {
+            if (!c->m_type || !c->m_type->createComponent) continue;
+            std::unique_ptr<Component> copy(c->m_type->createComponent());
+            copy->m_type = c->m_type;
+            copy->m_gameObject = dst;
+            copy->m_enabled = c->m_enabled;
+            for (const FieldInfo* f : c->m_type->AllFields())
+                f->type->copy(f->address(copy.get()), f->address(static_cast<Component*>(c.get())));
+            dst->m_components.push_back(std::move(copy));
+        }
+        scene->Adopt(std::move(owned));
+        return dst;
+    };
+    GameObject* root = copyOne(original, nullptr);
+    todo.emplace_back(&original, root);
+    for (size_t i = 0; i < todo.size(); ++i)
+        for (const GameObject* child : todo[i].first->m_children)
+            todo.emplace_back(child, copyOne(*child, todo[i].second));
+    scene->AddRoot(root);
+    root->SetPosition(position);
+    RefreshActivity(*root);
+    return root;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    if (m_active) out.push_back(m_active.get());
+    if (m_persistent) out.push_back(m_persistent.get());
+    return out;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    for (Scene* s : LoadedScenes())
+        if (GameObject* go = s->Find(path)) return go;
+    return nullptr;
+}
+
+std::vector<Component*> Engine::FindComponents(const RecordInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    std::vector<GameObject*> order;
+    const bool any = &type == &RecordOf<Component>();
+    for (Scene* s : LoadedScenes()) {
+        order.clear();
+        for (GameObject* r : s->Roots()) CollectSubtree(*r, order);
+        for (GameObject* g : order) {
+            if (g->m_destroying) continue;
+            for (auto& c : g->m_components) {
+                if (!any && (!c->m_type || !c->m_type->IsA(&type))) continue;
+                if (includeInactive || c->IsActiveAndEnabled()) out.push_back(c.get());
+            }
+        }
+    }
+    return out;
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+void Engine::LoadScene(std::string_view name) { m_pendingLoad = std::string(name); }
+
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
+    m_pendingAsync.reset();  // an earlier background load is finished and dropped
+    auto job = std::make_shared<PendingAsync>();
+    job->handle = std::make_shared<AsyncSceneLoad>();
+    job->handle->m_name = std::string(name);
+    PendingAsync* raw = job.get();
+    Content* content = m_content.get();
+    std::vector<EngineSystem*> systems;
+    for (auto& s : m_systems) systems.push_back(s.get());
+    std::string sceneName(name);
+    job->worker = std::thread([raw, content, systems, sceneName] {
+        raw->result = content->LoadScene(sceneName, raw->errors, &raw->handle->m_progress);
+        if (raw->result)
+            for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
+        raw->finished.store(true);
+    });
+    m_pendingAsync = job;
+    return job->handle;
+}
+
+void Engine::RunSceneSwitch() {
+    if (!m_pendingLoad.empty()) {
+        std::string name = std::move(m_pendingLoad);
+        m_pendingLoad.clear();
+        m_pendingAsync.reset();
+        std::vector<ContentError> errors;
+        auto scene = m_content->LoadScene(name, errors);
+        LogErrors(errors);
+        if (!scene) {
+            Log::Error("engine: scene '" + name + "' could not be loaded; staying in '" +
+                       (m_active ? m_active->name() : std::string()) + "'");
+            return;
+        }
+        for (auto& s : m_systems) s->PrepareScene(*scene);
+        ActivateScene(std::move(scene));
+        return;
+    }
+    if (m_pendingAsync && m_pendingAsync->finished.load()) {
+        auto job = std::move(m_pendingAsync);
+        job->worker.join();
+        LogErrors(job->errors);
+        if (!job->result) {
+            Log::Error("engine: scene '" + job->handle->sceneName() + "' could not be loaded");
+            job->handle->m_failed = true;
+            job->handle->m_done = true;
+            return;
+        }
+        ActivateScene(std::move(job->result));
+        job->handle->m_progress = 1.0f;
+        job->handle->m_done = true;
+    }
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    if (m_active) UnloadScene(m_active);
+    m_active = std::move(scene);
+    m_active->m_loaded = true;
+    std::vector<Ref<GameObject>> roots(m_active->m_roots.begin(), m_active->m_roots.end());
+    for (auto& r : roots)
+        if (GameObject* go = r.Get()) RefreshActivity(*go);
+    for (auto& s : m_systems) s->SceneActivated(*m_active);
+}
+
+void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    for (auto& s : m_systems) s->SceneUnloading(*scene);
+    scene->m_loaded = false;
+    std::vector<Ref<GameObject>> roots(scene->m_roots.begin(), scene->m_roots.end());
+    for (auto& r : roots)
+        if (GameObject* go = r.Get()) UpdateSubtree(*go, false);
+    std::vector<GameObject*> all;
+    for (GameObject* r : scene->m_roots) CollectSubtree(*r, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        for (auto& c : (*it)->m_components) {
+            if (!c->m_awoken) continue;
+            HookScope hook(c.get());
+            c->OnDestroy();
+        }
+    }
+    for (GameObject* g : all)
+        for (auto& c : g->m_components)
+            if (c->m_tickIndex >= 0) UnregisterTick(*c);
+    scene.reset();
+}
+
+// --- quit and focus ---------------------------------------------------------------------------
+
+void Engine::QuitNow() {
+    if (m_hasQuit) return;
+    m_quitRequested = false;
+    for (Component* c : FindComponents(RecordOf<Component>(), false)) {
+        Ref<Component> live(c);
+        if (!live.Get()) continue;
+        HookScope scope(c);
+        c->OnApplicationQuit();
+    }
+    UnloadScene(m_active);
+    UnloadScene(m_persistent);
+    m_hasQuit = true;
+}
+
+void Engine::SetFocus(bool focused) {
+    m_focused = focused;
+    std::vector<Ref<Component>> targets;
+    for (Component* c : FindComponents(RecordOf<Component>(), false)) targets.emplace_back(c);
+    for (auto& r : targets) {
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        HookScope scope(c);
+        c->OnApplicationFocus(focused);
+    }
+}
+
+}  // namespace ph

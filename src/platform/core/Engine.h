@@ -1,0 +1,222 @@
+// Engine.h -- the engine: owns scenes, clock, calls, routines, tweens and preferences, and runs
+// one frame at a time in a fixed order.
+//
+// Order inside a frame (Step), kept fixed so scripted runs repeat exactly:
+//   1. clock: game delta = unscaled delta x time scale
+//   2. systems' BeginFrame (input)
+//   3. start hooks of components enabled since the last frame
+//   4. systems' Physics (physics step, trigger and collision hooks), then start hooks again
+//   5. per-frame ticks (Update)
+//   6. timed routines
+//   7. delayed and repeating calls
+//   8. tweens (and their completion callbacks)
+//   9. systems' LateUpdate (navigation agents, animation)
+//  10. removal of destroyed objects
+//  11. scene switch (a requested load, or a finished background load)
+//  12. quit, when asked for
+//  13. systems' EndFrame (the front end draws after Step)
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+
+namespace ph {
+
+class Component;
+class Content;
+class GameObject;
+class Prefs;
+class RandomSource;
+class RoutineRunner;
+class Scene;
+class Scheduler;
+class TweenSystem;
+struct ContentError;
+
+struct EngineOptions {
+    std::string contentDir;  // folder holding game.json, scenes/, assets/, prefabs/
+    std::string prefsPath;   // preference store file; empty: the user's data folder
+    uint64_t seed = 1;
+    bool headless = true;
+};
+
+// A platform module that takes part in the frame (physics, audio, navigation, input, ads).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame(const Clock&) {}
+    virtual void Physics(float dt) { (void)dt; }
+    virtual void LateUpdate(float dt) { (void)dt; }
+    virtual void EndFrame(const Clock&) {}
+    // A scene is about to lose its objects, or has just been activated.
+    virtual void SceneUnloading(Scene&) {}
+    virtual void SceneActivated(Scene&) {}
+    // A scene has been read but not activated; runs on the loader thread for background loads
+    // (bake what the scene needs here). Must touch nothing but the scene and the system itself.
+    virtual void PrepareScene(Scene&) {}
+};
+
+// Progress of a background scene load.
+class AsyncSceneLoad {
+public:
+    // 0..1. Parsing and building the objects off the main thread moves it up to 0.9; the
+    // activation on the main thread completes it.
+    float progress() const { return m_progress.load(); }
+    bool isDone() const { return m_done.load(); }
+    bool failed() const { return m_failed.load(); }
+    const std::string& sceneName() const { return m_name; }
+
+private:
+    friend class Engine;
+    std::string m_name;
+    std::atomic<float> m_progress{0};
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_failed{false};
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine. [Limit: one engine at a time per process]
+    static Engine& Get() { return *s_current; }
+    static Engine* Current() { return s_current; }
+
+    // Loads every data asset and opens the first scene named by content/game.json (or `scene`).
+    // False, with the errors logged, when that is impossible.
+    bool Start(std::string_view scene = {});
+    // Runs one frame of unscaledDt seconds.
+    void Step(double unscaledDtSeconds);
+
+    // --- scenes ---
+    // Replaces the active scene at this frame's scene-switch point (name ignores letter case).
+    // An unknown or broken scene logs its errors and changes nothing.
+    void LoadScene(std::string_view name);
+    // Starts loading in the background; the new scene replaces the active one at the first
+    // scene-switch point after parsing has finished.
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    Scene* ActiveScene() const { return m_active.get(); }
+    Scene* PersistentScene() const { return m_persistent.get(); }
+    std::vector<Scene*> LoadedScenes() const;
+    // Object path lookup in the active scene, then the kept-across-scenes one.
+    GameObject* Find(std::string_view path) const;
+    GameObject* CreateObject(std::string name);
+    // Removal at this frame's removal point (the object and its children).
+    void Destroy(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+    // Deep copy of an object (components with their reflected fields) placed at `position`,
+    // as a new root of the active scene.
+    GameObject* Instantiate(const GameObject& original, const Vec3& position);
+    // Every live component of a type in the loaded scenes, scene order (active scene first).
+    std::vector<Component*> FindComponents(const struct RecordInfo& type, bool includeInactive) const;
+
+    // --- quit and focus ---
+    void RequestQuit() { m_quitRequested = true; }
+    bool HasQuit() const { return m_hasQuit; }
+    // Runs the quit hooks and unloads every scene now (also called by Step after a request).
+    void QuitNow();
+    void SetFocus(bool focused);
+    bool focused() const { return m_focused; }
+
+    // --- services ---
+    const Clock& clock() const { return m_clock; }
+    void SetTimeScale(float scale);
+    Scheduler& scheduler() { return *m_scheduler; }
+    RoutineRunner& routines() { return *m_routines; }
+    TweenSystem& tweens() { return *m_tweens; }
+    Content& content() { return *m_content; }
+    Prefs& prefs() { return *m_prefs; }
+    RandomSource& random() { return *m_random; }
+    const EngineOptions& options() const { return m_options; }
+
+    // The address opener; headless it logs "open-url: <address>".
+    std::function<void(const std::string&)> openUrlHandler;
+    bool cursorVisible = true;
+    bool cursorLocked = false;
+
+    // --- systems ---
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : m_systems)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+
+    // --- hook dispatch (used by scene objects and platform modules) ---
+    // The component whose hook or callback is running (owner of new tweens and listeners).
+    Component* CurrentComponent() const { return m_current; }
+    class HookScope {
+    public:
+        explicit HookScope(Component* c) : m_prev(s_current->m_current) { s_current->m_current = c; }
+        ~HookScope() { s_current->m_current = m_prev; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Component* m_prev;
+    };
+    void RegisterTick(Component& c);
+    void UnregisterTick(Component& c);
+    void QueueStart(Component& c);
+    size_t TickingCount() const;
+    // Recomputes whether an object (and its subtree) is active in the hierarchy and delivers the
+    // creation, enable and disable hooks that follow from a change.
+    void RefreshActivity(GameObject& object);
+    // Creation hook (once) and enable hook for a component of an active object.
+    void WakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    uint64_t frame() const { return m_clock.frameCount; }
+
+private:
+    static inline Engine* s_current = nullptr;
+    void UpdateSubtree(GameObject& object, bool parentActive);
+    void RunStarts();
+    void RunTicks(float dt);
+    void RunRemovals();
+    void RunSceneSwitch();
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    void UnloadScene(std::unique_ptr<Scene>& scene);
+    void DestroyNow(GameObject& object);
+
+    EngineOptions m_options;
+    Clock m_clock;
+    float m_nextTimeScale = 1;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<RoutineRunner> m_routines;
+    std::unique_ptr<TweenSystem> m_tweens;
+    std::unique_ptr<Content> m_content;
+    std::unique_ptr<Prefs> m_prefs;
+    std::unique_ptr<RandomSource> m_random;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;
+    std::string m_pendingLoad;
+    struct PendingAsync;
+    std::shared_ptr<PendingAsync> m_pendingAsync;
+
+    std::vector<Component*> m_ticks;  // holes (nullptr) are compacted after the tick phase
+    size_t m_tickHoles = 0;
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<GameObject>> m_removals;
+    Component* m_current = nullptr;
+    bool m_quitRequested = false;
+    bool m_hasQuit = false;
+    bool m_focused = true;
+};
+
+}  // namespace ph

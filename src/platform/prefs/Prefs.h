@@ -1,0 +1,57 @@
+// Prefs.h -- the preference store: text values by key in one SQLite file, kept across runs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ph {
+
+// One file, table prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL), write-ahead log. Every
+// write is committed (and synced) before the call returns, so a killed process never loses or
+// corrupts a finished write. Keys and values are bound as parameters, never spliced into SQL.
+//
+// A file that is not a database (or fails its integrity check) is moved aside, never deleted,
+// and the store starts empty. When the file cannot be opened for writing at all, the store
+// keeps values in memory for the run and says so in the log. Writes that fail later (disk full,
+// file made read-only) log one clear line, return false and leave the last committed value
+// readable.
+class Prefs {
+public:
+    // Opens (creating folders and the file as needed). ":memory:" keeps nothing across runs.
+    explicit Prefs(std::string path);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    std::optional<std::string> GetString(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+    bool HasKey(std::string_view key) const;
+    // Stores and commits; false (with a log line) when the write could not be committed.
+    bool SetString(std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view key);
+    // Writes are committed as they happen; this only asks for a WAL checkpoint.
+    void Flush();
+
+    const std::string& path() const { return m_path; }
+    // True when values only live in memory (the file could not be opened).
+    bool inMemory() const { return m_inMemory; }
+    // Where a broken file was moved, when that happened at open.
+    const std::string& movedAsideTo() const { return m_movedAside; }
+
+    // The user's data folder file: $XDG_DATA_HOME/prankhouse/prefs.sqlite3, or
+    // ~/.local/share/prankhouse/prefs.sqlite3.
+    static std::string DefaultPath();
+
+private:
+    struct Db;
+    enum class OpenResult { Ok, Broken, Unavailable };
+    OpenResult Open(const std::string& file);
+    std::unique_ptr<Db> m_db;
+    std::string m_path;
+    std::string m_movedAside;
+    bool m_inMemory = false;
+};
+
+}  // namespace ph

@@ -1,0 +1,32 @@
+// Button.h -- a pressable control of the user interface with click listeners.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+namespace ph {
+
+class Image;
+
+// A button. Pressing it (a click, a tap, a gamepad confirm, or the script command `click`)
+// invokes onClick when it is pressable (`interactable`) and active. The target image is tinted
+// with the pressed and disabled colours.
+class Button : public Component {
+public:
+    bool interactable = true;
+    Event onClick;
+    Ref<Image> targetGraphic;
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Presses the button; false (nothing invoked) when it is inactive or not pressable.
+    bool Press();
+    // Visual state set by pointer input.
+    bool pressedLook = false;
+
+    static void Describe(TypeBuilder<Button>& t);
+};
+
+}  // namespace ph

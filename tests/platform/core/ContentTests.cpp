@@ -1,0 +1,145 @@
+// ContentTests.cpp -- scene files by name, background loading and load errors.
+#include <thread>
+
+#include "CoreFixture.h"
+#include "platform/ui/Button.h"
+
+namespace ph::test {
+namespace {
+
+// Fields of every kind, to exercise reference and value binding.
+class Holder : public Component {
+public:
+    int32_t count = 0;
+    float speed = 0;
+    std::vector<Ref<GameObject>> marks;
+    Ref<Recorder> partner;
+    Ref<GameObject> self;
+    static void Describe(TypeBuilder<Holder>& t) {
+        t.Field("count", &Holder::count);
+        t.Field("speed", &Holder::speed);
+        t.Field("marks", &Holder::marks);
+        t.Field("partner", &Holder::partner);
+        t.Field("self", &Holder::self);
+    }
+};
+
+class ContentTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        RecordOf<Holder>();
+        RecordOf<Button>();
+    }
+    std::vector<ContentError> LoadText(const std::string& text) {
+        Content content(m_dir.string());
+        std::vector<ContentError> errors;
+        content.LoadSceneText(text, "scenes/Test.json", errors);
+        return errors;
+    }
+};
+
+TEST_F(ContentTest, ScenesOpenByNameIgnoringLetterCase) {
+    Write("scenes/GamePlay.json", R"({"objects": [{"name": "Here"}]})");
+    Boot();
+    for (const char* name : {"Gameplay", "GamePlay", "gameplay"}) {
+        engine->LoadScene(name);
+        Frames(1);
+        EXPECT_EQ(engine->ActiveScene()->name(), "GamePlay") << name;
+        EXPECT_NE(engine->Find("Here"), nullptr);
+    }
+}
+
+TEST_F(ContentTest, ReferencesBindByPathRelativePathAndChildList) {
+    Write("scenes/First.json", R"({"objects": [
+      {"name": "Marks", "children": [{"name": "M0"}, {"name": "M1"}, {"name": "M2"}]},
+      {"name": "P", "components": [{"type": "Recorder", "label": "p"}]},
+      {"name": "H", "components": [{"type": "Holder", "count": 7, "speed": 2.5,
+         "marks": {"childrenOf": "Marks"}, "partner": "P", "self": "."}]}]})");
+    Boot();
+    auto* h = engine->Find("H")->GetComponent<Holder>();
+    EXPECT_EQ(h->count, 7);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    ASSERT_EQ(h->marks.size(), 3u);
+    EXPECT_EQ(h->marks[2].Get()->name, "M2");
+    EXPECT_EQ(h->partner.Get()->label, "p");
+    EXPECT_EQ(h->self.Get(), engine->Find("H"));
+}
+
+TEST_F(ContentTest, EveryKindOfMistakeIsALoadErrorNamingObjectAndField) {
+    struct Case { const char* what; const char* scene; const char* path; const char* field; };
+    const Case cases[] = {
+        {"unknown type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "X", "Nope"},
+        {"unknown field", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "cuont": 1}]}]})", "X", "Holder.cuont"},
+        {"wrong value type", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": "many"}]}]})", "X", "Holder.count"},
+        {"integer out of range", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": 9999999999}]}]})", "X", "Holder.count"},
+        {"dangling reference", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "partner": "Gone"}]}]})", "X", "Holder.partner"},
+        {"reference to the wrong kind", R"({"objects": [{"name": "Y"}, {"name": "X", "components": [{"type": "Holder", "partner": "Y"}]}]})", "X", "Holder.partner"},
+        {"duplicate object path", R"({"objects": [{"name": "X", "children": [{"name": "K"}, {"name": "K"}]}]})", "X/K", "name"},
+        {"unknown operation", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fyre"}]}]}]})", "X", "Button.onClick[0]"},
+        {"wrong argument count", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fire", "args": [1]}]}]}]})", "X", "Button.onClick[0]"},
+        {"unknown object key", R"({"objects": [{"name": "X", "positon": [0,0,0]}]})", "X", "positon"},
+    };
+    for (const Case& c : cases) {
+        auto errors = LoadText(c.scene);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors[0].file, "scenes/Test.json") << c.what;
+        EXPECT_EQ(errors[0].objectPath, c.path) << c.what;
+        EXPECT_EQ(errors[0].field, c.field) << c.what << ": " << errors[0].ToString();
+    }
+}
+
+TEST_F(ContentTest, MalformedOrHostileFilesAreErrorsNotCrashes) {
+    std::string deep(100000, '[');
+    for (const std::string& text : {std::string("{"), std::string("[]"), std::string("{\"objects\": 3}"),
+                                    deep, std::string("{\"objects\": [17, null, {\"name\": 5}]}")}) {
+        EXPECT_FALSE(LoadText(text).empty()) << text.substr(0, 40);
+    }
+}
+
+TEST_F(ContentTest, APrefabIsMergedWithTheObjectThatUsesIt) {
+    std::filesystem::create_directories(m_dir / "prefabs");
+    Write("prefabs/Thing.json", R"({"name": "Thing", "tag": "Props",
+        "components": [{"type": "Holder", "count": 1, "speed": 3}],
+        "children": [{"name": "Part", "active": false}]})");
+    Write("scenes/First.json", R"({"objects": [{"name": "Mine", "prefab": "Thing",
+        "components": [{"type": "Holder", "count": 2}],
+        "children": [{"name": "Part", "active": true}, {"name": "Extra"}]}]})");
+    Boot();
+    GameObject* go = engine->Find("Mine");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->tag, "Props");
+    EXPECT_EQ(go->GetComponent<Holder>()->count, 2);
+    EXPECT_FLOAT_EQ(go->GetComponent<Holder>()->speed, 3);
+    EXPECT_EQ(go->ChildCount(), 2u);
+    EXPECT_TRUE(engine->Find("Mine/Part")->activeSelf());
+}
+
+TEST_F(ContentTest, BackgroundLoadingReportsRisingProgressAndActivatesOnTheMainThread) {
+    std::string objects;
+    for (int i = 0; i < 400; ++i) {
+        if (i) objects += ",";
+        objects += R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Recorder", "label": "o"}]})";
+    }
+    Write("scenes/Big.json", "{\"objects\": [" + objects + "]}");
+    Boot();
+    auto load = engine->LoadSceneAsync("big");
+    float last = 0;
+    int frames = 0;
+    while (!load->isDone() && frames < 10000) {
+        EXPECT_GE(load->progress(), last);
+        last = load->progress();
+        EXPECT_EQ(engine->ActiveScene()->name(), "First");  // nothing replaced before done
+        Frames(1);
+        ++frames;
+        if (!load->isDone()) std::this_thread::yield();
+    }
+    ASSERT_TRUE(load->isDone());
+    EXPECT_FALSE(load->failed());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(engine->ActiveScene()->name(), "Big");
+    EXPECT_EQ(engine->ActiveScene()->ObjectCount(), 400u);
+}
+
+}  // namespace
+}  // namespace ph::test

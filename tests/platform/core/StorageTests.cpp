@@ -1,0 +1,119 @@
+// StorageTests.cpp -- the preference store and the JSON record format.
+#include <sys/stat.h>
+
+#include "CoreFixture.h"
+#include "platform/prefs/JsonRecord.h"
+#include "platform/prefs/Prefs.h"
+
+namespace ph::test {
+namespace {
+
+struct Sample {
+    int32_t Count = 0;
+    float Rate = 0;
+    std::optional<std::string> Name;
+    bool Flag = false;
+    static void Describe(TypeBuilder<Sample>& t) {
+        t.Field("Count", &Sample::Count);
+        t.Field("Rate", &Sample::Rate);
+        t.Field("Name", &Sample::Name);
+        t.Field("Flag", &Sample::Flag);
+    }
+};
+
+class StorageTest : public CoreTest {
+protected:
+    std::string File() const { return (m_dir / "prefs.sqlite3").string(); }
+};
+
+TEST_F(StorageTest, ValuesSurviveReopeningAndKeysAreNeverSql) {
+    const std::string tricky = "GameData'); DROP TABLE prefs; --";
+    {
+        Prefs p(File());
+        EXPECT_TRUE(p.SetString("GameData", "{\"a\":1}"));
+        EXPECT_TRUE(p.SetString(tricky, "x"));
+        EXPECT_TRUE(p.SetString("GameData", "{\"a\":2}"));
+    }
+    Prefs p(File());
+    EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("{\"a\":2}"));
+    EXPECT_EQ(p.GetString(tricky), std::optional<std::string>("x"));
+    EXPECT_FALSE(p.GetString("missing").has_value());
+    EXPECT_TRUE(p.DeleteKey("GameData"));
+    EXPECT_FALSE(p.HasKey("GameData"));
+}
+
+TEST_F(StorageTest, AFileThatIsNotADatabaseIsMovedAsideAndTheStoreStartsEmpty) {
+    Write("prefs.sqlite3", "this is not a database at all, just some text that is long enough");
+    Prefs p(File());
+    EXPECT_FALSE(p.inMemory());
+    EXPECT_FALSE(p.movedAsideTo().empty());
+    EXPECT_TRUE(std::filesystem::exists(p.movedAsideTo()));
+    EXPECT_TRUE(p.SetString("k", "v"));
+    EXPECT_TRUE(Logged("moved aside"));
+}
+
+TEST_F(StorageTest, AReadOnlyStoreKeepsItsLastValueAndSavesFailWithALogLine) {
+    {
+        Prefs p(File());
+        p.SetString("GameData", "old");
+    }
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    ::chmod(File().c_str(), 0444);
+    Prefs p(File());
+    EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("old"));
+    EXPECT_FALSE(p.SetString("GameData", "new"));
+    EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("old"));
+    ::chmod(File().c_str(), 0644);
+}
+
+TEST(JsonRecord, WritesCompactMembersInFieldOrderWithTextKeptExactly) {
+    Sample s{3, 0.5f, std::string("Zo\xc3\xab \"Q\" \\ tab\t"), true};
+    EXPECT_EQ(RecordToJson(s), "{\"Count\":3,\"Rate\":0.5,\"Name\":\"Zo\xc3\xab \\\"Q\\\" \\\\ tab\\t\",\"Flag\":true}");
+    s.Name.reset();
+    EXPECT_EQ(RecordToJson(s), "{\"Count\":3,\"Rate\":0.5,\"Name\":null,\"Flag\":true}");
+}
+
+TEST(JsonRecord, ReadsByNameAndMissingMembersReadAsZero) {
+    Sample s{9, 9, std::string("old"), true};
+    auto r = RecordFromJson(s, R"({"Flag":false,"Extra":[1,2],"Count":4})");
+    ASSERT_EQ(r.status, RecordReadResult::Status::Loaded);
+    EXPECT_EQ(s.Count, 4);
+    EXPECT_EQ(s.Rate, 0);
+    EXPECT_FALSE(s.Name.has_value());
+    EXPECT_FALSE(s.Flag);
+    Sample back;
+    Sample orig{-7, 1.25f, std::string("\xe6\x97\xa5\xe6\x9c\xac \"x\"\\"), true};
+    ASSERT_EQ(RecordFromJson(back, RecordToJson(orig)).status, RecordReadResult::Status::Loaded);
+    EXPECT_EQ(back.Count, orig.Count);
+    EXPECT_EQ(back.Name, orig.Name);
+}
+
+TEST(JsonRecord, BadTextLeavesTheRecordExactlyAsItWas) {
+    struct Case { const char* what; std::string text; RecordReadResult::Status status; };
+    const Case cases[] = {
+        {"empty", "", RecordReadResult::Status::NoRecord},
+        {"null", "null", RecordReadResult::Status::NoRecord},
+        {"malformed", "{\"Count\":", RecordReadResult::Status::Error},
+        {"wrong member type", R"({"Count":"3"})", RecordReadResult::Status::Error},
+        {"fraction for an integer", R"({"Count":3.5})", RecordReadResult::Status::Error},
+        {"integer out of range", R"({"Count":2147483648})", RecordReadResult::Status::Error},
+        {"not an object", "[1,2]", RecordReadResult::Status::Error},
+        {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), RecordReadResult::Status::Error},
+        {"huge", "{\"Name\":\"" + std::string(2 << 20, 'a') + "\"}", RecordReadResult::Status::Error},
+        {"invalid UTF-8", "{\"Name\":\"\xff\xfe\"}", RecordReadResult::Status::Error},
+    };
+    for (const Case& c : cases) {
+        Sample s{5, 2.5f, std::string("keep"), true};
+        auto r = RecordFromJson(s, c.text);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(s.Count, 5) << c.what;
+        EXPECT_EQ(s.Name, std::optional<std::string>("keep")) << c.what;
+        EXPECT_TRUE(s.Flag) << c.what;
+        if (c.status == RecordReadResult::Status::Error) {
+            EXPECT_FALSE(r.error.empty()) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ph::test

@@ -1,0 +1,125 @@
+// AudioClip.cpp -- clip validation, WAV decoding through SDL and WAV encoding.
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace ph {
+namespace {
+
+std::atomic<std::uint64_t> g_nextClipId{1};
+
+bool IsSupportedRate(int hz) { return hz == 44100 || hz == 48000; }
+
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// Owns a buffer SDL_LoadWAV_RW allocated.
+struct WavBuffer {
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+}  // namespace
+
+AudioClip::AudioClip(Key, std::string name, std::vector<std::int16_t> samples, int channels,
+                     int sampleRateHz)
+    : m_name(std::move(name)),
+      m_samples(std::move(samples)),
+      m_channels(channels),
+      m_sampleRateHz(sampleRateHz),
+      m_id(g_nextClipId.fetch_add(1)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
+                                                        std::vector<std::int16_t> interleaved,
+                                                        int channels, int sampleRateHz) {
+    if (channels < 1 || channels > kMaxChannels) {
+        Log::Error("AudioClip '" + name + "': " + std::to_string(channels) +
+                   " channels; expected 1 or 2");
+        return nullptr;
+    }
+    if (!IsSupportedRate(sampleRateHz)) {
+        Log::Error("AudioClip '" + name + "': " + std::to_string(sampleRateHz) +
+                   " Hz; expected 44100 or 48000");
+        return nullptr;
+    }
+    if (interleaved.empty() || interleaved.size() % std::size_t(channels) != 0) {
+        Log::Error("AudioClip '" + name + "': " + std::to_string(interleaved.size()) +
+                   " samples do not make whole frames of " + std::to_string(channels));
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(Key{}, std::move(name), std::move(interleaved),
+                                             channels, sampleRateHz);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
+                                                    std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) {
+        Log::Error("AudioClip '" + name + "': WAV data is empty or too large");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.length)) {
+        Log::Error("AudioClip '" + name + "': not a readable WAV (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    const int outChannels = spec.channels > kMaxChannels ? kMaxChannels : spec.channels;
+    const int outRate = IsSupportedRate(spec.freq) ? spec.freq : 48000;
+    SDL_AudioCVT cvt;
+    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                        AUDIO_S16SYS, Uint8(outChannels), outRate);
+    if (build < 0) {
+        Log::Error("AudioClip '" + name + "': cannot convert its WAV format (" +
+                   SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(build ? cvt.len_mult : 1));
+    std::memcpy(work.data(), wav.data, wav.length);
+    std::size_t outBytes = wav.length;
+    if (build == 1) {
+        cvt.buf = work.data();
+        cvt.len = int(wav.length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() +
+                       ")");
+            return nullptr;
+        }
+        outBytes = std::size_t(cvt.len_cvt);
+    }
+    std::vector<std::int16_t> samples(outBytes / sizeof(std::int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    samples.resize(samples.size() - samples.size() % std::size_t(outChannels));
+    return FromSamples(std::move(name), std::move(samples), outChannels, outRate);
+}
+
+std::vector<std::uint8_t> AudioClip::ToWav() const {
+    const std::uint32_t dataBytes = std::uint32_t(m_samples.size() * sizeof(std::int16_t));
+    const std::uint32_t blockAlign = std::uint32_t(m_channels) * 2;
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    for (char c : {'R', 'I', 'F', 'F'}) out.push_back(std::uint8_t(c));
+    PutLe(out, 36 + dataBytes, 4);
+    for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}) out.push_back(std::uint8_t(c));
+    PutLe(out, 16, 4);                                    // fmt chunk size
+    PutLe(out, 1, 2);                                     // PCM
+    PutLe(out, std::uint32_t(m_channels), 2);
+    PutLe(out, std::uint32_t(m_sampleRateHz), 4);
+    PutLe(out, std::uint32_t(m_sampleRateHz) * blockAlign, 4);  // bytes per second
+    PutLe(out, blockAlign, 2);
+    PutLe(out, 16, 2);                                    // bits per sample
+    for (char c : {'d', 'a', 't', 'a'}) out.push_back(std::uint8_t(c));
+    PutLe(out, dataBytes, 4);
+    for (std::int16_t s : m_samples) PutLe(out, std::uint16_t(s), 2);
+    return out;
+}
+
+}  // namespace ph

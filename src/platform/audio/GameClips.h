@@ -1,0 +1,28 @@
+// GameClips.h -- the game's ten sounds, synthesised on demand by name.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace ph {
+
+// Recipes for the clips the game asks for by name. Synthesis is deterministic (the same name
+// and rate give the same samples on every run) and takes a few milliseconds per clip, so the
+// game makes them at start-up instead of shipping files. Music clips are seamless loops: a note
+// ringing over the end continues at the start. Effects are mono; music is stereo.
+class GameClips {
+public:
+    // Synthesises the named clip (names are exact: "MainMenuClip", "FireCracker", ...) at
+    // 44100 or 48000 Hz. The caller owns the result. Returns nullptr for an unknown name or
+    // an unsupported rate.
+    static std::shared_ptr<const AudioClip> Make(std::string_view name, int sampleRateHz = 44100);
+    // Every name Make knows, in a fixed order.
+    static std::span<const std::string_view> Names();
+    // True for the clips made to loop seamlessly (the two music clips).
+    static bool IsLoop(std::string_view name);
+};
+
+}  // namespace ph

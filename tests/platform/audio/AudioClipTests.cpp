@@ -1,0 +1,160 @@
+// AudioClipTests.cpp -- clip creation from samples and from in-memory WAV files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AudioTestSupport.h"
+#include "platform/audio/AudioClip.h"
+
+namespace ph {
+namespace {
+
+// A minimal RIFF WAV with the given format fields and data bytes.
+std::vector<std::uint8_t> Wav(int formatTag, int channels, int rate, int bits,
+                              const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out;
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
+    };
+    const int block = channels * bits / 8;
+    tag("RIFF");
+    put(std::uint32_t(36 + data.size()), 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(std::uint32_t(formatTag), 2);
+    put(std::uint32_t(channels), 2);
+    put(std::uint32_t(rate), 4);
+    put(std::uint32_t(rate * block), 4);
+    put(std::uint32_t(block), 2);
+    put(std::uint32_t(bits), 2);
+    tag("data");
+    put(std::uint32_t(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+TEST(AudioClipTest, FromSamplesAcceptsOnlyWholeFramesAtSupportedFormats) {
+    struct Case {
+        const char* what;
+        std::size_t samples;
+        int channels;
+        int rate;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"mono 44.1 kHz", 441, 1, 44100, true},   {"stereo 48 kHz", 960, 2, 48000, true},
+        {"no samples", 0, 1, 44100, false},       {"half a stereo frame", 961, 2, 48000, false},
+        {"three channels", 300, 3, 44100, false}, {"zero channels", 300, 0, 44100, false},
+        {"22.05 kHz", 441, 1, 22050, false},      {"negative rate", 441, 1, -44100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        auto clip = AudioClip::FromSamples("c", std::vector<std::int16_t>(c.samples, 7),
+                                           c.channels, c.rate);
+        EXPECT_EQ(clip != nullptr, c.ok);
+        EXPECT_EQ(log.lines.size(), c.ok ? 0u : 1u) << "a refusal says why";
+        if (clip) {
+            EXPECT_EQ(clip->FrameCount(), c.samples / std::size_t(c.channels));
+            EXPECT_DOUBLE_EQ(clip->LengthSeconds(), double(clip->FrameCount()) / c.rate);
+        }
+    }
+}
+
+TEST(AudioClipTest, WavRoundTripKeepsEverySample) {
+    std::vector<std::int16_t> pcm;
+    for (int i = 0; i < 2000; ++i) pcm.push_back(std::int16_t((i * 977) % 65536 - 32768));
+    auto clip = AudioClip::FromSamples("stereo", pcm, 2, 48000);
+    ASSERT_NE(clip, nullptr);
+    auto back = AudioClip::FromWav("again", clip->ToWav());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name(), "again");
+    EXPECT_EQ(back->Channels(), 2);
+    EXPECT_EQ(back->SampleRateHz(), 48000);
+    ASSERT_EQ(back->Samples().size(), pcm.size());
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), back->Samples().begin()));
+}
+
+TEST(AudioClipTest, WavInOtherFormatsIsConvertedTo16BitAtASupportedRate) {
+    struct Case {
+        const char* what;
+        int formatTag;
+        int channels;
+        int rate;
+        int bits;
+        int expectRate;
+    };
+    const Case cases[] = {
+        {"8-bit mono 22.05 kHz", 1, 1, 22050, 8, 48000},
+        {"float stereo 44.1 kHz", 3, 2, 44100, 32, 44100},
+        {"16-bit four channels 48 kHz", 1, 4, 48000, 16, 48000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = c.rate / 10;  // 0.1 s of a loud square wave
+        std::vector<std::uint8_t> data;
+        for (int f = 0; f < frames; ++f) {
+            const bool high = (f / 20) % 2 == 0;
+            for (int ch = 0; ch < c.channels; ++ch) {
+                if (c.bits == 8) {
+                    data.push_back(high ? 224 : 32);
+                } else if (c.bits == 16) {
+                    const std::int16_t v = high ? 24000 : -24000;
+                    data.push_back(std::uint8_t(v & 0xFF));
+                    data.push_back(std::uint8_t((v >> 8) & 0xFF));
+                } else {
+                    const float v = high ? 0.75f : -0.75f;
+                    std::uint8_t b[4];
+                    std::memcpy(b, &v, 4);
+                    data.insert(data.end(), b, b + 4);
+                }
+            }
+        }
+        auto clip = AudioClip::FromWav("w", Wav(c.formatTag, c.channels, c.rate, c.bits, data));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->SampleRateHz(), c.expectRate);
+        EXPECT_EQ(clip->Channels(), std::min(c.channels, 2));
+        EXPECT_NEAR(clip->LengthSeconds(), 0.1, 0.005);
+        int peak = 0;
+        for (std::int16_t s : clip->Samples()) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 10000) << "the signal survives conversion";
+    }
+}
+
+TEST(AudioClipTest, UnreadableWavIsRefusedWithoutACrash) {
+    const std::vector<std::uint8_t> good = Wav(1, 1, 44100, 16, std::vector<std::uint8_t>(400, 1));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> badFormat = good;
+    badFormat[20] = 0x55;  // an encoding nobody reads
+    std::vector<std::uint8_t> zeroChannels = good;
+    zeroChannels[22] = 0;
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a RIFF file", std::vector<std::uint8_t>(200, 'x')},
+        {"header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
+        {"unknown encoding", badFormat},
+        {"zero channels", zeroChannels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        EXPECT_EQ(AudioClip::FromWav("bad", c.bytes), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+TEST(AudioClipTest, EveryClipHasItsOwnId) {
+    auto a = test::Tone(0.01);
+    auto b = test::Tone(0.01);
+    EXPECT_NE(a->Id(), b->Id());
+}
+
+}  // namespace
+}  // namespace ph

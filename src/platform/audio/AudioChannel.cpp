@@ -144,8 +144,9 @@ bool AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volu
 
 int AudioChannel::OneShotCount() const {
     if (!m_voices) return 0;
-    return int(std::count_if(m_oneShots.begin(), m_oneShots.end(),
-                             [this](const OneShot& shot) { return m_voices->IsActive(shot.voice); }));
+    return int(std::count_if(m_oneShots.begin(), m_oneShots.end(), [this](const OneShot& shot) {
+        return m_voices->IsActive(shot.voice);
+    }));
 }
 
 }  // namespace ph

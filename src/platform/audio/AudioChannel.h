@@ -1,4 +1,4 @@
-// AudioChannel.h -- the engine's audio output channel: one clip with loop, volume and enable, plus one-shots.
+// AudioChannel.h -- the engine's audio output channel: a clip, loop, volume, enable, one-shots.
 #pragma once
 
 #include <cstdint>

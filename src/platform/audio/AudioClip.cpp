@@ -75,11 +75,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
     const int outChannels = spec.channels > kMaxChannels ? kMaxChannels : spec.channels;
     const int outRate = IsSupportedRate(spec.freq) ? spec.freq : 48000;
     SDL_AudioCVT cvt;
-    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                        AUDIO_S16SYS, Uint8(outChannels), outRate);
+    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                        Uint8(outChannels), outRate);
     if (build < 0) {
-        Log::Error("AudioClip '" + name + "': cannot convert its WAV format (" +
-                   SDL_GetError() + ")");
+        Log::Error("AudioClip '" + name + "': cannot convert its WAV format (" + SDL_GetError() +
+                   ")");
         return nullptr;
     }
     std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(build ? cvt.len_mult : 1));
@@ -89,8 +89,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
         cvt.buf = work.data();
         cvt.len = int(wav.length);
         if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() +
-                       ")");
+            Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() + ")");
             return nullptr;
         }
         outBytes = std::size_t(cvt.len_cvt);
@@ -109,13 +108,13 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
     for (char c : {'R', 'I', 'F', 'F'}) out.push_back(std::uint8_t(c));
     PutLe(out, 36 + dataBytes, 4);
     for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}) out.push_back(std::uint8_t(c));
-    PutLe(out, 16, 4);                                    // fmt chunk size
-    PutLe(out, 1, 2);                                     // PCM
+    PutLe(out, 16, 4);  // fmt chunk size
+    PutLe(out, 1, 2);   // PCM
     PutLe(out, std::uint32_t(m_channels), 2);
     PutLe(out, std::uint32_t(m_sampleRateHz), 4);
     PutLe(out, std::uint32_t(m_sampleRateHz) * blockAlign, 4);  // bytes per second
     PutLe(out, blockAlign, 2);
-    PutLe(out, 16, 2);                                    // bits per sample
+    PutLe(out, 16, 2);  // bits per sample
     for (char c : {'d', 'a', 't', 'a'}) out.push_back(std::uint8_t(c));
     PutLe(out, dataBytes, 4);
     for (std::int16_t s : m_samples) PutLe(out, std::uint16_t(s), 2);

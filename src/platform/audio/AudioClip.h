@@ -1,4 +1,4 @@
-// AudioClip.h -- a named piece of 16-bit PCM audio held in memory, shared by the channels playing it.
+// AudioClip.h -- a named piece of 16-bit PCM audio in memory, shared by the channels playing it.
 #pragma once
 
 #include <cstddef>

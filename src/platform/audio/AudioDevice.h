@@ -1,4 +1,4 @@
-// AudioDevice.h -- opens the audio output (SDL + SDL_mixer), with a silent and a simulated fallback.
+// AudioDevice.h -- opens the audio output (SDL_mixer) with a dummy and a simulated fallback.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct AudioDeviceOptions {
     int mixerChannels = 32;    // clips that can sound at once [Limit: 1..256]
     int bufferFrames = 1024;   // mixer buffer; latency is about bufferFrames / rate
     AudioClock clock = AudioClock::Engine;
-    bool simulate = false;            // true: open nothing and simulate (e.g. a --no-audio run)
+    bool simulate = false;  // true: open nothing and simulate (e.g. a --no-audio run)
     std::string fallbackDriver = "dummy";  // SDL driver tried when the normal choice fails
 };
 
@@ -42,7 +42,7 @@ struct AudioMixStats {
     double cpuSeconds = 0;    // audio-thread CPU time spent mixing
     double audioSeconds = 0;  // seconds of output mixed
     std::uint64_t buffers = 0;
-    float outputPeak = 0;     // largest |sample| written, 0..1 (0 in Simulated mode)
+    float outputPeak = 0;  // largest |sample| written, 0..1 (0 in Simulated mode)
 };
 
 // The process's audio output. One may be open at a time: SDL_mixer is process-wide state and the
@@ -74,7 +74,7 @@ public:
     const std::string& DriverName() const;  // SDL driver name; "" in Simulated mode
     int SampleRateHz() const;               // output rate actually in use
     int MixerChannels() const;
-    double ClockSeconds() const;            // total seconds passed to Update()
+    double ClockSeconds() const;  // total seconds passed to Update()
 
     int ActiveVoiceCount() const;  // clips playing or paused, on all channels
     int MixerVoiceCount() const;   // of those, the ones holding a mixer channel (sounding)
@@ -88,7 +88,7 @@ public:
 private:
     explicit AudioDevice(std::shared_ptr<AudioVoices> voices);
     std::shared_ptr<AudioVoices> m_voices;
-    bool m_ownsMixer = false;   // SDL audio and SDL_mixer were opened by this device
+    bool m_ownsMixer = false;     // SDL audio and SDL_mixer were opened by this device
     bool m_forcedDriver = false;  // the fallback driver hint was set and must be reset
 };
 

@@ -108,7 +108,7 @@ private:
     bool m_warnedFull = false;
     VoiceId m_nextId = 1;
     double m_clockSeconds = 0;
-    std::map<VoiceId, Voice> m_voices;  // ordered: updates run in start order
+    std::map<VoiceId, Voice> m_voices;    // ordered: updates run in start order
     std::vector<VoiceId> m_channelOwner;  // per mixer channel; 0 = free
     std::unique_ptr<MixerTap[]> m_taps;
     std::unordered_map<std::uint64_t, CachedChunk> m_chunks;  // by clip id

@@ -26,9 +26,21 @@ public:
         const double c = std::cos(w);
         double b0 = 0, b1 = 0, b2 = 0;
         switch (m_type) {
-            case FilterType::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-            case FilterType::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-            case FilterType::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
+            case FilterType::LowPass:
+                b0 = (1 - c) / 2;
+                b1 = 1 - c;
+                b2 = (1 - c) / 2;
+                break;
+            case FilterType::HighPass:
+                b0 = (1 + c) / 2;
+                b1 = -(1 + c);
+                b2 = (1 + c) / 2;
+                break;
+            case FilterType::BandPass:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                break;
         }
         const double a0 = 1 + alpha;
         m_b0 = b0 / a0;

@@ -2,11 +2,11 @@
 #include "platform/audio/GameClips.h"
 
 #include <array>
-#include <map>
-#include <tuple>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/audio/Biquad.h"
@@ -59,8 +59,8 @@ std::shared_ptr<const AudioClip> MainMenu(int rate) {
     NoteCache notes;
     constexpr int kRoots[8] = {48, 43, 45, 41, 48, 43, 41, 43};
     constexpr std::array<int, 3> kChords[8] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69},
-                                              {60, 65, 69}, {60, 64, 67}, {59, 62, 67},
-                                              {60, 65, 69}, {59, 62, 67}};
+                                               {60, 65, 69}, {60, 64, 67}, {59, 62, 67},
+                                               {60, 65, 69}, {59, 62, 67}};
     constexpr int kArp[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 12}, {2, 0}, {1, 0}, {2, 0}, {1, 0}};
     const std::vector<float> kick = Kick(rate);
     const std::vector<float> snares[2] = {Snare(rate, 17u), Snare(rate, 18u)};
@@ -72,8 +72,8 @@ std::shared_ptr<const AudioClip> MainMenu(int rate) {
             const int midi = kChords[bar][std::size_t(kArp[e][0])] + kArp[e][1];
             const auto& pluck =
                 notes.Get(kPluck, midi, 0.18, [&] { return Pluck(rate, NoteHz(midi), 0.18); });
-            buf.MixWithEcho(t0 + e * kBeat / 2, pluck, 0.16f,
-                            e % 2 ? 0.3f : -0.3f, 0.75 * kBeat, 0.3f, 2);
+            buf.MixWithEcho(t0 + e * kBeat / 2, pluck, 0.16f, e % 2 ? 0.3f : -0.3f, 0.75 * kBeat,
+                            0.3f, 2);
         }
         constexpr int kBassStep[4] = {0, 12, 7, 12};
         for (int q = 0; q < 4; ++q) {
@@ -92,14 +92,14 @@ std::shared_ptr<const AudioClip> MainMenu(int rate) {
         }
     }
     static constexpr Note kMelody[] = {
-        {0, 1, 76}, {1, 1, 79}, {2, 1, 84}, {3, 1, 79},                    // C
-        {4, 1, 74}, {5, 1, 79}, {6, 1.5, 83}, {7.5, .5, 81},               // G
-        {8, 1, 84}, {9, .5, 83}, {9.5, .5, 81}, {10, 2, 76},               // Am
-        {12, 1, 77}, {13, 1, 81}, {14, 1, 84}, {15, 1, 81},                // F
-        {16, 1.5, 79}, {17.5, .5, 76}, {18, 1, 72}, {19, 1, 76},           // C
-        {20, 1, 74}, {21, 1, 71}, {22, 1, 74}, {23, 1, 79},                // G
-        {24, 1, 81}, {25, .5, 79}, {25.5, .5, 77}, {26, 1, 76}, {27, 1, 77},  // F
-        {28, 2, 74}, {30, 1, 71}, {31, 1, 74},                             // G
+        {0, 1, 76},    {1, 1, 79},     {2, 1, 84},     {3, 1, 79},                  // C
+        {4, 1, 74},    {5, 1, 79},     {6, 1.5, 83},   {7.5, .5, 81},               // G
+        {8, 1, 84},    {9, .5, 83},    {9.5, .5, 81},  {10, 2, 76},                 // Am
+        {12, 1, 77},   {13, 1, 81},    {14, 1, 84},    {15, 1, 81},                 // F
+        {16, 1.5, 79}, {17.5, .5, 76}, {18, 1, 72},    {19, 1, 76},                 // C
+        {20, 1, 74},   {21, 1, 71},    {22, 1, 74},    {23, 1, 79},                 // G
+        {24, 1, 81},   {25, .5, 79},   {25.5, .5, 77}, {26, 1, 76},   {27, 1, 77},  // F
+        {28, 2, 74},   {30, 1, 71},    {31, 1, 74},                                 // G
     };
     for (const Note& n : kMelody) {
         const double hold = n.beats * kBeat * 0.85;
@@ -151,10 +151,9 @@ std::shared_ptr<const AudioClip> GamePlay(int rate) {
         buf.Mix(t0 + 3 * kBeat, snares[1], 0.09f, 0.15f);
     }
     static constexpr Note kMelody[] = {
-        {2, .5, 64}, {2.5, .5, 65}, {3, .5, 64}, {3.5, .5, 63},
-        {4, 1.5, 64}, {6, .5, 60}, {6.5, .5, 62}, {7, 1, 64},
-        {10, .5, 69}, {10.5, .5, 67}, {11, .5, 65}, {11.5, .5, 64},
-        {12, .5, 63}, {12.5, .5, 64}, {13, 2, 59},
+        {2, .5, 64},  {2.5, .5, 65},  {3, .5, 64},  {3.5, .5, 63},  {4, 1.5, 64},
+        {6, .5, 60},  {6.5, .5, 62},  {7, 1, 64},   {10, .5, 69},   {10.5, .5, 67},
+        {11, .5, 65}, {11.5, .5, 64}, {12, .5, 63}, {12.5, .5, 64}, {13, 2, 59},
     };
     for (const Note& n : kMelody) {
         buf.MixWithEcho(n.beat * kBeat, Lead(rate, NoteHz(n.midi), n.beats * kBeat * 0.7), 0.2f,
@@ -341,8 +340,9 @@ std::shared_ptr<const AudioClip> PhoneRing(int rate) {
             for (std::size_t i = 0; i < ding.size(); ++i) {
                 const double t = double(i) / rate;
                 const double p = kTwoPi * hz * t;
-                ding[i] = float((std::sin(p) + 0.35 * std::sin(2.76 * p) + 0.15 * std::sin(5.4 * p)) *
-                                Smooth(t, 0.0008, 0.03));
+                ding[i] =
+                    float((std::sin(p) + 0.35 * std::sin(2.76 * p) + 0.15 * std::sin(5.4 * p)) *
+                          Smooth(t, 0.0008, 0.03));
             }
             buf.Mix(burst + k * kStrike, ding, 0.3f);
         }
@@ -359,16 +359,11 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"MainMenuClip", MainMenu, true},
-    {"GamePlayClip", GamePlay, true},
-    {"FireCracker", FireCracker, false},
-    {"GenericButtonClick", ButtonClick, false},
-    {"LockButtonClick", LockClick, false},
-    {"LevelFailedClip", LevelFailed, false},
-    {"LevelSuccessClip", LevelSuccess, false},
-    {"BirdNoiseClip", Bird, false},
-    {"PhoneRingToneClip", PhoneRing, false},
-    {"SongsClip", Songs, false},
+    {"MainMenuClip", MainMenu, true},          {"GamePlayClip", GamePlay, true},
+    {"FireCracker", FireCracker, false},       {"GenericButtonClick", ButtonClick, false},
+    {"LockButtonClick", LockClick, false},     {"LevelFailedClip", LevelFailed, false},
+    {"LevelSuccessClip", LevelSuccess, false}, {"BirdNoiseClip", Bird, false},
+    {"PhoneRingToneClip", PhoneRing, false},   {"SongsClip", Songs, false},
 };
 
 constexpr auto kNames = [] {

@@ -10,9 +10,11 @@
 namespace ph {
 
 // Recipes for the clips the game asks for by name. Synthesis is deterministic (the same name
-// and rate give the same samples on every run) and takes a few milliseconds per clip, so the
-// game makes them at start-up instead of shipping files. Music clips are seamless loops: a note
-// ringing over the end continues at the start. Effects are mono; music is stereo.
+// and rate give the same samples on every run), so the game makes them at start-up instead of
+// shipping files. Cost on one desktop core: under 1 ms for the clicks, 10-25 ms for jingles and
+// the tune, about 35 ms and 60 ms for the two music loops (see bench_audio_AudioBench). Make is
+// thread-safe, so a loading thread may do it. Music clips are seamless loops: a note ringing
+// over the end continues at the start. Effects and jingles are mono; music and the tune stereo.
 class GameClips {
 public:
     // Synthesises the named clip (names are exact: "MainMenuClip", "FireCracker", ...) at

@@ -20,7 +20,9 @@ public:
     // Uniform in [-1, 1).
     float Next() { return float(double(NextBits()) / 2147483648.0 - 1.0); }
     // Uniform in [lo, hi).
-    double Range(double lo, double hi) { return lo + (hi - lo) * (double(NextBits()) / 4294967296.0); }
+    double Range(double lo, double hi) {
+        return lo + (hi - lo) * (double(NextBits()) / 4294967296.0);
+    }
 
 private:
     std::uint32_t m_state;

@@ -1,4 +1,4 @@
-// SynthBuffer.cpp -- mixing notes into a (possibly looping) float buffer and converting it to 16-bit.
+// SynthBuffer.cpp -- mixing notes into a (possibly looping) float buffer; conversion to 16-bit.
 #include "platform/audio/SynthBuffer.h"
 
 #include <algorithm>
@@ -87,7 +87,8 @@ void SynthBuffer::FadeOut(double seconds) {
     for (std::int64_t i = 0; i < n; ++i) {
         const float g = float(i) / float(n);  // reaches exactly 0 on the last frame
         const std::size_t frame = std::size_t(frames - 1 - i);
-        for (int c = 0; c < m_channels; ++c) m_samples[frame * std::size_t(m_channels) + std::size_t(c)] *= g;
+        for (int c = 0; c < m_channels; ++c)
+            m_samples[frame * std::size_t(m_channels) + std::size_t(c)] *= g;
     }
 }
 

@@ -34,9 +34,9 @@ public:
     void MixWithEcho(double startSeconds, std::span<const float> mono, float gain, float pan,
                      double delaySeconds, float feedback, int echoes);
 
-    float Peak() const;   // largest |sample|
-    double Rms() const;   // over all samples
-    void Normalise(float peak);  // scales so Peak() == peak (a silent buffer stays silent)
+    float Peak() const;            // largest |sample|
+    double Rms() const;            // over all samples
+    void Normalise(float peak);    // scales so Peak() == peak (a silent buffer stays silent)
     void FadeOut(double seconds);  // linear fade to 0 over the last seconds (non-loops)
 
     std::span<const float> Samples() const { return m_samples; }

@@ -1,4 +1,4 @@
-// SynthInstruments.cpp -- oscillators, envelopes, noise and filters combined into the game's instruments.
+// SynthInstruments.cpp -- oscillators, envelopes, noise and filters made into instruments.
 #include "platform/audio/SynthInstruments.h"
 
 #include <algorithm>
@@ -33,7 +33,8 @@ float Attack(double t, double seconds) { return t < seconds ? float(t / seconds)
 // in frequency and drifting far less than a 16-bit step over a few seconds.
 class SineRotor {
 public:
-    SineRotor(double hz, int rate) : m_cw(std::cos(kTwoPi * hz / rate)), m_sw(std::sin(kTwoPi * hz / rate)) {}
+    SineRotor(double hz, int rate)
+        : m_cw(std::cos(kTwoPi * hz / rate)), m_sw(std::sin(kTwoPi * hz / rate)) {}
     float Next() {
         const double out = m_s;
         const double c = m_c * m_cw - m_s * m_sw;
@@ -136,10 +137,13 @@ std::vector<float> Brass(int rate, double hz, double hold, double bendCents) {
         const double t = double(i) / rate;
         const float level = env.At(t, hold);
         const double bend = bendCents * std::min(1.0, t / std::max(hold, 1e-3)) / 1200.0;
-        const double vibrato = 0.006 * std::sin(kTwoPi * 5.5 * t) * std::clamp((t - 0.2) / 0.4, 0.0, 1.0);
+        const double vibrato =
+            0.006 * std::sin(kTwoPi * 5.5 * t) * std::clamp((t - 0.2) / 0.4, 0.0, 1.0);
         const double f = hz * std::pow(2.0, bend) * (1 + vibrato);
         // A muted "wah": the filter opens with the note and closes again.
-        if (i % 32 == 0) lp.Set(f * (1.2 + 3.5 * level * std::sin(std::numbers::pi * std::min(1.0, t / (hold + 0.1)))));
+        if (i % 32 == 0)
+            lp.Set(f * (1.2 + 3.5 * level *
+                                  std::sin(std::numbers::pi * std::min(1.0, t / (hold + 0.1)))));
         const float x = lp.Process(saw.Next(f)) + 0.35f * sub.Next(f / 2);
         out[i] = x * level;
     }
@@ -205,8 +209,8 @@ std::vector<float> Snare(int rate, std::uint32_t seed) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / rate;
         const float body = 0.5f * float(std::sin(kTwoPi * 190 * t)) * Decay(t, 0.04, total);
-        out[i] = (1.4f * bp.Process(noise.Next()) * Decay(t, 0.06, total) + body) *
-                 Attack(t, 0.001);
+        out[i] =
+            (1.4f * bp.Process(noise.Next()) * Decay(t, 0.06, total) + body) * Attack(t, 0.001);
     }
     return out;
 }
@@ -243,8 +247,8 @@ std::vector<float> Chirp(int rate, double hz0, double hz1, double seconds, doubl
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double x = double(i) / double(out.size());
         const double t = double(i) / rate;
-        const double f = hz0 * std::pow(hz1 / hz0, x) +
-                         warbleDepthHz * std::sin(kTwoPi * warbleHz * t);
+        const double f =
+            hz0 * std::pow(hz1 / hz0, x) + warbleDepthHz * std::sin(kTwoPi * warbleHz * t);
         phase += kTwoPi * f / rate;
         const double swell = std::sin(std::numbers::pi * x);
         out[i] = float(swell * swell * (std::sin(phase) + 0.12 * std::sin(2 * phase)));

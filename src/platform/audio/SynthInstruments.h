@@ -11,13 +11,13 @@ double NoteHz(int midiNote);
 
 // Every instrument returns the whole sound, from silence to silence, as mono samples at
 // sampleRateHz, peaking near 1. holdSeconds is how long the note is held before its release.
-std::vector<float> Pluck(int sampleRateHz, double hz, double holdSeconds);   // bright, short arp
-std::vector<float> Pizzicato(int sampleRateHz, double hz);                   // plucked string
-std::vector<float> Bass(int sampleRateHz, double hz, double holdSeconds);    // round bass
-std::vector<float> Lead(int sampleRateHz, double hz, double holdSeconds);    // soft reed lead
+std::vector<float> Pluck(int sampleRateHz, double hz, double holdSeconds);  // bright, short arp
+std::vector<float> Pizzicato(int sampleRateHz, double hz);                  // plucked string
+std::vector<float> Bass(int sampleRateHz, double hz, double holdSeconds);   // round bass
+std::vector<float> Lead(int sampleRateHz, double hz, double holdSeconds);   // soft reed lead
 std::vector<float> Brass(int sampleRateHz, double hz, double holdSeconds, double bendCents);
-std::vector<float> Bell(int sampleRateHz, double hz, double ringSeconds);    // glassy bell
-std::vector<float> Marimba(int sampleRateHz, double hz);                     // wooden mallet
+std::vector<float> Bell(int sampleRateHz, double hz, double ringSeconds);  // glassy bell
+std::vector<float> Marimba(int sampleRateHz, double hz);                   // wooden mallet
 std::vector<float> Kick(int sampleRateHz);
 std::vector<float> Snare(int sampleRateHz, std::uint32_t seed);
 std::vector<float> Hat(int sampleRateHz, std::uint32_t seed);

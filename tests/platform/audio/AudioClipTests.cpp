@@ -54,8 +54,8 @@ TEST(AudioClipTest, FromSamplesAcceptsOnlyWholeFramesAtSupportedFormats) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::LogCapture log;
-        auto clip = AudioClip::FromSamples("c", std::vector<std::int16_t>(c.samples, 7),
-                                           c.channels, c.rate);
+        auto clip = AudioClip::FromSamples("c", std::vector<std::int16_t>(c.samples, 7), c.channels,
+                                           c.rate);
         EXPECT_EQ(clip != nullptr, c.ok);
         EXPECT_EQ(log.lines.size(), c.ok ? 0u : 1u) << "a refusal says why";
         if (clip) {

@@ -1,4 +1,4 @@
-// AudioTestSupport.h -- helpers for the audio tests: test tones, log capture, environment overrides.
+// AudioTestSupport.h -- audio test helpers: test tones, log capture, environment overrides.
 #pragma once
 
 #include <cmath>
@@ -27,7 +27,8 @@ inline std::shared_ptr<const AudioClip> Tone(double seconds, std::string name = 
 // Collects every log line written while it lives.
 class LogCapture {
 public:
-    LogCapture() : m_id(Log::AddSink([this](std::string_view line) { lines.emplace_back(line); })) {}
+    LogCapture()
+        : m_id(Log::AddSink([this](std::string_view line) { lines.emplace_back(line); })) {}
     ~LogCapture() { Log::RemoveSink(m_id); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

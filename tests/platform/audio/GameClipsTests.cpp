@@ -1,4 +1,4 @@
-// GameClipsTests.cpp -- the ten synthesised clips: present, plausible, audible, unclipped, seamless.
+// GameClipsTests.cpp -- the ten clips: present, plausible, audible, unclipped, seamless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +21,10 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"MainMenuClip", 8, 16, 2, true},       {"GamePlayClip", 8, 16, 2, true},
-    {"FireCracker", 0.3, 2, 1, false},      {"GenericButtonClick", 0.02, 0.3, 1, false},
-    {"LockButtonClick", 0.05, 0.4, 1, false}, {"LevelFailedClip", 1.5, 2.5, 1, false},
-    {"LevelSuccessClip", 1.5, 2.5, 1, false}, {"BirdNoiseClip", 1.0, 2.0, 1, false},
+    {"MainMenuClip", 8, 16, 2, true},          {"GamePlayClip", 8, 16, 2, true},
+    {"FireCracker", 0.3, 2, 1, false},         {"GenericButtonClick", 0.02, 0.3, 1, false},
+    {"LockButtonClick", 0.05, 0.4, 1, false},  {"LevelFailedClip", 1.5, 2.5, 1, false},
+    {"LevelSuccessClip", 1.5, 2.5, 1, false},  {"BirdNoiseClip", 1.0, 2.0, 1, false},
     {"PhoneRingToneClip", 1.5, 2.5, 1, false}, {"SongsClip", 3.0, 5.0, 2, false},
 };
 
@@ -50,7 +50,8 @@ float TypicalStep(const std::vector<float>& x) {
 class GameClipsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (std::string_view name : GameClips::Names()) s_clips[std::string(name)] = GameClips::Make(name);
+        for (std::string_view name : GameClips::Names())
+            s_clips[std::string(name)] = GameClips::Make(name);
     }
     static void TearDownTestSuite() { s_clips.clear(); }
     static std::map<std::string, std::shared_ptr<const AudioClip>> s_clips;
@@ -122,8 +123,8 @@ TEST_F(GameClipsTest, SynthesisIsDeterministic) {
         SCOPED_TRACE(name);
         const auto again = GameClips::Make(name);
         ASSERT_EQ(again->Samples().size(), clip->Samples().size());
-        EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
-                               again->Samples().begin()));
+        EXPECT_TRUE(
+            std::equal(clip->Samples().begin(), clip->Samples().end(), again->Samples().begin()));
         EXPECT_NE(again->Id(), clip->Id()) << "each call makes a new clip";
     }
 }

@@ -1,0 +1,109 @@
+// AudioBench.cpp -- what audio costs: mixing per second of output, synthesis, frame update.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/GameClips.h"
+
+namespace ph {
+namespace {
+
+// Mixing cost with the menu music and `effects` looping effects playing: the audio thread's CPU
+// time spent in the mixer callback for each second of output, reported as a fraction of one
+// core (manual time = CPU seconds per audio second; core_pct = that in percent).
+// SDL's disk driver writing to /dev/null with no delay mixes as fast as the CPU allows, so one
+// second of output takes a few milliseconds of wall time instead of a second; the work per
+// mixed buffer is the same as on a real device.
+void BM_MixCostPerAudioSecond(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    auto device = AudioDevice::Open();
+    if (!device || device->DriverName() != "disk") {
+        state.SkipWithError("the disk audio driver did not open");
+        return;
+    }
+    AudioChannel music(*device, "music");
+    music.SetClip(GameClips::Make("MainMenuClip", device->SampleRateHz() == 48000 ? 48000 : 44100));
+    music.SetLoop(true);
+    music.SetVolume(0.8f);
+    music.Play();
+    std::vector<AudioChannel> effects;
+    const auto cracker = GameClips::Make("FireCracker");
+    for (int i = 0; i < state.range(0); ++i) {
+        effects.emplace_back(*device, "fx" + std::to_string(i));
+        effects.back().SetClip(cracker);
+        effects.back().SetLoop(true);  // keeps the effect sounding through the whole measurement
+        effects.back().Play();
+    }
+    double cpuSeconds = 0;
+    double audioSeconds = 0;
+    for (auto _ : state) {
+        device->ResetMixStats();
+        while (device->MixStats().audioSeconds < 1.0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const AudioMixStats stats = device->MixStats();
+        cpuSeconds += stats.cpuSeconds;
+        audioSeconds += stats.audioSeconds;
+        state.SetIterationTime(stats.cpuSeconds / stats.audioSeconds);
+    }
+    state.counters["core_pct"] = audioSeconds > 0 ? 100 * cpuSeconds / audioSeconds : 0;
+    state.counters["rate_hz"] = device->SampleRateHz();
+    unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_MixCostPerAudioSecond)
+    ->ArgName("effects")
+    ->Arg(1)  // the game's case: music + one effect
+    ->Arg(0)  // music alone
+    ->Arg(7)  // a busy moment
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Start-up cost of making one clip.
+void BM_SynthesiseClip(benchmark::State& state, std::string_view name) {
+    for (auto _ : state) benchmark::DoNotOptimize(GameClips::Make(name));
+}
+
+// Main-thread cost of one frame's Update with 32 looping clips (engine clock, no mixer).
+void BM_UpdateFrame(benchmark::State& state) {
+    AudioDeviceOptions options;
+    options.simulate = true;
+    auto device = AudioDevice::Open(options);
+    const auto clip = GameClips::Make("GenericButtonClick");
+    std::vector<AudioChannel> channels;
+    for (int i = 0; i < 32; ++i) {
+        channels.emplace_back(*device);
+        channels.back().SetClip(clip);
+        channels.back().SetLoop(true);
+        channels.back().Play();
+    }
+    for (auto _ : state) device->Update(1.0 / 60);
+}
+BENCHMARK(BM_UpdateFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+const int kRegisterSynthesis = [] {
+    for (std::string_view name : GameClips::Names()) {
+        benchmark::RegisterBenchmark(("BM_SynthesiseClip/" + std::string(name)).c_str(),
+                                     BM_SynthesiseClip, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+    return 0;
+}();
+
+}  // namespace
+}  // namespace ph

@@ -27,6 +27,9 @@ public:
 
     explicit LocalHttpServer(Routes routes, std::unique_ptr<httplib::Server> server = nullptr)
         : m_server(server ? std::move(server) : std::make_unique<httplib::Server>()) {
+        // Without it the server's separate header and body writes meet the client's delayed
+        // acknowledgement, and every response waits about 40 ms.
+        m_server->set_tcp_nodelay(true);
         routes(*m_server, *this);
         m_port = m_server->bind_to_any_port("127.0.0.1");
         if (m_port <= 0) return;

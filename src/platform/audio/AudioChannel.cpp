@@ -16,7 +16,7 @@ float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value,
 }  // namespace
 
 AudioChannel::AudioChannel(AudioDevice& device, std::string name)
-    : m_voices(device.Voices()), m_name(std::move(name)) {}
+    : m_voices(device.m_voices), m_name(std::move(name)) {}
 
 AudioChannel::~AudioChannel() { StopAll(); }
 

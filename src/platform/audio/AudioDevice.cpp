@@ -68,6 +68,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
         Mix_QuerySpec(&rate, &format, &channels);
         spec.sampleRateHz = rate;
         spec.channels = channels;
+        spec.bytesPerSample = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
+        spec.s16 = format == AUDIO_S16SYS;
         spec.mixerChannels = Mix_AllocateChannels(std::clamp(options.mixerChannels, 1, 256));
         const char* driver = SDL_GetCurrentAudioDriver();
         spec.driver = driver ? driver : "";

@@ -42,7 +42,7 @@ struct AudioMixStats {
     double cpuSeconds = 0;    // audio-thread CPU time spent mixing
     double audioSeconds = 0;  // seconds of output mixed
     std::uint64_t buffers = 0;
-    float outputPeak = 0;  // largest |sample| written, 0..1 (0 in Simulated mode)
+    float outputPeak = 0;  // largest |sample| written, 0..1 (16-bit output only; else 0)
 };
 
 // The process's audio output. One may be open at a time: SDL_mixer is process-wide state and the
@@ -82,10 +82,9 @@ public:
     AudioMixStats MixStats() const;
     void ResetMixStats();
 
-    // The voice table channels attach to. Engine-internal: for AudioChannel.
-    const std::shared_ptr<AudioVoices>& Voices() const { return m_voices; }
-
 private:
+    friend class AudioChannel;  // attaches to the voice table
+
     explicit AudioDevice(std::shared_ptr<AudioVoices> voices);
     std::shared_ptr<AudioVoices> m_voices;
     bool m_ownsMixer = false;     // SDL audio and SDL_mixer were opened by this device

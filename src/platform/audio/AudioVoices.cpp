@@ -63,7 +63,7 @@ bool AudioVoices::FollowsMixer(const Voice& v) const {
 }
 
 double AudioVoices::BytesPerSecond() const {
-    return double(m_spec.sampleRateHz) * m_spec.channels * double(sizeof(Sint16));
+    return double(m_spec.sampleRateHz) * m_spec.channels * m_spec.bytesPerSample;
 }
 
 VoiceId AudioVoices::Start(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
@@ -314,10 +314,12 @@ void SDLCALL AudioVoices::MusicHook(void* self, std::uint8_t*, int) {
 
 void SDLCALL AudioVoices::PostMix(void* self, std::uint8_t* stream, int len) {
     auto& voices = *static_cast<AudioVoices*>(self);
-    const auto* samples = reinterpret_cast<const Sint16*>(stream);
     int peak = 0;
-    for (int i = 0, n = len / int(sizeof(Sint16)); i < n; ++i) {
-        peak = std::max(peak, std::abs(int(samples[i])));
+    if (voices.m_spec.s16) {
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        for (int i = 0, n = len / int(sizeof(Sint16)); i < n; ++i) {
+            peak = std::max(peak, std::abs(int(samples[i])));
+        }
     }
     if (peak > voices.m_mixPeak.load(std::memory_order_relaxed)) voices.m_mixPeak.store(peak);
     if (voices.m_mixStartNs != 0) {

@@ -25,6 +25,8 @@ struct AudioOutputSpec {
     std::string driver;
     int sampleRateHz = 44100;
     int channels = 2;        // output channels
+    int bytesPerSample = 2;  // output sample size; samples are signed (0 is silence)
+    bool s16 = true;         // output is signed 16-bit (the format asked for)
     int mixerChannels = 32;  // mixer channels allocated (0 in Simulated mode)
 };
 

@@ -20,6 +20,7 @@ void PrintTo(AudioBackend backend, std::ostream* os) {
 namespace {
 
 using test::Tone;
+using namespace std::chrono_literals;
 
 enum class Op {
     Play,
@@ -295,6 +296,23 @@ TEST_P(ChannelTest, ChannelOutlivingItsDeviceGoesQuiet) {
     EXPECT_FALSE(channel.PlayOneShot(m_short));
 }
 
+TEST_P(ChannelTest, ClipsComingAndGoingKeepPlayingCleanly) {
+    // Each clip gets a converted mixer copy that is dropped once nobody holds the clip.
+    AudioChannel channel(*m_device);
+    for (int i = 0; i < 40; ++i) {
+        channel.SetClip(Tone(0.05 + 0.001 * i));
+        ASSERT_TRUE(channel.Play());
+        channel.PlayOneShot(Tone(0.02));
+        m_device->Update(0.01);
+        channel.SetClip(nullptr);
+        m_device->Update(0.1);
+        EXPECT_FALSE(channel.IsPlaying());
+    }
+    channel.SetClip(m_clip);
+    EXPECT_TRUE(channel.Play());
+    EXPECT_EQ(m_device->MixerVoiceCount(), GetParam() == AudioBackend::Simulated ? 0 : 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ChannelTest,
                          ::testing::Values(AudioBackend::Dummy, AudioBackend::Simulated),
                          [](const auto& info) {
@@ -371,6 +389,18 @@ TEST_F(MixerOutputTest, ClipWithoutLoopIsNotHeardAgainAfterItsEnd) {
     EXPECT_TRUE(channel.IsPlaying()) << "engine clock: still playing until Update says so";
 }
 
+TEST_F(MixerOutputTest, LoopTurnedOnAfterTheSoundRanOutSoundsAgain) {
+    // The engine clock runs behind real time here: the mixer pass is over but the clip is
+    // still playing for the game, so looping it must make it audible again.
+    AudioChannel channel(*m_device);
+    channel.SetClip(Tone(0.03));
+    channel.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    ASSERT_EQ(PeakOver(0.05), 0.0f);
+    channel.SetLoop(true);
+    EXPECT_GT(PeakOver(0.08), 0.4f);
+}
+
 class MixerClockTest : public MixerOutputTest {
 protected:
     MixerClockTest() { m_clock = AudioClock::Mixer; }
@@ -402,6 +432,17 @@ TEST_F(MixerClockTest, LoopingClipKeepsPlayingAndWraps) {
     EXPECT_LT(channel.PositionSeconds(), 0.05 + 1e-9);
     channel.SetLoop(false);
     EXPECT_LT(WaitUntilStopped(channel, 2.0), 1.0) << "the current pass finishes";
+}
+
+TEST_F(MixerClockTest, OneShotEndsByItselfInRealTime) {
+    AudioChannel channel(*m_device);
+    channel.PlayOneShot(Tone(0.05));
+    EXPECT_EQ(channel.OneShotCount(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    while (channel.OneShotCount() > 0 && std::chrono::steady_clock::now() - start < 2s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(channel.OneShotCount(), 0);
 }
 
 TEST_F(MixerClockTest, PausedClipHoldsItsPosition) {

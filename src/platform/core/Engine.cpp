@@ -24,6 +24,7 @@ struct Engine::PendingAsync {
     std::unique_ptr<Scene> result;
     std::vector<ContentError> errors;
     std::atomic<bool> finished{false};
+    uint64_t startFrame = 0;
 
     ~PendingAsync() {
         if (worker.joinable()) worker.join();
@@ -403,6 +404,7 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
             for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
         raw->finished.store(true);
     });
+    job->startFrame = m_clock.frameCount;
     m_pendingAsync = job;
     return job->handle;
 }
@@ -424,7 +426,10 @@ void Engine::RunSceneSwitch() {
         ActivateScene(std::move(scene));
         return;
     }
-    if (m_pendingAsync && m_pendingAsync->finished.load()) {
+    bool due = m_pendingAsync &&
+               (m_pendingAsync->finished.load() ||
+                (m_options.deterministicLoads && m_clock.frameCount > m_pendingAsync->startFrame));
+    if (due) {
         auto job = std::move(m_pendingAsync);
         job->worker.join();
         LogErrors(job->errors);

@@ -47,6 +47,10 @@ struct EngineOptions {
     std::string prefsPath;   // preference store file; empty: the user's data folder
     uint64_t seed = 1;
     bool headless = true;
+    // Fixed-step runs: a background load is activated at the scene-switch point of the frame
+    // after it started, waiting for its thread there if need be, so scripted runs repeat
+    // exactly. Otherwise it is activated at the first switch point after it has finished.
+    bool deterministicLoads = true;
 };
 
 // A platform module that takes part in the frame (physics, audio, navigation, input, ads).
@@ -206,7 +210,7 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::string m_pendingLoad;
-    struct PendingAsync;
+    struct PendingAsync;  // a background load: its thread, result and the frame it began
     std::shared_ptr<PendingAsync> m_pendingAsync;
 
     std::vector<Component*> m_ticks;  // holes (nullptr) are compacted after the tick phase

@@ -74,3 +74,19 @@ bool Button::Press() {
 }
 
 }  // namespace ph
+
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiTypes.h"
+
+namespace ph {
+
+void RegisterUiTypes() {
+    RecordOf<RectTransform>();
+    RecordOf<Canvas>();
+    RecordOf<Image>();
+    RecordOf<Text>();
+    RecordOf<Button>();
+    RecordOf<InputField>();
+}
+
+}  // namespace ph

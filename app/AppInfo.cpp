@@ -1,4 +1,0 @@
-// AppInfo.cpp -- the executable's name and version.
-namespace ph::app {
-const char* kAppName = "prankhouse";
-}

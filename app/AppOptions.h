@@ -1,0 +1,34 @@
+// AppOptions.h -- the command line of the prankhouse executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    bool realtime = false;       // pace headless frames to wall time
+    bool checkContent = false;   // load every scene and asset, list problems, exit
+    std::string script;          // headless script to run
+    std::string prefs;           // preference store file (default: the user's data folder)
+    std::string log;             // also write log lines to this file
+    std::string content;         // content folder (default: next to the executable)
+    std::string screenshot;      // write a PNG of the window after the first frames, then quit
+    std::string configUrl;       // remote ad configuration address (overrides the scene)
+    std::vector<std::string> adSettings;  // ad network settings "key=value"
+    uint64_t seed = 0;           // 0: from the clock
+    bool seedGiven = false;
+    double dt = 1.0 / 60.0;      // fixed step, seconds
+};
+
+// Parses the command line. On --help or a usage error returns nullopt and sets exitCode.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+// The content folder to use: --content, $PH_CONTENT_DIR, the folder beside the build, or the
+// source tree's content/.
+std::string ResolveContentDir(const std::string& given);
+
+}  // namespace app

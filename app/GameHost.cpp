@@ -1,0 +1,69 @@
+// GameHost.cpp -- building the engine for a run.
+#include "GameHost.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "shell/GameTypes.h"
+
+namespace app {
+namespace {
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+GameHost::GameHost(const AppOptions& options) : m_options(options) {
+    if (!m_options.log.empty()) m_logFile.open(m_options.log, std::ios::out | std::ios::trunc);
+    m_sink = ph::Log::AddSink([this](std::string_view line) {
+        std::lock_guard lock(m_logMutex);
+        m_log.emplace_back(line);
+        if (m_logFile) m_logFile << line << '\n' << std::flush;
+    });
+    RegisterGameTypes();
+    ph::EngineOptions e;
+    e.contentDir = ResolveContentDir(m_options.content);
+    e.prefsPath = m_options.prefs;
+    e.seed = m_options.seedGiven ? m_options.seed : std::random_device{}();
+    e.headless = m_options.headless;
+    e.deterministicLoads = m_options.headless && !m_options.realtime;
+    m_engine = std::make_unique<ph::Engine>(e);
+    AddGameContentChecks(m_engine->content());
+}
+
+GameHost::~GameHost() {
+    m_engine.reset();
+    ph::Log::RemoveSink(m_sink);
+}
+
+bool GameHost::Start() {
+    m_wallStart = WallSeconds();
+    return m_engine->Start();
+}
+
+void GameHost::Frame() {
+    m_engine->Step(m_options.dt);
+    if (m_options.realtime) {
+        double due = m_wallStart + m_engine->clock().unscaledTime;
+        double now = WallSeconds();
+        if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    }
+}
+
+std::vector<std::string> GameHost::LogLinesFrom(size_t from) const {
+    std::lock_guard lock(m_logMutex);
+    if (from >= m_log.size()) return {};
+    return std::vector<std::string>(m_log.begin() + static_cast<std::ptrdiff_t>(from), m_log.end());
+}
+
+size_t GameHost::LogLineCount() const {
+    std::lock_guard lock(m_logMutex);
+    return m_log.size();
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// GameHost.h -- one running game: the engine with every platform system, the log, the frame pace.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+class GameHost {
+public:
+    explicit GameHost(const AppOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Loads the data assets and opens the first scene; false (errors logged) when impossible.
+    bool Start();
+    // Runs one frame of the fixed step (sleeping to keep wall time when --realtime).
+    void Frame();
+    ph::Engine& engine() { return *m_engine; }
+    double dt() const { return m_options.dt; }
+    const AppOptions& options() const { return m_options; }
+
+    // Log lines written so far, in order (thread-safe copy of the lines from `from` on).
+    std::vector<std::string> LogLinesFrom(size_t from) const;
+    size_t LogLineCount() const;
+
+private:
+    AppOptions m_options;
+    std::unique_ptr<ph::Engine> m_engine;
+    mutable std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+    std::ofstream m_logFile;
+    int m_sink = 0;
+    double m_wallStart = 0;
+};
+
+}  // namespace app

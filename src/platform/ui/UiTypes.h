@@ -1,0 +1,6 @@
+// UiTypes.h -- registers the user-interface component types by name.
+#pragma once
+
+namespace ph {
+void RegisterUiTypes();
+}

@@ -1,0 +1,12 @@
+// GameTypes.h -- registers every component and record type of the game, and its content checks.
+#pragma once
+
+namespace ph {
+class Content;
+}
+
+// Makes every game type known by name (content files, scripts). Call once at start-up, before
+// any content is read.
+void RegisterGameTypes();
+// Adds the game's own content checks (references a scene must give, catalogue invariants).
+void AddGameContentChecks(ph::Content& content);

@@ -1,1 +1,0 @@
-// ShellPlaceholder.cpp -- keeps the game library non-empty until the shell lands.

@@ -1,1 +1,0 @@
-// TestSupport.cpp -- shared helpers for the game's unit tests.

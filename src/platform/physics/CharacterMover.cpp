@@ -38,6 +38,7 @@ CharacterMover::CharacterMover(const CharacterDesc& desc) : m_desc(desc)
         side = (desc.stepHeightM - 2.0f * desc.skinWidthM) / m_tanSlopeLimit;
     }
     m_maxSideStepM = std::clamp(side, 0.1f * desc.radiusM, m_maxSegmentM);
+    m_footOffsetM = 0.5f * desc.heightM + desc.skinWidthM;
 }
 
 CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 positionM,
@@ -52,8 +53,7 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
     const float horizontalLength = glm::length(horizontal);
     if (horizontalLength > kMinMoveM) {
         if (!grounded) {
-            const auto ground = ProbeGround(world, pos);
-            grounded = ground && IsWalkable(ground->normal);
+            grounded = GroundBelow(world, pos).has_value();
         }
         const int count = std::clamp(static_cast<int>(std::ceil(horizontalLength / m_maxSideStepM)),
                                      1, kMaxSweeps);
@@ -72,9 +72,9 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
 
     grounded = false;
     if (vertical <= kMinMoveM) {
-        if (const auto ground = ProbeGround(world, pos); ground && IsWalkable(ground->normal)) {
+        if (const auto normal = GroundBelow(world, pos)) {
             grounded = true;
-            result.groundNormal = ground->normal;
+            result.groundNormal = *normal;
             result.hitBelow = true;
         }
     }
@@ -86,8 +86,7 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
 
 bool CharacterMover::RefreshGrounded(CharacterQueries& world, glm::vec3 positionM)
 {
-    const auto ground = ProbeGround(world, positionM);
-    m_grounded = ground && IsWalkable(ground->normal);
+    m_grounded = GroundBelow(world, positionM).has_value();
     return m_grounded;
 }
 
@@ -129,10 +128,16 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
         }
         const glm::vec3 landing = across - kUp * std::max(0.0f, floor->distanceM - kBackoffM);
         const float rise = landing.y - startM.y;
-        if (IsWalkable(floor->normal)) {
-            const float ny = floor->normal.y;
+        if (const auto ground = WalkableGround(world, *floor)) {
+            // On a face, the climb is a step plus the slope under the piece; on a rim, it is
+            // the height of the top above the feet.
+            const float ny = ground->normal.y;
             const float tanGround = std::sqrt(std::max(0.0f, 1.0f - ny * ny)) / ny;
-            if (rise <= m_desc.stepHeightM + movedM * tanGround + kRiseToleranceM) {
+            const bool low = ground->rim
+                                 ? ground->pointM.y - (startM.y - m_footOffsetM) <=
+                                       m_desc.stepHeightM + kRiseToleranceM
+                                 : rise <= m_desc.stepHeightM + movedM * tanGround + kRiseToleranceM;
+            if (low) {
                 result.hitSides |= attempt.hitSides;
                 return landing;
             }
@@ -196,7 +201,7 @@ glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, gl
             } else {
                 result.hitAbove = true;
             }
-            if (deltaM.y < 0.0f && IsWalkable(normal)) {
+            if (deltaM.y < 0.0f && WalkableGround(world, *hit)) {
                 break;  // landed
             }
         }
@@ -230,6 +235,46 @@ std::optional<CapsuleSweepHit> CharacterMover::ProbeGround(CharacterQueries& wor
                                                            glm::vec3 positionM) const
 {
     return world.Sweep(positionM, -kUp * (m_desc.skinWidthM + 2e-3f));
+}
+
+std::optional<glm::vec3> CharacterMover::GroundBelow(CharacterQueries& world,
+                                                     glm::vec3 positionM) const
+{
+    const auto hit = ProbeGround(world, positionM);
+    if (!hit) {
+        return std::nullopt;
+    }
+    const auto ground = WalkableGround(world, *hit);
+    return ground ? std::optional<glm::vec3>(ground->normal) : std::nullopt;
+}
+
+// The rounded bottom of the capsule meets the rim of a ledge or step with a tilted normal, which
+// may pass for a walkable slope or a steep one. A short ray just beyond the touching point tells
+// faces from rims: on a face it meets the same plane, on a rim the surface beyond (a ledge's top).
+std::optional<CharacterMover::Ground> CharacterMover::WalkableGround(
+    CharacterQueries& world, const CapsuleSweepHit& hit) const
+{
+    glm::vec3 outward = Horizontal(-hit.normal);
+    const float outwardLen = glm::length(outward);
+    if (outwardLen < 1e-3f) {
+        return IsWalkable(hit.normal) ? std::optional<Ground>(Ground{hit.normal, hit.pointM, false})
+                                      : std::nullopt;  // flat ground or a ceiling
+    }
+    if (hit.normal.y < 0.05f) {
+        return std::nullopt;  // a wall or an overhang
+    }
+    outward /= outwardLen;
+    constexpr float kReachM = 0.01f;
+    // Start just above where the touched surface would be if it were a plane.
+    const float aboveM = kReachM * outwardLen / hit.normal.y + kReachM;
+    const auto ray = world.Ray(hit.pointM + outward * kReachM + kUp * aboveM,
+                               -kUp * (aboveM + kReachM));
+    if (!ray || glm::dot(ray->normal, hit.normal) > 0.995f) {
+        return IsWalkable(hit.normal) ? std::optional<Ground>(Ground{hit.normal, hit.pointM, false})
+                                      : std::nullopt;
+    }
+    return IsWalkable(ray->normal) ? std::optional<Ground>(Ground{ray->normal, ray->pointM, true})
+                                   : std::nullopt;
 }
 
 }  // namespace ph

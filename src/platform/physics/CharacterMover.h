@@ -12,8 +12,9 @@ namespace ph {
 
 // First surface met by a capsule sweep.
 struct CapsuleSweepHit {
-    float distanceM = 0.0f;              // travel along the sweep before touching, metres
+    float distanceM = 0.0f;              // travel along the sweep (or ray) before touching, metres
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, pointing from the surface towards the capsule
+    glm::vec3 pointM{0.0f};              // touching point on the surface, world space
     uint64_t id = 0;                     // what was hit
 };
 
@@ -26,6 +27,8 @@ public:
     virtual std::optional<CapsuleSweepHit> Sweep(glm::vec3 fromM, glm::vec3 deltaM) = 0;
     // Returns the shortest push (metres) out of the deepest penetration at positionM, or zero.
     virtual glm::vec3 DeepestPenetrationPush(glm::vec3 positionM) = 0;
+    // Casts a thin ray from fromM by deltaM against the same solids.
+    virtual std::optional<CapsuleSweepHit> Ray(glm::vec3 fromM, glm::vec3 deltaM) = 0;
 };
 
 // Moves one capsule by a displacement. Every sweep is at most a fraction of the radius long, so
@@ -53,6 +56,13 @@ private:
     glm::vec3 Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM, SlideMode mode,
                     CharacterMoveResult& result) const;
     std::optional<CapsuleSweepHit> ProbeGround(CharacterQueries& world, glm::vec3 positionM) const;
+    struct Ground {
+        glm::vec3 normal;  // of the walkable surface
+        glm::vec3 pointM;  // a point on it
+        bool rim;          // touched at its edge rather than on its face
+    };
+    std::optional<Ground> WalkableGround(CharacterQueries& world, const CapsuleSweepHit& hit) const;
+    std::optional<glm::vec3> GroundBelow(CharacterQueries& world, glm::vec3 positionM) const;
     bool IsWalkable(glm::vec3 normal) const { return normal.y >= m_minWalkableNormalY; }
 
     CharacterDesc m_desc;
@@ -60,6 +70,7 @@ private:
     float m_tanSlopeLimit = 0.0f;
     float m_maxSegmentM = 0.0f;         // longest single sweep
     float m_maxSideStepM = 0.0f;        // longest horizontal sub-move
+    float m_footOffsetM = 0.0f;         // from the centre down to the bottom of the swept capsule
     bool m_grounded = false;
 };
 

@@ -275,6 +275,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         }
         m_closestHitFraction = result.m_hitFraction;
         m_normal = normal.normalized();
+        m_point = result.m_hitPointLocal;  // world space for sweeps
         m_hit = BodyOf(result.m_hitCollisionObject);
         return m_closestHitFraction;
     }
@@ -282,6 +283,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const Body& m_self;
     btVector3 m_dir;
     btVector3 m_normal{0.0f, 1.0f, 0.0f};
+    btVector3 m_point{0.0f, 0.0f, 0.0f};
     const Body* m_hit = nullptr;
 };
 
@@ -857,7 +859,33 @@ public:
             return std::nullopt;
         }
         return CapsuleSweepHit{callback.m_closestHitFraction * length, ToGlm(callback.m_normal),
-                               callback.m_hit->id};
+                               ToGlm(callback.m_point), callback.m_hit->id};
+    }
+
+    std::optional<CapsuleSweepHit> Ray(glm::vec3 fromM, glm::vec3 deltaM) override
+    {
+        const float length = glm::length(deltaM);
+        if (length < 1e-7f) {
+            return std::nullopt;
+        }
+        RayQuery query;
+        query.originM = fromM;
+        query.direction = deltaM / length;
+        query.maxDistanceM = length;
+        query.includeTriggers = false;
+        query.ignoreId = m_self.id;
+        RayQueryCallback callback(query, query.direction);
+        for (const btDbvt& tree : static_cast<btDbvtBroadphase*>(m_world.getBroadphase())->m_sets) {
+            WalkRayTree(tree.m_root, callback);
+        }
+        if (!callback.Hit()) {
+            return std::nullopt;
+        }
+        glm::vec3 normal = callback.Normal();
+        const float normalLength = glm::length(normal);
+        normal = normalLength > 1e-8f ? normal / normalLength : -query.direction;
+        return CapsuleSweepHit{callback.DistanceM(), normal,
+                               fromM + query.direction * callback.DistanceM(), callback.Hit()->id};
     }
 
     glm::vec3 DeepestPenetrationPush(glm::vec3 positionM) override

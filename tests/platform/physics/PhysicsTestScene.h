@@ -70,6 +70,20 @@ inline ColliderDesc QuadFloorDesc(float yM, float halfSizeM)
     return desc;
 }
 
+// A closed box as a triangle mesh (12 triangles), axis-aligned.
+inline ColliderDesc BoxMeshDesc(glm::vec3 centreM, glm::vec3 halfM)
+{
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < 8; ++i) {
+        v.push_back(centreM + glm::vec3((i & 1) ? halfM.x : -halfM.x, (i & 2) ? halfM.y : -halfM.y,
+                                        (i & 4) ? halfM.z : -halfM.z));
+    }
+    ColliderDesc desc;
+    desc.shape = ColliderShape::Mesh(v, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    return desc;
+}
+
 inline ColliderDesc QuadWallDesc(float xM, float halfSizeM)
 {
     ColliderDesc desc;

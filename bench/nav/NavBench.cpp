@@ -95,9 +95,10 @@ const NavMeshBlob& HouseBlob() {
     return blob;
 }
 
-// Far corners of the house: opposite rooms, the gallery up the stairs.
+// Far corners of the house (opposite rooms) and the gallery up the stairs.
 const glm::vec3 kNearCorner(1.0f, 0.0f, 3.5f);
 const glm::vec3 kFarCorner(kWidthM - 1.0f, 0.0f, kDepthM - 5.0f);
+const glm::vec3 kGallery(kWidthM - 3.4f, 1.44f, kDepthM - 1.5f);  // up the stairs
 
 void BM_NavBakeHouse(benchmark::State& state) {
     NavBakeResult r;
@@ -139,6 +140,9 @@ void BM_NavPathAcrossHouse(benchmark::State& state) {
     if (!mesh) return state.SkipWithError("load failed");
     const NavPath check = mesh->FindPath(kNearCorner, kFarCorner);
     if (check.status != NavPathStatus::Complete) return state.SkipWithError("house not connected");
+    if (mesh->FindPath(kNearCorner, kGallery).status != NavPathStatus::Complete) {
+        return state.SkipWithError("stairs not walkable");
+    }
     for (auto _ : state) {
         NavPath path = mesh->FindPath(kNearCorner, kFarCorner);
         benchmark::DoNotOptimize(path.points.data());

@@ -71,6 +71,8 @@ struct NavAgentState {
 // A crowd of agents on one mesh. Agents' centres never leave the mesh: every move is along the
 // surface, so walls and drops are never crossed. Holds the mesh data alive (shared with the
 // NavMesh it was made from). Not thread-safe: one thread drives a crowd.
+// Cost: about 4 us per walking agent per update with Low avoidance in a furnished house; paths
+// are searched over the following updates, up to 256 polygons each (longer ones are partial).
 class NavCrowd {
 public:
     // Empty if settings are out of range or the library cannot be set up.

@@ -47,6 +47,9 @@ struct NavRaycastHit {
 // A navigation mesh loaded from a blob, with its own query state. Queries keep scratch state,
 // so one NavMesh serves one thread at a time; load a second one for another thread. The mesh
 // data itself is shared with every NavCrowd made from it and lives while any of them does.
+// Heights on the mesh sit up to one bake cell height (5 cm by default) above the surface, a
+// little more beside steps; use physics for exact foot placement. A moved-from NavMesh answers
+// every query with nothing.
 class NavMesh {
 public:
     // Loads a blob (the bytes are copied). Empty if the blob is empty or fails its checks;

@@ -75,10 +75,19 @@ TEST_F(NavCrowdTest, AgentWalksThroughTheDoorAndArrivesWithDecreasingRemainingDi
     float lastRemaining = std::numeric_limits<float>::infinity();
     glm::vec3 last = State(id).positionM;
     int doorCrossings = 0;
+    bool checkedCorner = false;
     const bool arrived = RunUntil(
         [&] { return State(id).arrived; }, 20.0f,
         [&] {
             const NavAgentState s = State(id);
+            if (s.hasPath && !checkedCorner) {
+                // It steers for the first corner that a path query from here would give.
+                const NavPath path = mesh->FindPath(s.positionM, kInRoomB);
+                ASSERT_GE(path.points.size(), 2u);
+                EXPECT_LT(Flat(s.nextCornerM, path.points[1]), 0.3f);
+                EXPECT_NEAR(s.remainingDistanceM, path.lengthM, 0.3f);
+                checkedCorner = true;
+            }
             if (s.hasPath) {
                 EXPECT_LE(s.remainingDistanceM, lastRemaining + 0.05f);
                 lastRemaining = s.remainingDistanceM;
@@ -92,6 +101,7 @@ TEST_F(NavCrowdTest, AgentWalksThroughTheDoorAndArrivesWithDecreasingRemainingDi
             last = s.positionM;
         });
     ASSERT_TRUE(arrived);
+    EXPECT_TRUE(checkedCorner);
     EXPECT_EQ(doorCrossings, 1);
     const NavAgentState s = State(id);
     EXPECT_FALSE(s.hasPath);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <sstream>
 
@@ -65,7 +66,7 @@ private:
     std::atomic<float>* m_progress;
     std::unique_ptr<Scene> m_scene;
     std::vector<Pending> m_pending;
-    std::map<std::string, GameObject*> m_byPath;
+    std::unordered_map<std::string, GameObject*> m_byPath;
     std::map<std::string, json> m_prefabs;
     size_t m_total = 1;
     size_t m_done = 0;
@@ -296,7 +297,10 @@ std::unique_ptr<Scene> ContentLoader::Build(std::string_view text, std::string s
     m_total = 1;
     for (const auto& def : objects) m_total += Count(def) * 2;
 
+    m_byPath.reserve(m_total);
+    m_pending.reserve(m_total);
     m_scene = std::make_unique<Scene>(std::move(sceneName));
+    m_scene->m_objects.reserve(m_total / 2 + 1);
     m_scene->m_file = m_file;
     for (const auto& def : objects) BuildObject(def, nullptr, "");
     for (const auto& p : m_pending) AssignComponent(p);

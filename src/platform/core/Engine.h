@@ -27,6 +27,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace ph {

@@ -119,7 +119,10 @@ void TweenSystem::SetLoops(TweenId id, int count, LoopMode mode) {
 }
 
 void TweenSystem::SetOnComplete(TweenId id, std::function<void()> callback) {
-    if (Data* t = Find(id)) t->onComplete = std::move(callback);
+    Data* t = Find(id);
+    if (!t || !callback) return;
+    t->hasCallback = true;
+    m_callbacks.emplace_back(id, std::move(callback));
 }
 
 void TweenSystem::Reverse(const Object& target) {
@@ -131,8 +134,13 @@ void TweenSystem::Reverse(const Object& target) {
 }
 
 void TweenSystem::Kill(const Object& target) {
-    for (Data& t : m_tweens)
-        if (t.target.Unchecked() == &target) t.dead = true;
+    for (Data& t : m_tweens) {
+        if (t.target.Unchecked() == &target && !t.dead) {
+            t.dead = true;
+            ++m_dead;
+            if (t.hasCallback) m_dropped.push_back(t.id);
+        }
+    }
 }
 
 int TweenSystem::CountOn(const Object& target) const {
@@ -180,6 +188,8 @@ void TweenSystem::Update(float dt) {
         Object* target = t.target.Get();
         if (!target || (t.hasOwner && !t.owner.Get())) {
             t.dead = true;
+            ++m_dead;
+            if (t.hasCallback) m_dropped.push_back(t.id);
             continue;
         }
         t.elapsed += dt;
@@ -188,21 +198,33 @@ void TweenSystem::Update(float dt) {
         if (progress < 1) continue;
         if (t.loopsLeft == 1) {
             t.dead = true;
-            if (t.onComplete) m_completed.push_back(i);
+            ++m_dead;
+            if (t.hasCallback) m_completed.emplace_back(t.id, t.owner.Get());
             continue;
         }
         if (t.loopsLeft > 1) --t.loopsLeft;
         t.elapsed = t.duration > 0 ? std::fmod(t.elapsed - t.duration, t.duration) : 0;
         if (t.loopMode == LoopMode::Yoyo) t.backwards = !t.backwards;
     }
-    // Callbacks run after the pass, in creation order; they may create or kill tweens.
-    for (size_t index : m_completed) {
-        std::function<void()> callback = std::move(m_tweens[index].onComplete);
-        Engine::HookScope scope(m_tweens[index].owner.Get());
-        callback();
-    }
-    if (!m_tweens.empty()) {
+    if (m_dead > 0) {
         std::erase_if(m_tweens, [](const Data& t) { return t.dead; });
+        m_dead = 0;
+    }
+    if (!m_dropped.empty()) {
+        // Callbacks of tweens that ended without completing (killed, target or owner gone).
+        std::erase_if(m_callbacks, [&](const auto& c) {
+            return std::find(m_dropped.begin(), m_dropped.end(), c.first) != m_dropped.end();
+        });
+        m_dropped.clear();
+    }
+    // Callbacks run after the pass, in creation order; they may create or kill tweens.
+    for (const auto& [id, owner] : m_completed) {
+        auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id = id](const auto& c) { return c.first == id; });
+        if (it == m_callbacks.end()) continue;
+        std::function<void()> callback = std::move(it->second);
+        m_callbacks.erase(it);
+        Engine::HookScope scope(owner);
+        callback();
     }
 }
 

@@ -74,7 +74,10 @@ public:
     // that ended, in creation order.
     void Update(float dt);
     size_t Count() const { return m_tweens.size(); }
-    void Clear() { m_tweens.clear(); }
+    void Clear() {
+        m_tweens.clear();
+        m_callbacks.clear();
+    }
 
 private:
     struct Data {
@@ -89,16 +92,19 @@ private:
         Ref<Object> target;
         Ref<Component> owner;
         bool hasOwner;
+        bool hasCallback;
         Vec3 from, to;
         Quat baseRotation;
         float duration, elapsed;
-        std::function<void()> onComplete;
     };
     Data* Find(TweenId id);
     static void Apply(Data& t, Object& target, float progress);
 
-    std::vector<Data> m_tweens;
-    std::vector<size_t> m_completed;
+    std::vector<Data> m_tweens;  // hot data only: callbacks live apart, keyed by id
+    std::vector<std::pair<TweenId, std::function<void()>>> m_callbacks;
+    std::vector<std::pair<TweenId, Component*>> m_completed;
+    std::vector<TweenId> m_dropped;
+    size_t m_dead = 0;
     TweenId m_nextId = 1;
 };
 

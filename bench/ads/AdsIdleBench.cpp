@@ -48,8 +48,8 @@ struct IdleAds {
 
 // An analytics client with a collector set and an empty queue.
 struct IdleAnalytics {
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("ph-bench-analytics-" + std::to_string(::getpid()));
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("ph-bench-analytics-" + std::to_string(::getpid()));
     ph::AnalyticsClient client;
 
     IdleAnalytics() {

@@ -9,9 +9,10 @@
 namespace {
 
 // About the size of the remote ad configuration document.
-const std::string kSmallDocument = R"({"isTesting":"false","FirstPriorityInterstitial":"High",)"
-                                   R"("SecondPriorityInterstitial":"Med","ThirdPriorityInterstitial":"Low",)"
-                                   R"("FourthPriorityInterstitial":"Unity","Rewarded":"true"})";
+const std::string kSmallDocument =
+    R"({"isTesting":"false","FirstPriorityInterstitial":"High",)"
+    R"("SecondPriorityInterstitial":"Med","ThirdPriorityInterstitial":"Low",)"
+    R"("FourthPriorityInterstitial":"Unity","Rewarded":"true"})";
 
 ph::test::LocalHttpServer& Server() {
     static ph::test::LocalHttpServer server([](httplib::Server& s, ph::test::LocalHttpServer& srv) {

@@ -138,11 +138,8 @@ void AdCore::StartPrimaryLoadLocked(const std::shared_ptr<PrimaryAdRecord>& ad,
 
 void AdCore::DestroyPrimaryLocked(const std::shared_ptr<PrimaryAdRecord>& ad) {
     std::erase(primaryAds, ad);
-    if (primaryShowing == ad) {
-        ad->released = true;  // an ad on screen plays on and still reports its end
-    } else {
-        ad->destroyed = true;
-    }
+    // An ad on screen plays on and still reports its end; the overlay holds it until then.
+    if (primaryShowing != ad) ad->destroyed = true;
 }
 
 SecondaryPlacement* AdCore::FindPlacementLocked(std::string_view id) {
@@ -184,9 +181,8 @@ void AdCore::EndOverlayLocked(const AdOverlayEnd& end) {
         if (secondaryResult) {
             const SecondaryShowResult result =
                 end.watchedToEnd ? SecondaryShowResult::Finished : SecondaryShowResult::Skipped;
-            mainQueue.push_back([callback = std::move(secondaryResult), result] {
-                callback(result);
-            });
+            mainQueue.push_back(
+                [callback = std::move(secondaryResult), result] { callback(result); });
             secondaryResult = nullptr;
         }
     }
@@ -235,7 +231,8 @@ void AdCore::CollectPrimaryLocked(AdEventThread::Batch& batch) {
             if (e.ad->status == AdLoadStatus::Failed && e.ad->format == AdFormat::Banner) {
                 PrimaryEvent retry;
                 retry.dueSeconds =
-                    e.dueSeconds + settings.Format(AdNetworkId::Primary, AdFormat::Banner).retrySeconds;
+                    e.dueSeconds +
+                    settings.Format(AdNetworkId::Primary, AdFormat::Banner).retrySeconds;
                 retry.kind = PrimaryEventKind::BannerRetry;
                 retry.ad = e.ad;
                 retry.loadSerial = e.ad->loadSerial;
@@ -247,8 +244,7 @@ void AdCore::CollectPrimaryLocked(AdEventThread::Batch& batch) {
                 StartPrimaryLoadLocked(e.ad, e.dueSeconds);
             }
             continue;
-        default:
-            break;
+        default: break;
         }
         batch.push_back([this, event = std::move(e)] { DeliverPrimary(event); });
     }
@@ -273,8 +269,7 @@ void AdCore::DeliverPrimary(const PrimaryEvent& e) {
         case PrimaryEventKind::EarnedReward:
             if (c.earnedReward) call = [f = c.earnedReward] { f(AdReward{}); };
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (call) call();

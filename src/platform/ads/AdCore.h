@@ -44,8 +44,7 @@ struct PrimaryAdRecord {
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
     AdLoadStatus status = AdLoadStatus::Idle;
-    bool destroyed = false;    // its handle is gone: no more events
-    bool released = false;     // its handle went while it showed: finishes, then goes
+    bool destroyed = false;  // its handle is gone (and it is not on screen): no more events
     std::uint64_t loadSerial = 0;
     PrimaryCallbacks callbacks;
     int widthDp = 0;  // banner views only
@@ -55,7 +54,13 @@ struct PrimaryAdRecord {
 };
 
 enum class PrimaryEventKind {
-    InitComplete, LoadSucceeded, LoadFailed, BannerRetry, Opening, FailedToShow, EarnedReward,
+    InitComplete,
+    LoadSucceeded,
+    LoadFailed,
+    BannerRetry,
+    Opening,
+    FailedToShow,
+    EarnedReward,
     Closed,
 };
 
@@ -94,7 +99,7 @@ public:
     bool primaryInitialized = false;
     bool primaryTestMode = false;
     SplitMix64 primaryRng;
-    std::vector<PrimaryEvent> primaryEvents;  // a min-heap on (dueSeconds, order)
+    std::vector<PrimaryEvent> primaryEvents;                   // a min-heap on (dueSeconds, order)
     std::vector<std::shared_ptr<PrimaryAdRecord>> primaryAds;  // live objects, creation order
     std::shared_ptr<PrimaryAdRecord> primaryShowing;
     std::uint64_t nextOrder = 1;
@@ -104,7 +109,7 @@ public:
     bool secondaryTestMode = false;
     std::string secondaryGameId;
     SplitMix64 secondaryRng;
-    std::vector<SecondaryPlacement> placements;  // fixed table order
+    std::vector<SecondaryPlacement> placements;   // fixed table order
     std::optional<std::size_t> secondaryShowing;  // index into placements
     std::function<void(SecondaryShowResult)> secondaryResult;
     SecondaryBannerPosition secondaryBannerPosition = SecondaryBannerPosition::BottomCenter;

@@ -91,8 +91,8 @@ AdNetworksState AdNetworks::State() const {
     for (const auto& ad : c.primaryAds) {
         if (ad->format == AdFormat::Banner) {
             const bool loaded = ad->status == AdLoadStatus::Loaded;
-            s.primaryBanners.push_back({ad->unitId, ad->widthDp, ad->heightDp, ad->position,
-                                        loaded, loaded && !ad->hidden});
+            s.primaryBanners.push_back({ad->unitId, ad->widthDp, ad->heightDp, ad->position, loaded,
+                                        loaded && !ad->hidden});
         } else {
             s.primaryAds.push_back({ad->format, ad->unitId, ad->status});
         }

@@ -14,7 +14,7 @@ struct AdOverlayState {
     bool showing = false;
     AdNetworkId network = AdNetworkId::Primary;
     AdFormat format = AdFormat::Interstitial;  // Interstitial or Rewarded
-    std::string adId;               // primary unit id or secondary placement id
+    std::string adId;                          // primary unit id or secondary placement id
     double remainingSeconds = 0.0;  // countdown of the ad; 0 once it has played to its end
     bool closeAvailable = false;    // interstitial: after its close delay; rewarded: always
 };

@@ -271,8 +271,8 @@ bool AdSettings::ApplyOverride(std::string_view keyValue, std::string& error) {
     const std::string_view key = Trim(keyValue.substr(0, eq));
     const std::string_view valueText = Trim(keyValue.substr(eq + 1));
     AdSettings changed = *this;
-    if (std::string bad = Store(changed, key, ParseOverrideValue(valueText),
-                                "'" + std::string(valueText) + "'");
+    if (std::string bad =
+            Store(changed, key, ParseOverrideValue(valueText), "'" + std::string(valueText) + "'");
         !bad.empty()) {
         error = "ads override '" + std::string(keyValue) + "': " + bad;
         return false;

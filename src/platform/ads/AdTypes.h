@@ -45,7 +45,12 @@ enum class PrimaryBannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, B
 
 // Banner positions of the secondary network.
 enum class SecondaryBannerPosition {
-    TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight
+    TopLeft,
+    TopCenter,
+    TopRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
 };
 
 // Result of a secondary network show, delivered on the main thread.

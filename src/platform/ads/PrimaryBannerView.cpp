@@ -28,8 +28,12 @@ void PrimaryBannerView::SetHandlers(PrimaryBannerHandlers h) {
 }
 
 void PrimaryBannerView::Load() { m_core->LoadPrimary(m_record); }
-void PrimaryBannerView::Show() { m_core->WithLock([&] { m_record->hidden = false; }); }
-void PrimaryBannerView::Hide() { m_core->WithLock([&] { m_record->hidden = true; }); }
+void PrimaryBannerView::Show() {
+    m_core->WithLock([&] { m_record->hidden = false; });
+}
+void PrimaryBannerView::Hide() {
+    m_core->WithLock([&] { m_record->hidden = true; });
+}
 
 void PrimaryBannerView::SetPosition(PrimaryBannerPosition position) {
     m_core->WithLock([&] { m_record->position = position; });

@@ -42,7 +42,7 @@ public:
     bool IsLoaded() const;
     bool IsVisible() const;  // loaded and not hidden
     PrimaryBannerPosition Position() const;
-    int WidthDp() const { return m_widthDp; }   // density-independent pixels
+    int WidthDp() const { return m_widthDp; }  // density-independent pixels
     int HeightDp() const { return m_heightDp; }
     const std::string& UnitId() const { return m_unitId; }
 

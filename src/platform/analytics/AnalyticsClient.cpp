@@ -302,8 +302,9 @@ void AnalyticsClient::Initialize(const AnalyticsSettings& settings) {
     }
     bool upload = !settings.collectorUrl.empty();
     if (upload && !HttpClient::IsAcceptedUrl(settings.collectorUrl)) {
-        Log::Error("analytics: the collector address is not an http or https address; events "
-                   "stay queued");
+        Log::Error(
+            "analytics: the collector address is not an http or https address; events "
+            "stay queued");
         upload = false;
     }
     m.StopUploader();
@@ -372,7 +373,8 @@ std::vector<std::string> AnalyticsClient::Dump() const {
     std::vector<std::string> lines;
     std::lock_guard lock(m_impl->mutex);
     if (!m_impl->queue) return lines;
-    const AnalyticsQueue::Batch all = m_impl->queue->Oldest(std::numeric_limits<std::size_t>::max());
+    const AnalyticsQueue::Batch all =
+        m_impl->queue->Oldest(std::numeric_limits<std::size_t>::max());
     for (const AnalyticsEvent& e : all.events) lines.push_back(e.ToLine());
     for (const std::string& problem : all.problems) lines.push_back("unreadable " + problem);
     return lines;

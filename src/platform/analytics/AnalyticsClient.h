@@ -14,14 +14,14 @@ namespace ph {
 
 // Counters of the uploader, for tests, scripts and the developer overlay.
 struct AnalyticsUploadStats {
-    bool uploading = false;       // a collector is set and uploads run
-    bool inFlight = false;        // an upload is under way
-    int attempts = 0;             // uploads started
-    int accepted = 0;             // uploads the collector answered with 2xx
-    int failed = 0;               // uploads that got no 2xx
-    std::int64_t eventsSent = 0;  // events removed after acceptance
+    bool uploading = false;          // a collector is set and uploads run
+    bool inFlight = false;           // an upload is under way
+    int attempts = 0;                // uploads started
+    int accepted = 0;                // uploads the collector answered with 2xx
+    int failed = 0;                  // uploads that got no 2xx
+    std::int64_t eventsSent = 0;     // events removed after acceptance
     std::int64_t eventsDropped = 0;  // oldest events dropped for the queue cap
-    long lastStatus = 0;          // HTTP status of the last upload; 0 when none arrived
+    long lastStatus = 0;             // HTTP status of the last upload; 0 when none arrived
     double retryDelaySeconds = 0.0;  // back-off after the last failure; 0 after a success
 };
 
@@ -67,7 +67,7 @@ public:
 
     // The queued events, oldest first, one line each (see AnalyticsEvent::ToLine).
     std::vector<std::string> Dump() const;
-    std::int64_t QueuedCount() const;  // thread-safe
+    std::int64_t QueuedCount() const;    // thread-safe
     AnalyticsUploadStats Stats() const;  // thread-safe
 
 private:

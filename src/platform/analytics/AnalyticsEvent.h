@@ -20,12 +20,12 @@ struct AnalyticsEvent {
     static constexpr std::size_t kMaxProgressionTexts = 3;
 
     Kind kind = Kind::Design;
-    std::string id;                            // design events
-    std::optional<float> value;                // design events, when given
+    std::string id;                                       // design events
+    std::optional<float> value;                           // design events, when given
     ProgressionStatus status = ProgressionStatus::Start;  // progression events
-    std::vector<std::string> texts;            // progression events, 1 to 3
-    double createdUnixSeconds = 0.0;           // wall-clock time of the call
-    std::int64_t sequence = 0;                 // queue order, set by the queue
+    std::vector<std::string> texts;                       // progression events, 1 to 3
+    double createdUnixSeconds = 0.0;                      // wall-clock time of the call
+    std::int64_t sequence = 0;                            // queue order, set by the queue
 
     static AnalyticsEvent Design(std::string_view id, std::optional<float> value = {});
     static AnalyticsEvent Progression(ProgressionStatus status, std::vector<std::string> texts);

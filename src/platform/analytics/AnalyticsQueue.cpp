@@ -79,7 +79,9 @@ struct AnalyticsQueue::Impl {
         return sqlite3_column_int64(s.stmt, 0);
     }
 
-    bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 };
 
 AnalyticsQueue::AnalyticsQueue(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -112,8 +114,8 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::string& path, st
         error = "cannot set up the event queue: " + impl->Error();
         return nullptr;
     }
-    if (version == 0 && (!impl->Exec("BEGIN IMMEDIATE") || !impl->Exec(kSchema) ||
-                         !impl->Exec("COMMIT"))) {
+    if (version == 0 &&
+        (!impl->Exec("BEGIN IMMEDIATE") || !impl->Exec(kSchema) || !impl->Exec("COMMIT"))) {
         error = "cannot create the event queue: " + impl->Error();
         impl->Exec("ROLLBACK");
         return nullptr;
@@ -192,14 +194,15 @@ AnalyticsQueue::Batch AnalyticsQueue::Oldest(std::size_t max) {
             problem = "kind design or progression";
         }
         if (problem.empty()) {
-            if (std::string bad = e.Validate(); !bad.empty()) problem = "a valid event (" + bad + ")";
+            if (std::string bad = e.Validate(); !bad.empty())
+                problem = "a valid event (" + bad + ")";
         }
         if (problem.empty()) {
             batch.events.push_back(std::move(e));
         } else {
             batch.bad.push_back(e.sequence);
-            batch.problems.push_back("stored event " + std::to_string(e.sequence) +
-                                     ": expected " + problem);
+            batch.problems.push_back("stored event " + std::to_string(e.sequence) + ": expected " +
+                                     problem);
         }
     }
     return batch;

@@ -16,7 +16,7 @@ struct AnalyticsSettings {
     std::string gameKey;       // "gameKey": identifies the game to the collector [Limit: one line]
     std::string secretKey;     // "secretKey": signs uploads; empty sends them unsigned
     std::string collectorUrl;  // "collectorUrl": http(s) address; empty keeps events queued
-    int batchSize = 50;                  // "batchSize": events per upload [1, 1000]
+    int batchSize = 50;        // "batchSize": events per upload [1, 1000]
     double flushIntervalSeconds = 5.0;   // "flushIntervalSeconds": wait after an upload emptied
                                          // the queue, unless a full batch is queued [0, 3600]
     double retryInitialSeconds = 2.0;    // "retryInitialSeconds": first back-off [0.01, 3600]

@@ -99,16 +99,15 @@ std::string DescribeError(CURLcode code, const char* detail, const Transfer& t,
     }
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-        return "timed out (connect limit " + std::to_string(ToMilliseconds(o.connectTimeoutSeconds)) +
-               " ms, total limit " + std::to_string(ToMilliseconds(o.totalTimeoutSeconds)) + " ms)";
+        return "timed out (connect limit " +
+               std::to_string(ToMilliseconds(o.connectTimeoutSeconds)) + " ms, total limit " +
+               std::to_string(ToMilliseconds(o.totalTimeoutSeconds)) + " ms)";
     case CURLE_TOO_MANY_REDIRECTS:
         return "too many redirects (limit " + std::to_string(o.maxRedirects) + ")";
-    case CURLE_ABORTED_BY_CALLBACK:
-        return "cancelled";
+    case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
     case CURLE_UNSUPPORTED_PROTOCOL:
         return "refused: a redirect led to an address that is not http or https";
-    default:
-        break;
+    default: break;
     }
     std::string message = curl_easy_strerror(code);
     if (detail && detail[0] != '\0') {
@@ -179,7 +178,8 @@ HttpResult HttpClient::Impl::Request(std::string_view url, const std::string_vie
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(options.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     ToMilliseconds(options.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(options.totalTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));

@@ -36,7 +36,8 @@ PrimaryRewardedHandlers RewardedHandlers(test::AdEventRecorder& r) {
             [&r](const AdError& e) { r.Add("failed " + std::string(ToString(e.code))); },
             r.Recorder("opening"),
             [&r](const AdError& e) { r.Add("failed-to-show " + std::string(ToString(e.code))); },
-            r.Recorder("reward"), r.Recorder("closed")};
+            r.Recorder("reward"),
+            r.Recorder("closed")};
 }
 
 class PrimaryAdNetworkTest : public ::testing::Test {
@@ -194,7 +195,9 @@ TEST_F(PrimaryAdNetworkTest, MainThreadQueueRunsAtTheNextPumpOnTheMainThread) {
                                  [&] { ran.emplace_back("queued by that action", pumps); });
                          });
                      },
-                     {}, {}, {}});
+                     {},
+                     {},
+                     {}});
     ad->Load();
     for (double now : {0.0, 1.0, 1.1}) {
         ++pumps;
@@ -259,15 +262,30 @@ struct RewardedCase {
 
 TEST(PrimaryRewarded, PaysOnlyWhenWatchedToTheEnd) {
     const RewardedCase cases[] = {
-        {"the complete control pays", true, 3.0, RewardedCase::Complete,
+        {"the complete control pays",
+         true,
+         3.0,
+         RewardedCase::Complete,
          {"opening", "reward", "closed"}},
-        {"closing before the end pays nothing", true, 3.0, RewardedCase::Close,
+        {"closing before the end pays nothing",
+         true,
+         3.0,
+         RewardedCase::Close,
          {"opening", "closed"}},
-        {"the end of the countdown pays", true, 10.0, RewardedCase::None,
+        {"the end of the countdown pays",
+         true,
+         10.0,
+         RewardedCase::None,
          {"opening", "reward", "closed"}},
-        {"a video waiting at zero pays when closed", false, 12.0, RewardedCase::Close,
+        {"a video waiting at zero pays when closed",
+         false,
+         12.0,
+         RewardedCase::Close,
          {"opening", "reward", "closed"}},
-        {"a video waiting at zero does not close by itself", false, 12.0, RewardedCase::None,
+        {"a video waiting at zero does not close by itself",
+         false,
+         12.0,
+         RewardedCase::None,
          {"opening"}},
     };
     for (const RewardedCase& c : cases) {

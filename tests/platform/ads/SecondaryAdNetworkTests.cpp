@@ -42,11 +42,8 @@ TEST_F(SecondaryAdNetworkTest, PlacementsBecomeReadyAfterInitialisationAndTheirL
     };
     // initialised at 10.0: init latency 0.5, then 1.0 / 1.5 / 0.7 per placement
     const Row rows[] = {
-        {11.19, false, false, false},
-        {11.2, false, false, true},
-        {11.5, true, false, true},
-        {11.99, true, false, true},
-        {12.0, true, true, true},
+        {11.19, false, false, false}, {11.2, false, false, true}, {11.5, true, false, true},
+        {11.99, true, false, true},   {12.0, true, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.at);
@@ -87,10 +84,9 @@ TEST(SecondaryShowResult, ArrivesOnTheMainThreadAtTheFrameAfterTheAdEnds) {
          SecondaryShowResult::Skipped},
         {"a rewarded video that plays out is finished", kRewarded, 12.0, ShowCase::None,
          SecondaryShowResult::Finished},
-        {"the default placement closed after its delay is skipped", "video", 4.5,
-         ShowCase::Close, SecondaryShowResult::Skipped},
-        {"an unknown placement fails", "nothing", 2.0, ShowCase::None,
-         SecondaryShowResult::Failed},
+        {"the default placement closed after its delay is skipped", "video", 4.5, ShowCase::Close,
+         SecondaryShowResult::Skipped},
+        {"an unknown placement fails", "nothing", 2.0, ShowCase::None, SecondaryShowResult::Failed},
         {"a banner placement cannot show full screen", kBanner, 2.0, ShowCase::None,
          SecondaryShowResult::Failed},
     };

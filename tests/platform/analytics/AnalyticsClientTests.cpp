@@ -75,9 +75,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Upload> m_uploads;
     std::deque<int> m_statuses;
-    test::LocalHttpServer m_server{[this](httplib::Server& s, test::LocalHttpServer& srv) {
-        Routes(s, srv);
-    }};
+    test::LocalHttpServer m_server{
+        [this](httplib::Server& s, test::LocalHttpServer& srv) { Routes(s, srv); }};
 };
 
 // Pumps at one engine time until no upload is under way.
@@ -201,7 +200,8 @@ TEST_F(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
     const std::vector<Collector::Upload> uploads = collector.Uploads();
     ASSERT_EQ(uploads.size(), 3u);
     EXPECT_EQ(collector.Names(0), (Lines{"Level Completed:", "4"}));
-    EXPECT_EQ(collector.Names(1), (Lines{"Next Button For Level ", "Next Button For Level Pressed"}));
+    EXPECT_EQ(collector.Names(1),
+              (Lines{"Next Button For Level ", "Next Button For Level Pressed"}));
     EXPECT_EQ(collector.Names(2), Lines{"GamePaused"});
     for (const Collector::Upload& u : uploads) {
         EXPECT_EQ(u.gameKey, kGameKey);
@@ -261,8 +261,8 @@ TEST_F(AnalyticsClientTest, UnreachableAndHangingCollectorsKeepTheEvents) {
     closed.collectorUrl = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/collect";
     AnalyticsSettings hanging = Settings("/hang");
     hanging.requestTimeoutSeconds = 0.3;
-    const std::pair<const char*, const AnalyticsSettings*> cases[] = {
-        {"closed.db", &closed}, {"hanging.db", &hanging}};
+    const std::pair<const char*, const AnalyticsSettings*> cases[] = {{"closed.db", &closed},
+                                                                      {"hanging.db", &hanging}};
     for (const auto& [file, s] : cases) {
         SCOPED_TRACE(file);
         AnalyticsClient client;
@@ -350,7 +350,8 @@ TEST_F(AnalyticsClientTest, TheSecretKeyNeverReachesTheLog) {
         Settle(client, 1.0);
     }
     ASSERT_FALSE(log.Get().empty());
-    for (const std::string& line : log.Get()) EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
+    for (const std::string& line : log.Get())
+        EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
 }
 
 }  // namespace

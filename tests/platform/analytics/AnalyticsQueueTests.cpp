@@ -51,10 +51,10 @@ TEST_F(AnalyticsQueueTest, AppendedEventsSurviveClosingAndReopeningInOrder) {
     }  // closed without any explicit flush
     auto q = OpenQueue();
     const AnalyticsQueue::Batch all = q->Oldest(100);
-    EXPECT_EQ(Lines(all), (std::vector<std::string>{
-                              R"(design "Level Completed:" 4)",
-                              R"(progression complete "Next Button For Level " "5")",
-                              R"(design "GamePaused")"}));
+    EXPECT_EQ(Lines(all),
+              (std::vector<std::string>{R"(design "Level Completed:" 4)",
+                                        R"(progression complete "Next Button For Level " "5")",
+                                        R"(design "GamePaused")"}));
     EXPECT_DOUBLE_EQ(all.events[0].createdUnixSeconds, 1700000000.5);
     EXPECT_LT(all.events[0].sequence, all.events[1].sequence);
     EXPECT_EQ(q->Count(), 3);
@@ -89,8 +89,9 @@ TEST_F(AnalyticsQueueTest, AFileThatIsNotAQueueIsRefusedAndLeftUntouched) {
     const std::string text = dir.File("notes.txt");
     std::ofstream(text) << "this is not a database, and it is long enough to have a header......";
     const std::string other = dir.File("prefs.db");
-    Exec(other, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
-                "INSERT INTO prefs VALUES('GameData', '{}');");
+    Exec(other,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+         "INSERT INTO prefs VALUES('GameData', '{}');");
     const std::string newer = dir.File("newer.db");
     Exec(newer, "PRAGMA user_version = 9;");
     for (const std::string& p : {text, other, newer}) {

@@ -44,8 +44,8 @@ TEST(AnalyticsSettings, ABadDocumentFailsWholeAndNeverQuotesAText) {
         {"a secret that is not a text", R"({"secretKey": 12})", "secretKey: expected a text"},
         {"a batch size of zero", R"({"batchSize": 0})", "batchSize: expected a whole number"},
         {"a fractional batch size", R"({"batchSize": 2.5})", "batchSize: expected a whole"},
-        {"a cap below the back-off start",
-         R"({"retryInitialSeconds": 10, "retryMaxSeconds": 5})", "retryMaxSeconds"},
+        {"a cap below the back-off start", R"({"retryInitialSeconds": 10, "retryMaxSeconds": 5})",
+         "retryMaxSeconds"},
         {"a game key over two lines", R"({"gameKey": "a\r\nX-Other: b"})", "gameKey"},
         {"a bad value next to the secret",
          std::string(R"({"secretKey": ")") + kSecret + R"(", "requestTimeoutSeconds": 0})",
@@ -62,7 +62,8 @@ TEST(AnalyticsSettings, ABadDocumentFailsWholeAndNeverQuotesAText) {
 
 TEST(AnalyticsSettings, EnvironmentKeysWinOverTheFileAndDescribeHidesThem) {
     const auto path = std::filesystem::temp_directory_path() / "ph-analytics-settings.json";
-    std::ofstream(path) << R"({"gameKey": "from-file", "secretKey": "file-secret", "batchSize": 7})";
+    std::ofstream(path)
+        << R"({"gameKey": "from-file", "secretKey": "file-secret", "batchSize": 7})";
     ::setenv("PH_ANALYTICS_SECRET_KEY", kSecret, 1);
     ::setenv("PH_ANALYTICS_COLLECTOR_URL", "http://127.0.0.1:9/collect", 1);
     const AnalyticsSettings s = AnalyticsSettings::Load(path.string());

@@ -13,8 +13,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = std::string("ph-") + (info ? info->name() : "test") + "-" +
-                                 std::to_string(::getpid());
+        const std::string name =
+            std::string("ph-") + (info ? info->name() : "test") + "-" + std::to_string(::getpid());
         m_path = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);

@@ -88,9 +88,8 @@ void DocumentRoutes(httplib::Server& s, test::LocalHttpServer& server) {
     s.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
         r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
     });
-    s.Post("/echo-moved", [](const httplib::Request&, httplib::Response& r) {
-        r.set_redirect("/echo");
-    });
+    s.Post("/echo-moved",
+           [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/echo"); });
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -109,9 +108,9 @@ protected:
 struct GetCase {
     const char* behaviour;
     const char* path;
-    long status;             // expected status when a response is received
-    const char* body;        // expected body, or nullptr when an error is expected
-    const char* errorPart;   // text the error must contain, when one is expected
+    long status;            // expected status when a response is received
+    const char* body;       // expected body, or nullptr when an error is expected
+    const char* errorPart;  // text the error must contain, when one is expected
 };
 
 TEST_F(HttpClientTest, DocumentsAreReceivedOrRefusedByTheirShape) {
@@ -286,13 +285,13 @@ class HttpClientTlsTest : public ::testing::Test {
 protected:
     static constexpr const char* kCert = PH_NET_TEST_DATA_DIR "/TestServerCert.pem";
     static constexpr const char* kKey = PH_NET_TEST_DATA_DIR "/TestServerKey.pem";
-    test::LocalHttpServer server{
-        [](httplib::Server& s, test::LocalHttpServer&) {
-            s.Get("/small", [](const httplib::Request&, httplib::Response& r) {
-                r.set_content("secure", "text/plain");
-            });
-        },
-        std::make_unique<httplib::SSLServer>(kCert, kKey)};
+    test::LocalHttpServer server{[](httplib::Server& s, test::LocalHttpServer&) {
+                                     s.Get("/small",
+                                           [](const httplib::Request&, httplib::Response& r) {
+                                               r.set_content("secure", "text/plain");
+                                           });
+                                 },
+                                 std::make_unique<httplib::SSLServer>(kCert, kKey)};
     HttpClient client;
 };
 

@@ -78,6 +78,7 @@ const std::vector<TriggerCase>& Cases()
          [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic)); },
          [](PhysicsWorld& w) {
              w.SetPose(kMover, At(kOutside));
+             EXPECT_EQ(w.PendingEventCount(), 1u) << "exit is queued by the teleport itself";
              Steps(w, 10);
          },
          {Exit(kZone, kMover)}},
@@ -95,6 +96,7 @@ const std::vector<TriggerCase>& Cases()
          [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic)); },
          [](PhysicsWorld& w) {
              w.SetEnabled(kMover, false);
+             EXPECT_EQ(w.PendingEventCount(), 1u) << "exit is queued by the disable itself";
              Steps(w, 5);
          },
          {Exit(kZone, kMover)}},
@@ -102,6 +104,7 @@ const std::vector<TriggerCase>& Cases()
          [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic)); },
          [](PhysicsWorld& w) {
              w.SetEnabled(kZone, false);
+             EXPECT_EQ(w.PendingEventCount(), 1u) << "exit is queued by the disable itself";
              Steps(w, 5);
          },
          {Exit(kZone, kMover)}},
@@ -114,6 +117,7 @@ const std::vector<TriggerCase>& Cases()
          },
          [](PhysicsWorld& w) {
              w.SetEnabled(kMover, true);
+             EXPECT_EQ(w.PendingEventCount(), 1u) << "enter is queued by the enable itself";
              Steps(w, 5);
          },
          {Enter(kZone, kMover)}},
@@ -130,7 +134,16 @@ const std::vector<TriggerCase>& Cases()
          [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic)); },
          [](PhysicsWorld& w) {
              w.Remove(kMover);
+             EXPECT_EQ(w.PendingEventCount(), 1u) << "exit is queued by the removal itself";
              EXPECT_FALSE(w.Contains(kMover));
+             Steps(w, 5);
+         },
+         {Exit(kZone, kMover)}},
+        {"an id removed inside and added again outside does not exit twice",
+         [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic)); },
+         [](PhysicsWorld& w) {
+             w.Remove(kMover);
+             w.AddCollider(kMover, SmallBox(kOutside, BodyKind::Kinematic));
              Steps(w, 5);
          },
          {Exit(kZone, kMover)}},
@@ -142,6 +155,7 @@ const std::vector<TriggerCase>& Cases()
          },
          [](PhysicsWorld& w) {
              w.Remove(kZone);
+             EXPECT_EQ(w.PendingEventCount(), 2u) << "exits are queued by the removal itself";
              Steps(w, 5);
          },
          {Exit(kZone, kMover), Exit(kZone, kOther)}},

@@ -100,6 +100,7 @@ const glm::vec3 kNearCorner(1.0f, 0.0f, 3.5f);
 const glm::vec3 kFarCorner(kWidthM - 1.0f, 0.0f, kDepthM - 5.0f);
 const glm::vec3 kGallery(kWidthM - 3.4f, 1.44f, kDepthM - 1.5f);  // up the stairs
 
+// Goal: <= 200 ms on one core (the bake runs on a loader thread during the scene load).
 void BM_NavBakeHouse(benchmark::State& state) {
     NavBakeResult r;
     for (auto _ : state) {
@@ -117,6 +118,7 @@ BENCHMARK(BM_NavBakeHouse)
     ->ReportAggregatesOnly(true);
 
 // A cache hit as a level load sees it: key the input, read and check the file, load the mesh.
+// Goal: tiny next to a bake.
 void BM_NavLoadHouseFromCache(benchmark::State& state) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("ph-nav-bench-" + std::to_string(::getpid()));
@@ -135,6 +137,7 @@ BENCHMARK(BM_NavLoadHouseFromCache)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Goal: <= 50 us for a path from one corner room to the opposite one.
 void BM_NavPathAcrossHouse(benchmark::State& state) {
     auto mesh = NavMesh::Load(HouseBlob());
     if (!mesh) return state.SkipWithError("load failed");
@@ -156,7 +159,7 @@ BENCHMARK(BM_NavPathAcrossHouse)
     ->ReportAggregatesOnly(true);
 
 // Eight agents walking between far rooms, turned round whenever they arrive (checked every
-// 60 frames, inside the timing, as a game would poll its agents).
+// 60 frames, inside the timing, as a game would poll its agents). Goal: <= 20 us per update.
 void BM_NavCrowdUpdate8Agents(benchmark::State& state) {
     auto mesh = NavMesh::Load(HouseBlob());
     if (!mesh) return state.SkipWithError("load failed");

@@ -2,9 +2,11 @@
 #include "GameHost.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "shell/GameTypes.h"
 
@@ -25,6 +27,8 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
         m_log.emplace_back(line);
         if (m_logFile) m_logFile << line << '\n' << std::flush;
     });
+    // Headless runs mix on SDL's dummy driver: sound behaves the same, nothing is heard.
+    if (m_options.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     RegisterGameTypes();
     ph::EngineOptions e;
     e.contentDir = ResolveContentDir(m_options.content);
@@ -33,6 +37,7 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     e.headless = m_options.headless;
     e.deterministicLoads = m_options.headless && !m_options.realtime;
     m_engine = std::make_unique<ph::Engine>(e);
+    m_engine->AddSystem(std::make_unique<ph::AudioSystem>());
     AddGameContentChecks(m_engine->content());
 }
 

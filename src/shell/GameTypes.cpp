@@ -2,14 +2,18 @@
 #include "shell/GameTypes.h"
 
 #include "level/UIManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/UiTypes.h"
+#include "services/AudioClipsSource.h"
+#include "services/AudioManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/MonetizationData.h"
 #include "services/MonetizationManager.h"
+#include "services/SoundManager.h"
 #include "shell/GameData.h"
 #include "shell/GameLevels.h"
 #include "shell/GameManager.h"
@@ -20,6 +24,7 @@
 
 void RegisterGameTypes() {
     ph::RegisterUiTypes();
+    ph::AudioSystem::RegisterTypes();
     ph::RecordOf<GameData>();
     ph::RecordOf<MonetizationData>();
     ph::RecordOf<GameModes>();
@@ -32,6 +37,9 @@ void RegisterGameTypes() {
     ph::RecordOf<UIManager>();
     ph::RecordOf<OrvaneMonetization::MonetizationManager>();
     ph::RecordOf<GameAnalyticsManager>();
+    ph::RecordOf<SoundManager>();
+    ph::RecordOf<AudioClipsSource>();
+    ph::RecordOf<AudioManager>();
 }
 
 namespace {

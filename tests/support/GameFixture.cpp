@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "shell/GameTypes.h"
@@ -39,6 +40,9 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     o.prefsPath = PrefsPath();
     o.seed = 7;
     engine = std::make_unique<ph::Engine>(o);
+    ph::AudioDeviceOptions audio;
+    audio.simulate = true;  // playback as bookkeeping on the engine clock: fast and exact
+    engine->AddSystem(std::make_unique<ph::AudioSystem>(audio));
     AddGameContentChecks(engine->content());
     EXPECT_TRUE(engine->Start(scene)) << "content did not load";
     return *engine;

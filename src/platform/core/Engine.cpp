@@ -49,6 +49,8 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     if (s_current) Log::Error("engine: a second engine replaces the running one");
     s_current = this;
+    static std::atomic<uint64_t> serials{0};
+    m_serial = ++serials;
     m_scheduler = std::make_unique<Scheduler>();
     m_routines = std::make_unique<RoutineRunner>();
     m_tweens = std::make_unique<TweenSystem>();

@@ -98,6 +98,9 @@ public:
     // The running engine. [Limit: one engine at a time per process]
     static Engine& Get() { return *s_current; }
     static Engine* Current() { return s_current; }
+    // A number no other engine of this process has had: class-wide state that belongs to one
+    // run (a singleton's "already destroyed" flag) compares it to know when a new run began.
+    uint64_t Serial() const { return m_serial; }
 
     // Loads every data asset and opens the first scene named by content/game.json (or `scene`).
     // False, with the errors logged, when that is impossible.
@@ -198,6 +201,7 @@ private:
     void DestroyNow(GameObject& object);
 
     EngineOptions m_options;
+    uint64_t m_serial = 0;
     Clock m_clock;
     float m_nextTimeScale = 1;
     std::unique_ptr<Scheduler> m_scheduler;

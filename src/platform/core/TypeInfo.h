@@ -143,7 +143,19 @@ std::string EncodeJsonString(std::string_view text);
 template <class T>
 const TypeDesc& TypeOf();
 
+// A type with a text form of its own (a reference to a shared resource by name, say)
+// specialises this with:
+//   static constexpr const char* kName;                        // type name in messages
+//   static bool Assign(T& out, const Value& v, std::string& error);  // from a name or null
+//   static Value Read(const T& in);                            // its name, or null
+// and is then a field kind like text that may be absent.
+template <class T>
+struct CustomValue;
+
 namespace detail {
+
+template <class T>
+concept HasCustomValue = requires { CustomValue<T>::kName; };
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -199,7 +211,14 @@ template <class T>
 TypeDesc* MakeDesc() {
     auto* d = new TypeDesc;
     d->copy = &CopyAs<T>;
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (HasCustomValue<T>) {
+        d->kind = Kind::OptString;
+        d->name = CustomValue<T>::kName;
+        d->assign = [](void* dst, const Value& v, std::string& error) {
+            return CustomValue<T>::Assign(*static_cast<T*>(dst), v, error);
+        };
+        d->read = [](const void* src) { return CustomValue<T>::Read(*static_cast<const T*>(src)); };
+    } else if constexpr (std::is_same_v<T, bool>) {
         d->kind = Kind::Bool, d->name = "bool", d->assign = AssignBool, d->read = ReadBool;
     } else if constexpr (std::is_same_v<T, int32_t>) {
         d->kind = Kind::Int, d->name = "int", d->assign = AssignInt, d->read = ReadInt;

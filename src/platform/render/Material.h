@@ -1,0 +1,18 @@
+// Material.h -- how a mesh surface looks: a colour, an optional texture and two switches.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/render/RenderHandles.h"
+
+namespace ph {
+
+// Surface of a drawn mesh. The lit colour is colour x texture (x light unless unlit).
+struct Material {
+    glm::vec4 colour{1.0f};    // RGBA multiplier, 0..1; alpha < 1 draws blended, after opaques
+    TextureHandle texture;     // none: plain colour
+    bool unlit = false;        // skip the light and ambient terms (signs, screens, effects)
+    bool doubleSided = false;  // draw back faces too (thin walls, glTF double-sided materials)
+};
+
+}  // namespace ph

@@ -1,0 +1,728 @@
+// Renderer.cpp -- GL resources, the recorded frame and its execution: 3D cameras, then 2D batches.
+#include "platform/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/SlotPool.h"
+#include "platform/render/Window.h"
+
+namespace ph {
+namespace {
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    MeshBounds bounds;
+    glm::vec3 centre{0.0f};  // of the bounds, model space
+    float radius = 0.0f;     // of the sphere around the bounds, metres
+};
+
+struct GlTexture {
+    GLuint name = 0;
+    glm::ivec2 size{0};
+};
+
+struct GlFont {
+    std::shared_ptr<FontAtlas> atlas;
+    GLuint texture = 0;
+    std::uint32_t uploadedRevision = 0;
+};
+
+// One recorded DrawMesh, resolved to GL names so resources made mid-frame cannot move it.
+struct MeshDraw {
+    GLuint vao;
+    GLsizei indexCount;
+    GLuint texture;
+    glm::mat4 model;
+    glm::vec4 colour;
+    float viewDepth;  // camera-space z of the bounds centre (more negative is farther)
+    std::uint16_t camera;
+    bool unlit, doubleSided, blended;
+};
+
+struct RecordedCamera {
+    CameraView view;
+    glm::mat4 viewProjection;
+    Frustum frustum;
+};
+
+struct MeshUniforms {
+    GLint model, viewProjection, normalMatrix, colour, toLight, lightColour, ambient, unlit,
+        texture;
+};
+
+// A mesh program and its uniform locations; [0] plain colour, [1] textured.
+struct MeshProgram {
+    GlProgram program;
+    MeshUniforms u{};
+};
+
+struct QuadUniforms {
+    GLint viewportSize, texture;
+};
+
+void DeleteMesh(GlMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+}
+
+GLuint MakeTexture(GLint internalFormat, GLenum format, int w, int h, const void* pixels,
+                   const TextureOptions& o) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    // Bilinear within the nearest mip level: trilinear blending costs software GL about a tenth
+    // more per textured pixel for a difference hard to see at phone resolutions.
+    if (o.mipmaps) min = o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return name;
+}
+
+// A rectangle given top-left in drawable pixels, as GL's bottom-left viewport or scissor box.
+void ToGlBox(const PixelRect& r, int drawableHeight, GLint box[4]) {
+    box[0] = GLint(std::floor(r.x));
+    box[1] = GLint(std::floor(float(drawableHeight) - r.Bottom()));
+    box[2] = GLint(std::ceil(r.width));
+    box[3] = GLint(std::ceil(r.height));
+}
+
+CameraView DefaultCamera(glm::ivec2 size) {
+    CameraView c;
+    const float aspect = size.y > 0 ? float(size.x) / float(size.y) : 16.0f / 9.0f;
+    c.projection = glm::perspective(glm::radians(60.0f), aspect, 0.1f, 500.0f);
+    return c;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Window& window;
+    MeshProgram meshPrograms[2];
+    GlProgram quadProgram;
+    QuadUniforms quadU{};
+    GLuint whiteTexture = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    std::uint32_t quadIboCapacity = 0;  // quads the index buffer covers
+
+    SlotPool<GlMesh, MeshHandleTag> meshes;
+    SlotPool<GlTexture, TextureHandleTag> textures;
+    SlotPool<GlFont, FontHandleTag> fonts;
+
+    SceneLighting lighting;
+    glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::ivec2 viewportSize{1, 1};
+    std::vector<RecordedCamera> cameras;
+    std::vector<MeshDraw> draws;
+    QuadBatch quads;
+    std::vector<PixelRect> clipStack;
+    RenderStats frameStats, lastStats;
+    bool warnedStale = false;
+
+    explicit Impl(Window& w) : window(w) {}
+    ~Impl();
+
+    void WarnStale(const char* what) {
+        if (warnedStale) return;
+        warnedStale = true;
+        Log::Warning(std::string("renderer: a stale or empty ") + what +
+                     " handle was used; ignored");
+    }
+    GLuint TextureName(TextureHandle h) {
+        if (h.IsNone()) return 0;
+        const GlTexture* t = textures.Get(h);
+        if (t == nullptr) WarnStale("texture");
+        return t ? t->name : 0;
+    }
+    RenderStatus CreateSharedObjects();
+    void EnsureQuadIndices(std::uint32_t quadCount);
+    void UploadFonts();
+    void DrawCamera(std::size_t cameraIndex, std::size_t begin, std::size_t end);
+    void Draw2D();
+};
+
+Renderer::Impl::~Impl() {
+    meshes.ForEach([](GlMesh& m) { DeleteMesh(m); });
+    textures.ForEach([](GlTexture& t) { glDeleteTextures(1, &t.name); });
+    fonts.ForEach([](GlFont& f) { glDeleteTextures(1, &f.texture); });
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteBuffers(1, &quadVbo);
+    glDeleteBuffers(1, &quadIbo);
+}
+
+RenderStatus Renderer::Impl::CreateSharedObjects() {
+    const char* fragments[2] = {shaders::kMeshFragmentPlain, shaders::kMeshFragmentTextured};
+    for (int i = 0; i < 2; ++i) {
+        auto mesh =
+            GlProgram::Build(i ? "textured mesh" : "mesh", shaders::kMeshVertex, fragments[i]);
+        if (!mesh) return mesh.Status();
+        const GlProgram& m = mesh.Value();
+        meshPrograms[i].u = {
+            m.Uniform("uModel"),   m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
+            m.Uniform("uColour"),  m.Uniform("uToLight"),        m.Uniform("uLightColour"),
+            m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture")};
+        meshPrograms[i].program = std::move(mesh.Value());
+    }
+    auto quad = GlProgram::Build("2D", shaders::kQuadVertex, shaders::kQuadFragment);
+    if (!quad) return quad.Status();
+    quadProgram = std::move(quad.Value());
+    quadU = {quadProgram.Uniform("uViewportSize"), quadProgram.Uniform("uTexture")};
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white, TextureOptions{false, true, true});
+
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glGenBuffers(1, &quadIbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    const auto stride = GLsizei(sizeof(QuadVertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, positionPx)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(QuadVertex, colour)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, shade)));
+    glBindVertexArray(0);
+    EnsureQuadIndices(1024);
+    if (glGetError() != GL_NO_ERROR) {
+        return RenderStatus::Fail(RenderError::GlError,
+                                  "renderer: creating the shared GL objects failed");
+    }
+    return RenderStatus::Success();
+}
+
+void Renderer::Impl::EnsureQuadIndices(std::uint32_t quadCount) {
+    if (quadCount <= quadIboCapacity) return;
+    std::uint32_t capacity = std::max<std::uint32_t>(quadIboCapacity, 1024);
+    while (capacity < quadCount) capacity *= 2;
+    std::vector<std::uint32_t> indices(std::size_t(capacity) * 6);
+    for (std::uint32_t q = 0; q < capacity; ++q) {
+        const std::uint32_t v = q * 4;
+        const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+        std::copy(quad, quad + 6, indices.begin() + std::ptrdiff_t(q) * 6);
+    }
+    glBindVertexArray(quadVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    quadIboCapacity = capacity;
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+RenderResult<std::unique_ptr<Renderer>> Renderer::Create(Window& window) {
+    auto impl = std::make_unique<Impl>(window);
+    impl->viewportSize = glm::max(window.DrawableSize(), glm::ivec2(1));
+    if (RenderStatus s = impl->CreateSharedObjects(); !s) return s;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+// ---- Resources --------------------------------------------------------------------------------
+
+RenderResult<MeshHandle> Renderer::CreateMesh(const MeshData& data) {
+    if (!data.Valid()) {
+        return RenderStatus::Fail(RenderError::InvalidArgument,
+                                  "mesh is empty or has indices out of range");
+    }
+    GlMesh m;
+    m.indexCount = GLsizei(data.indices.size());
+    m.bounds = data.Bounds();
+    m.centre = (m.bounds.min + m.bounds.max) * 0.5f;
+    m.radius = glm::length(m.bounds.max - m.centre);
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    if (glGetError() != GL_NO_ERROR) {
+        DeleteMesh(m);
+        return RenderStatus::Fail(RenderError::GlError, "mesh upload failed");
+    }
+    return m_impl->meshes.Add(m);
+}
+
+void Renderer::DestroyMesh(MeshHandle mesh) {
+    if (auto m = m_impl->meshes.Remove(mesh)) DeleteMesh(*m);
+}
+
+MeshBounds Renderer::Bounds(MeshHandle mesh) const {
+    const GlMesh* m = m_impl->meshes.Get(mesh);
+    return m ? m->bounds : MeshBounds{};
+}
+
+RenderResult<TextureHandle> Renderer::CreateTexture(const Image& image,
+                                                    const TextureOptions& options) {
+    if (!image.Valid())
+        return RenderStatus::Fail(RenderError::InvalidArgument,
+                                  "texture image is empty or malformed");
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (image.width > maxSize || image.height > maxSize) {
+        return RenderStatus::Fail(RenderError::InvalidArgument,
+                                  "texture image is larger than the GPU allows");
+    }
+    GLuint name =
+        MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), options);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return RenderStatus::Fail(RenderError::GlError, "texture upload failed");
+    }
+    return m_impl->textures.Add({name, {image.width, image.height}});
+}
+
+RenderResult<TextureHandle> Renderer::LoadTexture(const std::string& path,
+                                                  const TextureOptions& options) {
+    auto image = LoadImageFile(path);
+    if (!image) return image.Status();
+    auto texture = CreateTexture(image.Value(), options);
+    if (!texture)
+        return RenderStatus::Fail(texture.Status().code,
+                                  "'" + path + "': " + texture.Status().message);
+    return texture;
+}
+
+void Renderer::DestroyTexture(TextureHandle texture) {
+    if (auto t = m_impl->textures.Remove(texture)) glDeleteTextures(1, &t->name);
+}
+
+glm::ivec2 Renderer::TextureSize(TextureHandle texture) const {
+    const GlTexture* t = m_impl->textures.Get(texture);
+    return t ? t->size : glm::ivec2(0);
+}
+
+RenderResult<Model> Renderer::CreateModel(const ModelData& data, const std::string& name) {
+    Model model;
+    model.name = name;
+    std::vector<TextureHandle> imageTextures;
+    for (const Image& image : data.images) {
+        auto t = CreateTexture(image);
+        if (!t) {
+            DestroyModel(model);
+            return RenderStatus::Fail(t.Status().code,
+                                      "model '" + name + "': " + t.Status().message);
+        }
+        model.textures.push_back(t.Value());
+    }
+    bool first = true;
+    for (const ModelDataPart& part : data.parts) {
+        auto mesh = CreateMesh(part.mesh);
+        if (!mesh) {
+            DestroyModel(model);
+            return RenderStatus::Fail(mesh.Status().code, "model '" + name + "' part " + part.name +
+                                                              ": " + mesh.Status().message);
+        }
+        ModelPart p;
+        p.mesh = mesh.Value();
+        p.transform = part.transform;
+        p.material.colour =
+            part.blended ? part.baseColour : glm::vec4(glm::vec3(part.baseColour), 1.0f);
+        p.material.doubleSided = part.doubleSided;
+        if (part.imageIndex >= 0 && std::size_t(part.imageIndex) < model.textures.size()) {
+            p.material.texture = model.textures[std::size_t(part.imageIndex)];
+        }
+        const MeshBounds b = part.mesh.Bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec3 c((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                        (corner & 4) ? b.max.z : b.min.z);
+            glm::vec3 w = glm::vec3(part.transform * glm::vec4(c, 1.0f));
+            model.bounds.min = first ? w : glm::min(model.bounds.min, w);
+            model.bounds.max = first ? w : glm::max(model.bounds.max, w);
+            first = false;
+        }
+        model.parts.push_back(p);
+    }
+    return model;
+}
+
+RenderResult<Model> Renderer::LoadModel(const std::string& path) {
+    auto data = LoadGltfModel(path);
+    if (!data) return data.Status();
+    return CreateModel(data.Value(), path);
+}
+
+void Renderer::DestroyModel(Model& model) {
+    for (const ModelPart& p : model.parts) DestroyMesh(p.mesh);
+    for (TextureHandle t : model.textures) DestroyTexture(t);
+    model.parts.clear();
+    model.textures.clear();
+}
+
+RenderResult<FontHandle> Renderer::LoadFont(const std::string& path,
+                                            const FontAtlasOptions& options) {
+    auto atlas = FontAtlas::Load(path, options);
+    if (!atlas) return atlas.Status();
+    return AddFont(std::move(atlas.Value()));
+}
+
+FontHandle Renderer::AddFont(std::shared_ptr<FontAtlas> font) {
+    if (!font) return {};
+    GlFont f;
+    f.atlas = std::move(font);
+    glGenTextures(1, &f.texture);
+    glBindTexture(GL_TEXTURE_2D, f.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    return m_impl->fonts.Add(std::move(f));
+}
+
+std::shared_ptr<FontAtlas> Renderer::Font(FontHandle font) const {
+    const GlFont* f = m_impl->fonts.Get(font);
+    return f ? f->atlas : nullptr;
+}
+
+void Renderer::DestroyFont(FontHandle font) {
+    if (auto f = m_impl->fonts.Remove(font)) glDeleteTextures(1, &f->texture);
+}
+
+// ---- Recording --------------------------------------------------------------------------------
+
+void Renderer::SetLighting(const SceneLighting& lighting) { m_impl->lighting = lighting; }
+const SceneLighting& Renderer::Lighting() const { return m_impl->lighting; }
+
+void Renderer::BeginFrame(glm::vec4 clearColour) {
+    Impl& s = *m_impl;
+    s.clearColour = clearColour;
+    s.viewportSize = glm::max(s.window.DrawableSize(), glm::ivec2(1));
+    s.cameras.clear();
+    s.draws.clear();
+    s.quads.Clear();
+    s.clipStack.clear();
+    s.frameStats = {};
+}
+
+glm::ivec2 Renderer::ViewportSize() const { return m_impl->viewportSize; }
+
+void Renderer::SetCamera(const CameraView& camera) {
+    glm::mat4 vp = camera.projection * camera.view;
+    m_impl->cameras.push_back({camera, vp, Frustum::FromMatrix(vp)});
+}
+
+void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
+    CameraView c;
+    c.view = view;
+    c.projection = projection;
+    SetCamera(c);
+}
+
+void Renderer::SetCameraPerspective(const glm::mat4& view, float fovDeg, float nearM, float farM,
+                                    float aspect) {
+    const glm::ivec2 size = m_impl->viewportSize;
+    if (aspect <= 0.0f) aspect = float(size.x) / float(std::max(size.y, 1));
+    fovDeg = std::clamp(fovDeg, 1.0f, 179.0f);
+    nearM = std::max(nearM, 1e-4f);
+    farM = std::max(farM, nearM * 1.001f);
+    SetCamera(view, glm::perspective(glm::radians(fovDeg), aspect, nearM, farM));
+}
+
+void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material& material) {
+    Impl& s = *m_impl;
+    const GlMesh* m = s.meshes.Get(mesh);
+    if (m == nullptr) {
+        s.WarnStale("mesh");
+        return;
+    }
+    if (s.cameras.empty()) SetCamera(DefaultCamera(s.viewportSize));
+    const RecordedCamera& cam = s.cameras.back();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(m->centre, 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    if (!cam.frustum.IntersectsSphere(centre, m->radius * scale)) {
+        ++s.frameStats.meshesCulled;
+        return;
+    }
+    const float depth = (cam.view.view * glm::vec4(centre, 1.0f)).z;
+    s.draws.push_back({m->vao, m->indexCount, s.TextureName(material.texture), model,
+                       material.colour, depth, std::uint16_t(s.cameras.size() - 1), material.unlit,
+                       material.doubleSided, material.colour.a < 1.0f});
+}
+
+void Renderer::DrawModel(const Model& model, const glm::mat4& transform) {
+    for (const ModelPart& p : model.parts) DrawMesh(p.mesh, transform * p.transform, p.material);
+}
+
+void Renderer::DrawRect(const PixelRect& rect, glm::vec4 colour, const RectStyle& style) {
+    m_impl->quads.AddRect(rect, colour, style, m_impl->TextureName(style.texture));
+}
+
+void Renderer::DrawText(FontHandle font, std::string_view utf8, const PixelRect& rect,
+                        const TextLayoutOptions& options, glm::vec4 colour) {
+    GlFont* f = m_impl->fonts.Get(font);
+    if (f == nullptr) {
+        m_impl->WarnStale("font");
+        return;
+    }
+    TextLayout layout = LayoutText(*f->atlas, utf8, {rect.width, rect.height}, options);
+    m_impl->quads.AddText(*f->atlas, layout, {rect.x, rect.y}, colour, f->texture);
+}
+
+void Renderer::DrawTextLayout(FontHandle font, const TextLayout& layout, glm::vec2 originPx,
+                              glm::vec4 colour) {
+    GlFont* f = m_impl->fonts.Get(font);
+    if (f == nullptr) {
+        m_impl->WarnStale("font");
+        return;
+    }
+    m_impl->quads.AddText(*f->atlas, layout, originPx, colour, f->texture);
+}
+
+void Renderer::PushClipRect(const PixelRect& rect) {
+    Impl& s = *m_impl;
+    PixelRect clip = s.clipStack.empty() ? rect : PixelRect::Intersect(s.clipStack.back(), rect);
+    s.clipStack.push_back(clip);
+    s.quads.SetClip(clip);
+}
+
+void Renderer::PopClipRect() {
+    Impl& s = *m_impl;
+    if (!s.clipStack.empty()) s.clipStack.pop_back();
+    s.quads.SetClip(s.clipStack.empty() ? std::nullopt
+                                        : std::optional<PixelRect>(s.clipStack.back()));
+}
+
+// ---- Execution --------------------------------------------------------------------------------
+
+void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std::size_t end) {
+    const RecordedCamera& cam = cameras[cameraIndex];
+    GLint box[4] = {0, 0, viewportSize.x, viewportSize.y};
+    const bool partial = !cam.view.viewport.Empty();
+    if (partial) ToGlBox(cam.view.viewport, viewportSize.y, box);
+    glViewport(box[0], box[1], box[2], box[3]);
+    GLbitfield clear = 0;
+    if (cam.view.clearColour) {
+        const glm::vec4 c = *cam.view.clearColour;
+        glClearColor(c.r, c.g, c.b, c.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (cam.view.clearDepth && cameraIndex > 0) clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear != 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        glDepthMask(GL_TRUE);
+        glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (begin == end) return;
+
+    for (MeshProgram& p : meshPrograms) {
+        glUseProgram(p.program.Id());
+        glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    }
+    GLuint boundVao = 0, boundTexture = 0;
+    int cull = -1, blend = -1, program = 1;  // the textured program is in use after the loop above
+    for (std::size_t i = begin; i < end; ++i) {
+        const MeshDraw& d = draws[i];
+        const int want = d.texture != 0 ? 1 : 0;
+        if (want != program) glUseProgram(meshPrograms[program = want].program.Id());
+        const MeshUniforms& u = meshPrograms[program].u;
+        if (d.vao != boundVao) glBindVertexArray(boundVao = d.vao);
+        if (d.texture != 0 && d.texture != boundTexture)
+            glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
+        if (int(!d.doubleSided) != cull) {
+            if ((cull = int(!d.doubleSided)) != 0)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        if (int(d.blended) != blend) {
+            if ((blend = int(d.blended)) != 0)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            glDepthMask(d.blended ? GL_FALSE : GL_TRUE);
+        }
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(u.colour, 1, glm::value_ptr(d.colour));
+        glUniform1f(u.unlit, d.unlit ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.drawCalls;
+        ++frameStats.meshesDrawn;
+        frameStats.triangles += d.indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::UploadFonts() {
+    fonts.ForEach([this](GlFont& f) {
+        if (f.uploadedRevision == f.atlas->Revision()) return;
+        glBindTexture(GL_TEXTURE_2D, f.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.atlas->AtlasWidth(), f.atlas->AtlasHeight(), 0,
+                     GL_RED, GL_UNSIGNED_BYTE, f.atlas->AtlasPixels().data());
+        f.uploadedRevision = f.atlas->Revision();
+        ++frameStats.textureUploads;
+    });
+}
+
+void Renderer::Impl::Draw2D() {
+    UploadFonts();
+    const std::uint32_t quadCount = quads.QuadCount();
+    if (quadCount == 0) return;
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(quadProgram.Id());
+    glUniform2f(quadU.viewportSize, float(viewportSize.x), float(viewportSize.y));
+    glUniform1i(quadU.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    EnsureQuadIndices(quadCount);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    const auto& vertices = quads.Vertices();
+    // A fresh store each frame lets the driver keep drawing from last frame's copy meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const QuadBatchRange& b : quads.Batches()) {
+        glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : whiteTexture);
+        if (b.clip) {
+            GLint box[4];
+            ToGlBox(*b.clip, viewportSize.y, box);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box[0], box[1], std::max(box[2], 0), std::max(box[3], 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const auto offset = std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+        ++frameStats.drawCalls;
+        ++frameStats.batches2D;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    frameStats.quads2D = int(quadCount);
+    frameStats.triangles += int(quadCount) * 2;
+}
+
+void Renderer::EndFrame() {
+    Impl& s = *m_impl;
+    glViewport(0, 0, s.viewportSize.x, s.viewportSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(s.clearColour.r, s.clearColour.g, s.clearColour.b, s.clearColour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    // Per camera: opaque meshes front to back, so hidden pixels fail the depth test before they
+    // are shaded (what software GL spends its time on), then blended ones back to front.
+    std::stable_sort(s.draws.begin(), s.draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.camera != b.camera) return a.camera < b.camera;
+        if (a.blended != b.blended) return !a.blended;
+        return a.blended ? a.viewDepth < b.viewDepth : a.viewDepth > b.viewDepth;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::vec3 toLight = -glm::normalize(s.lighting.direction + glm::vec3(0.0f, 0.0f, 1e-9f));
+    for (MeshProgram& p : s.meshPrograms) {
+        glUseProgram(p.program.Id());
+        glUniform3fv(p.u.toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(p.u.lightColour, 1, glm::value_ptr(s.lighting.colour));
+        glUniform3fv(p.u.ambient, 1, glm::value_ptr(s.lighting.ambient));
+        glUniform1i(p.u.texture, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    std::size_t next = 0;
+    for (std::size_t c = 0; c < s.cameras.size(); ++c) {
+        std::size_t end = next;
+        while (end < s.draws.size() && s.draws[end].camera == c) ++end;
+        s.DrawCamera(c, next, end);
+        next = end;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+
+    s.Draw2D();
+    s.frameStats.cameras = int(s.cameras.size());
+    s.lastStats = s.frameStats;
+}
+
+const RenderStats& Renderer::LastFrameStats() const { return m_impl->lastStats; }
+
+RenderResult<Image> Renderer::ReadPixels() const {
+    const glm::ivec2 size = m_impl->viewportSize;
+    Image image;
+    image.width = size.x;
+    image.height = size.y;
+    image.rgba.resize(std::size_t(size.x) * std::size_t(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    if (glGetError() != GL_NO_ERROR)
+        return RenderStatus::Fail(RenderError::GlError, "reading the frame back failed");
+    // GL returns the bottom row first; images are top row first.
+    const std::size_t rowBytes = std::size_t(size.x) * 4;
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* top = image.rgba.data() + std::size_t(y) * rowBytes;
+        std::uint8_t* bottom = image.rgba.data() + std::size_t(size.y - 1 - y) * rowBytes;
+        std::copy_n(top, rowBytes, row.data());
+        std::copy_n(bottom, rowBytes, top);
+        std::copy_n(row.data(), rowBytes, bottom);
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+RenderStatus Renderer::SaveScreenshot(const std::string& path) const {
+    auto image = ReadPixels();
+    if (!image) return image.Status();
+    return WritePng(path, image.Value());
+}
+
+}  // namespace ph

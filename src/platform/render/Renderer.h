@@ -1,0 +1,171 @@
+// Renderer.h -- draws a frame with OpenGL ES 3.0: a lit 3D pass of meshes, then a 2D pass on top.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Image.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/ModelData.h"
+#include "platform/render/PixelRect.h"
+#include "platform/render/RectStyle.h"
+#include "platform/render/RenderHandles.h"
+#include "platform/render/RenderStatus.h"
+#include "platform/render/TextLayout.h"
+
+namespace ph {
+
+class Window;
+
+// The point of view for the meshes drawn after Renderer::SetCamera.
+struct CameraView {
+    glm::mat4 view{1.0f};        // world to camera (the inverse of the camera's transform)
+    glm::mat4 projection{1.0f};  // camera to clip space, GL conventions (-z forward)
+    PixelRect viewport;          // drawable pixels; empty: the whole drawable
+    bool clearDepth = true;      // start with a clear depth buffer (later cameras draw on top)
+    std::optional<glm::vec4> clearColour;  // fill the viewport first (the frame is already
+                                           // cleared to BeginFrame's colour)
+};
+
+// One directional light plus ambient, for every mesh of the frame.
+struct SceneLighting {
+    glm::vec3 direction{-0.35f, -1.0f, -0.25f};  // the way the light travels, world space
+    glm::vec3 colour{1.0f, 0.97f, 0.9f};         // linear RGB, may exceed 1 for strong light
+    glm::vec3 ambient{0.32f, 0.34f, 0.4f};       // added to every lit surface
+};
+
+struct TextureOptions {
+    bool mipmaps = true;   // smooth when shrunk (3D surfaces); UI icons drawn 1:1 need none
+    bool repeat = true;    // UVs outside 0..1 tile; false clamps to the edge
+    bool nearest = false;  // blocky magnification (pixel art)
+};
+
+// A glTF model uploaded to the renderer: parts to draw and the objects it owns.
+struct ModelPart {
+    MeshHandle mesh;
+    Material material;
+    glm::mat4 transform{1.0f};  // part space to model space
+};
+
+struct Model {
+    std::string name;  // the file it came from
+    std::vector<ModelPart> parts;
+    std::vector<TextureHandle> textures;  // owned: freed by Renderer::DestroyModel
+    MeshBounds bounds;                    // model space, all parts
+};
+
+// What the last finished frame cost.
+struct RenderStats {
+    int drawCalls = 0;  // every glDraw* call
+    int meshesDrawn = 0;
+    int meshesCulled = 0;  // outside their camera's view, not sent to the GPU
+    int triangles = 0;     // 3D and 2D
+    int quads2D = 0;
+    int batches2D = 0;
+    int textureUploads = 0;  // font atlases re-uploaded after new glyphs were baked
+    int cameras = 0;
+};
+
+// The renderer, on the main thread with the window's context current.
+//
+// Owns every mesh, texture and font it creates; handles are weak, and stale ones are ignored.
+// Destroy it before its Window. A frame is recorded and then drawn by EndFrame:
+//
+//   BeginFrame(clear) -> SetCamera(...) -> DrawMesh(...)* -> [another SetCamera -> DrawMesh*]
+//   -> DrawRect / DrawText* (2D, drawable pixels, drawn over every camera, in call order)
+//   -> EndFrame -> [ReadPixels / SaveScreenshot] -> Window::Swap
+//
+// Opaque meshes are drawn sorted by texture, blended ones (colour alpha < 1) back to front after
+// them, each camera's meshes in the order the cameras were set. Consecutive 2D quads that share
+// a texture and clip share one draw call.
+class Renderer {
+public:
+    // Compiles the shaders and creates the shared buffers. GlError on failure.
+    static RenderResult<std::unique_ptr<Renderer>> Create(Window& window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Resources. All return InvalidArgument for empty or malformed input, naming the source.
+    RenderResult<MeshHandle> CreateMesh(const MeshData& mesh);
+    void DestroyMesh(MeshHandle mesh);
+    MeshBounds Bounds(MeshHandle mesh) const;  // model space; all zero for a stale handle
+
+    RenderResult<TextureHandle> CreateTexture(const Image& image,
+                                              const TextureOptions& options = {});
+    // Loads a PNG; FileNotFound or BadFile naming the file.
+    RenderResult<TextureHandle> LoadTexture(const std::string& path,
+                                            const TextureOptions& options = {});
+    void DestroyTexture(TextureHandle texture);
+    glm::ivec2 TextureSize(TextureHandle texture) const;  // pixels; zero for a stale handle
+
+    // Uploads a model read by LoadGltfModel; LoadModel reads and uploads in one go.
+    RenderResult<Model> CreateModel(const ModelData& data, const std::string& name);
+    RenderResult<Model> LoadModel(const std::string& path);
+    void DestroyModel(Model& model);  // frees its meshes and textures and empties it
+
+    // Fonts: the CPU atlas may be shared with headless layout code; the renderer uploads it.
+    RenderResult<FontHandle> LoadFont(const std::string& path,
+                                      const FontAtlasOptions& options = {});
+    FontHandle AddFont(std::shared_ptr<FontAtlas> font);
+    std::shared_ptr<FontAtlas> Font(FontHandle font) const;  // null for a stale handle
+    void DestroyFont(FontHandle font);
+
+    // Frame state.
+    void SetLighting(const SceneLighting& lighting);  // kept until changed
+    const SceneLighting& Lighting() const;
+
+    // Starts a frame: clears to clearColour (RGBA 0..1) at the window's current drawable size.
+    void BeginFrame(glm::vec4 clearColour);
+    glm::ivec2 ViewportSize() const;  // drawable pixels of the current frame
+
+    void SetCamera(const CameraView& camera);
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection);
+    // A perspective camera: vertical field of view in degrees, clip planes in metres, aspect
+    // width / height (0: the drawable's).
+    void SetCameraPerspective(const glm::mat4& view, float fovDeg, float nearM, float farM,
+                              float aspect = 0.0f);
+
+    // Records a mesh with its model matrix (model to world). Before any SetCamera the frame
+    // uses a camera at the origin looking down -z, 60 degrees, 0.1 to 500 m.
+    void DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material& material);
+    void DrawModel(const Model& model, const glm::mat4& transform);
+
+    // 2D pass, drawable pixels, origin top-left. Colours are straight-alpha RGBA 0..1.
+    void DrawRect(const PixelRect& rect, glm::vec4 colour, const RectStyle& style = {});
+    // Lays out and draws UTF-8 text in rect.
+    void DrawText(FontHandle font, std::string_view utf8, const PixelRect& rect,
+                  const TextLayoutOptions& options, glm::vec4 colour);
+    // Draws a layout made earlier with LayoutText (on this font), its box at originPx.
+    void DrawTextLayout(FontHandle font, const TextLayout& layout, glm::vec2 originPx,
+                        glm::vec4 colour);
+    // Clips the 2D drawing that follows to a rectangle (intersected with any outer clip).
+    void PushClipRect(const PixelRect& rect);
+    void PopClipRect();
+
+    // Draws everything recorded since BeginFrame into the back buffer and fills the stats.
+    void EndFrame();
+    const RenderStats& LastFrameStats() const;
+
+    // Reads the back buffer after EndFrame (before Window::Swap), rows top first, alpha 255.
+    RenderResult<Image> ReadPixels() const;
+    // ReadPixels written to a PNG file.
+    RenderStatus SaveScreenshot(const std::string& path) const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace ph

@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/audio/AudioSystem.h"
+#include "HostSystems.h"
 #include "platform/core/Log.h"
 #include "shell/GameTypes.h"
 
@@ -27,8 +27,6 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
         m_log.emplace_back(line);
         if (m_logFile) m_logFile << line << '\n' << std::flush;
     });
-    // Headless runs mix on SDL's dummy driver: sound behaves the same, nothing is heard.
-    if (m_options.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     RegisterGameTypes();
     ph::EngineOptions e;
     e.contentDir = ResolveContentDir(m_options.content);
@@ -37,7 +35,11 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     e.headless = m_options.headless;
     e.deterministicLoads = m_options.headless && !m_options.realtime;
     m_engine = std::make_unique<ph::Engine>(e);
-    m_engine->AddSystem(std::make_unique<ph::AudioSystem>());
+    AddAudioSystem(*m_engine, m_options);
+    AddPhysicsSystem(*m_engine, m_options);
+    AddNavigationSystem(*m_engine, m_options);
+    AddAdSystems(*m_engine, m_options);
+    AddPresentationSystems(*m_engine, m_options);
     AddGameContentChecks(m_engine->content());
 }
 

@@ -5,6 +5,7 @@
 
 #include "AppOptions.h"
 #include "GameHost.h"
+#include "HostSystems.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/content/Content.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     }
     if (!options->script.empty()) {
         app::ScriptRunner runner(host);
+        app::AddPlayerCommands(runner, host);
+        app::AddScreenCommands(runner, host);
+        app::AddAdCommands(runner, host);
         return runner.Run(script);
     }
     while (!host.engine().HasQuit()) host.Frame();

@@ -1,0 +1,45 @@
+// ShellTypes.cpp -- the game shell's reflected types and content checks.
+#include <vector>
+
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "shell/GameData.h"
+#include "shell/GameLevels.h"
+#include "shell/GameManager.h"
+#include "shell/LevelHandler.h"
+#include "shell/LoadingHandler.h"
+#include "shell/PersistentDataManager.h"
+#include "shell/StartLoading.h"
+
+void RegisterShellTypes() {
+    ph::RecordOf<GameData>();
+    ph::RecordOf<GameModes>();
+    ph::RecordOf<GameLevels>();
+    ph::RecordOf<GameManager>();
+    ph::RecordOf<PersistentDataManager>();
+    ph::RecordOf<StartLoading>();
+    ph::RecordOf<LoadingHandler>();
+    ph::RecordOf<LevelHandler>();
+}
+
+namespace {
+
+void RequireRecords(const ph::Scene& scene, std::vector<ph::ContentError>& out) {
+    std::vector<ph::GameObject*> stack(scene.Roots().begin(), scene.Roots().end());
+    while (!stack.empty()) {
+        ph::GameObject* go = stack.back();
+        stack.pop_back();
+        if (auto* gm = go->GetComponent<GameManager>()) {
+            if (!gm->Gdata) out.push_back({"", go->Path(), "GameManager.Gdata", "the progress record must be set"});
+            if (!gm->MData) out.push_back({"", go->Path(), "GameManager.MData", "the ad switches must be set"});
+        }
+        if (auto* p = go->GetComponent<PersistentDataManager>(); p && !p->gameData)
+            out.push_back({"", go->Path(), "PersistentDataManager.gameData", "the progress record must be set"});
+        stack.insert(stack.end(), go->Children().begin(), go->Children().end());
+    }
+}
+
+}  // namespace
+
+void AddShellContentChecks(ph::Content& content) { content.AddValidator(RequireRecords); }

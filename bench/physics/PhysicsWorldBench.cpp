@@ -1,12 +1,33 @@
 // PhysicsWorldBench.cpp -- cost of one Step and one ray cast in a level-sized scene with moving bodies crossing triggers.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
+
+// Counts this program's operator new calls, to show that a steady step allocates nothing on
+// our side. (Bullet allocates through its own pools and malloc; those are not counted.)
+// GCC takes the replaced global new/delete pair, both over malloc/free, for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long> g_news{0};
+
+void* operator new(std::size_t size)
+{
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,9 +116,12 @@ void BM_StepWithMovingKinematics(benchmark::State& state)
     for (int i = 0; i < 120; ++i) {
         scene.MoveAndStep();  // settle pairs and buffers
     }
+    const long newsBefore = g_news.load();
     for (auto _ : state) {
         scene.MoveAndStep();
     }
+    state.counters["news/step"] = benchmark::Counter(
+        static_cast<double>(g_news.load() - newsBefore) / static_cast<double>(state.iterations()));
     state.counters["events/step"] =
         benchmark::Counter(static_cast<double>(scene.EventCount()) /
                            static_cast<double>(state.iterations() + 120));
@@ -125,5 +149,25 @@ void BM_RaycastAcrossLevel(benchmark::State& state)
     state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastAcrossLevel)->Arg(1)->Arg(0);
+
+// One frame of a character walking through the level at 3 m/s with gravity, sliding along the
+// crates it meets (one Move of 1/60 s; not part of Step).
+void BM_CharacterMoveFrame(benchmark::State& state)
+{
+    Scene scene;
+    ph::CharacterDesc desc;
+    desc.positionM = {-19.0f, 0.95f, -17.0f};
+    constexpr uint64_t kHero = 5000;
+    scene.World().AddCharacter(kHero, desc);
+    int frame = 0;
+    for (auto _ : state) {
+        // Walk a diagonal back and forth so the character keeps meeting crates.
+        const float dir = (frame / 600) % 2 == 0 ? 1.0f : -1.0f;
+        const glm::vec3 move{3.0f * kDt * dir, -9.81f * kDt * kDt, 1.5f * kDt * dir};
+        benchmark::DoNotOptimize(scene.World().MoveCharacter(kHero, move));
+        ++frame;
+    }
+}
+BENCHMARK(BM_CharacterMoveFrame);
 
 }  // namespace

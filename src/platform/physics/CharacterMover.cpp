@@ -173,7 +173,9 @@ glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, gl
         if (remainingM < kMinMoveM) {
             break;
         }
-        const float pieceM = std::min(remainingM, m_maxSegmentM);
+        // Past kMaxSweeps pieces, pieces grow so that any displacement completes; each sweep is
+        // continuous, so a longer piece still cannot pass through anything.
+        const float pieceM = std::min(remainingM, std::max(m_maxSegmentM, totalM / kMaxSweeps));
         const glm::vec3 dir = remaining / remainingM;
         const auto hit = world.Sweep(positionM, dir * pieceM);
         if (!hit) {

@@ -319,6 +319,23 @@ TEST_F(CharacterScene, SwitchedOffItIsNotMovedNorHitButCanBeTeleported)
     EXPECT_EQ(world.Raycast(down)->id, kHero);
 }
 
+TEST_F(CharacterScene, ShrinkingTheCapsuleLetsItPassUnderALowBeam)
+{
+    // Beam underside at 1.3 m, across the path at x = 2.
+    ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({2.0f, 1.5f, 0.0f}, {0.2f, 0.2f, 5.0f})));
+    walker.Run({2.0f, 0.0f, 0.0f}, 1.5f, kDt);
+    EXPECT_LT(walker.Position().x, 2.0f - 0.2f - kRadius + 1e-3f) << "too tall to pass";
+
+    CharacterDesc crouched = StandardCharacter({});
+    crouched.heightM = 1.0f;
+    ASSERT_TRUE(world.SetCharacterDesc(kHero, crouched));
+    // The centre stays put, so the shorter capsule now hangs above the floor and settles.
+    walker.Run({2.0f, 0.0f, 0.0f}, 1.5f, kDt);
+    EXPECT_GT(walker.Position().x, 3.0f);
+    EXPECT_NEAR(walker.Position().y, 0.5f + kSkin, 5e-3f);
+    EXPECT_TRUE(walker.last.grounded);
+}
+
 TEST_F(CharacterScene, CharactersBlockEachOther)
 {
     ASSERT_TRUE(world.AddCharacter(kHero + 1, StandardCharacter({3.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));

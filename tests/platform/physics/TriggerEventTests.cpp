@@ -267,6 +267,25 @@ TEST(TriggerEvents, AddingABodyInsideATriggerEntersAtOnce)
     EXPECT_TRUE(Drain(world).empty());
 }
 
+TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything)
+{
+    PhysicsWorld world;
+    world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f)));
+    world.AddCollider(10, FloorDesc(-1.0f));
+    world.AddCollider(kMover, SmallBox({0.0f, 3.0f, 0.0f}, BodyKind::Dynamic));
+    world.Step(0.0f);
+    EXPECT_EQ(world.GetPose(kMover)->positionM, glm::vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(Drain(world).empty());
+    for (int i = 0; i < 90; ++i) {  // falls into the zone and lands on the floor inside it
+        world.Step(kDt);
+    }
+    EXPECT_EQ(Drain(world), (std::vector<PhysicsEvent>{Enter(kZone, kMover),
+                                                       {Kind::ContactBegin, kMover, 10}}));
+    world.Step(0.0f);
+    world.Step(-1.0f);
+    EXPECT_TRUE(Drain(world).empty()) << "still inside: no exit";
+}
+
 TEST(TriggerEvents, DrainingReusesTheCallersBuffer)
 {
     PhysicsWorld world;

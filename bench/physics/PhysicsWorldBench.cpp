@@ -1,4 +1,4 @@
-// PhysicsWorldBench.cpp -- cost of one Step and one ray cast in a level-sized scene with moving bodies crossing triggers.
+// PhysicsWorldBench.cpp -- one Step, one ray cast and one character move in a level-sized scene.
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -59,8 +59,8 @@ class Scene {
 public:
     Scene()
     {
-        m_world.AddCollider(1, Box({0.0f, -0.5f, 0.0f}, {20.0f, 0.5f, 20.0f}, BodyKind::Static,
-                                   false));
+        m_world.AddCollider(
+            1, Box({0.0f, -0.5f, 0.0f}, {20.0f, 0.5f, 20.0f}, BodyKind::Static, false));
         for (int i = 1; i < kStaticBoxes; ++i) {
             const float x = -19.0f + 2.0f * static_cast<float>(i % 20);
             const float z = -19.0f + 4.0f * static_cast<float>(i / 20);
@@ -74,9 +74,9 @@ public:
                                 Box({x, 1.0f, 1.0f}, {0.6f, 1.0f, 0.6f}, BodyKind::Static, true));
         }
         for (int i = 0; i < kMovers; ++i) {
-            m_world.AddCollider(kFirstMover + static_cast<uint64_t>(i),
-                                Box(MoverPosition(i, 0), glm::vec3(0.3f), BodyKind::Kinematic,
-                                    false));
+            m_world.AddCollider(
+                kFirstMover + static_cast<uint64_t>(i),
+                Box(MoverPosition(i, 0), glm::vec3(0.3f), BodyKind::Kinematic, false));
         }
     }
 
@@ -122,9 +122,8 @@ void BM_StepWithMovingKinematics(benchmark::State& state)
     }
     state.counters["news/step"] = benchmark::Counter(
         static_cast<double>(g_news.load() - newsBefore) / static_cast<double>(state.iterations()));
-    state.counters["events/step"] =
-        benchmark::Counter(static_cast<double>(scene.EventCount()) /
-                           static_cast<double>(state.iterations() + 120));
+    state.counters["events/step"] = benchmark::Counter(
+        static_cast<double>(scene.EventCount()) / static_cast<double>(state.iterations() + 120));
 }
 BENCHMARK(BM_StepWithMovingKinematics);
 

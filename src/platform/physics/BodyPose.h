@@ -1,4 +1,4 @@
-// BodyPose.h -- a world-space position and rotation, as pushed into and read out of the physics world.
+// BodyPose.h -- a world-space position and rotation pushed into and read out of physics.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,8 +9,8 @@ namespace ph {
 // World pose of a collider or character. Scale is kept apart (PhysicsWorld::SetScale) because
 // changing it rebuilds the shape.
 struct BodyPose {
-    glm::vec3 positionM{0.0f};                 // metres, world space
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // world rotation (w, x, y, z); unit length
+    glm::vec3 positionM{0.0f};                   // metres, world space
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // world rotation (w, x, y, z); unit length
 };
 
 }  // namespace ph

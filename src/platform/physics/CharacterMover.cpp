@@ -11,11 +11,11 @@ namespace ph {
 
 namespace {
 
-constexpr float kMinMoveM = 1e-6f;         // displacements shorter than this are ignored
-constexpr float kBackoffM = 1e-4f;         // stop this far short of a sweep hit
-constexpr float kRiseToleranceM = 2e-3f;   // slack when judging how far a sub-move climbed
-constexpr int kMaxSlideHits = 8;           // surfaces one slide may touch before giving up
-constexpr int kMaxSweeps = 4096;           // bounds the work of one huge displacement
+constexpr float kMinMoveM = 1e-6f;        // displacements shorter than this are ignored
+constexpr float kBackoffM = 1e-4f;        // stop this far short of a sweep hit
+constexpr float kRiseToleranceM = 2e-3f;  // slack when judging how far a sub-move climbed
+constexpr int kMaxSlideHits = 8;          // surfaces one slide may touch before giving up
+constexpr int kMaxSweeps = 4096;          // bounds the work of one huge displacement
 constexpr int kMaxPenetrationPasses = 4;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
@@ -110,14 +110,14 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
 {
     if (grounded) {
         const float pieceM = glm::length(deltaM);
-        const float lift = std::max(m_desc.stepHeightM,
-                                    pieceM * m_tanSlopeLimit + 2.0f * m_desc.skinWidthM);
+        const float lift =
+            std::max(m_desc.stepHeightM, pieceM * m_tanSlopeLimit + 2.0f * m_desc.skinWidthM);
         const auto ceiling = world.Sweep(startM, kUp * lift);
         const float lifted = ceiling ? std::max(0.0f, ceiling->distanceM - kBackoffM) : lift;
 
         CharacterMoveResult attempt;
-        const glm::vec3 across = Slide(world, startM + kUp * lifted, deltaM, SlideMode::Horizontal,
-                                       attempt);
+        const glm::vec3 across =
+            Slide(world, startM + kUp * lifted, deltaM, SlideMode::Horizontal, attempt);
         const float movedM = glm::length(Horizontal(across - startM));
         const float dropM = lifted + m_desc.stepHeightM;  // the extra step height snaps down ledges
         const auto floor = world.Sweep(across, -kUp * dropM);
@@ -133,10 +133,10 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
             // the height of the top above the feet.
             const float ny = ground->normal.y;
             const float tanGround = std::sqrt(std::max(0.0f, 1.0f - ny * ny)) / ny;
-            const bool low = ground->rim
-                                 ? ground->pointM.y - (startM.y - m_footOffsetM) <=
-                                       m_desc.stepHeightM + kRiseToleranceM
-                                 : rise <= m_desc.stepHeightM + movedM * tanGround + kRiseToleranceM;
+            const bool low =
+                ground->rim ? ground->pointM.y - (startM.y - m_footOffsetM) <=
+                                  m_desc.stepHeightM + kRiseToleranceM
+                            : rise <= m_desc.stepHeightM + movedM * tanGround + kRiseToleranceM;
             if (low) {
                 result.hitSides |= attempt.hitSides;
                 return landing;
@@ -253,8 +253,8 @@ std::optional<glm::vec3> CharacterMover::GroundBelow(CharacterQueries& world,
 // The rounded bottom of the capsule meets the rim of a ledge or step with a tilted normal, which
 // may pass for a walkable slope or a steep one. A short ray just beyond the touching point tells
 // faces from rims: on a face it meets the same plane, on a rim the surface beyond (a ledge's top).
-std::optional<CharacterMover::Ground> CharacterMover::WalkableGround(
-    CharacterQueries& world, const CapsuleSweepHit& hit) const
+std::optional<CharacterMover::Ground>
+CharacterMover::WalkableGround(CharacterQueries& world, const CapsuleSweepHit& hit) const
 {
     glm::vec3 outward = Horizontal(-hit.normal);
     const float outwardLen = glm::length(outward);
@@ -269,8 +269,8 @@ std::optional<CharacterMover::Ground> CharacterMover::WalkableGround(
     constexpr float kReachM = 0.01f;
     // Start just above where the touched surface would be if it were a plane.
     const float aboveM = kReachM * outwardLen / hit.normal.y + kReachM;
-    const auto ray = world.Ray(hit.pointM + outward * kReachM + kUp * aboveM,
-                               -kUp * (aboveM + kReachM));
+    const auto ray =
+        world.Ray(hit.pointM + outward * kReachM + kUp * aboveM, -kUp * (aboveM + kReachM));
     if (!ray || glm::dot(ray->normal, hit.normal) > 0.995f) {
         return IsWalkable(hit.normal) ? std::optional<Ground>(Ground{hit.normal, hit.pointM, false})
                                       : std::nullopt;

@@ -1,4 +1,4 @@
-// CharacterMover.h -- collide-and-slide for an upright capsule, written against abstract sweep queries.
+// CharacterMover.h -- collide-and-slide for an upright capsule over abstract sweep queries.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +31,10 @@ public:
     virtual std::optional<CapsuleSweepHit> Ray(glm::vec3 fromM, glm::vec3 deltaM) = 0;
 };
 
-// Moves one capsule by a displacement. Every sweep is at most a fraction of the radius long, so
-// one call with a huge displacement cannot pass through a thin wall or floor. The mover holds
-// only the grounded state between calls; the position is the caller's.
+// Moves one capsule by a displacement. Sweeps are at most half the radius long (up to 4096 per
+// slide; beyond that, pieces grow so the move completes) and each sweep is continuous, so one
+// call with a huge displacement cannot pass through a thin wall or floor. The mover holds only
+// the grounded state between calls; the position is the caller's.
 class CharacterMover {
 public:
     explicit CharacterMover(const CharacterDesc& desc);
@@ -68,9 +69,9 @@ private:
     CharacterDesc m_desc;
     float m_minWalkableNormalY = 0.0f;  // cos(slope limit)
     float m_tanSlopeLimit = 0.0f;
-    float m_maxSegmentM = 0.0f;         // longest single sweep
-    float m_maxSideStepM = 0.0f;        // longest horizontal sub-move
-    float m_footOffsetM = 0.0f;         // from the centre down to the bottom of the swept capsule
+    float m_maxSegmentM = 0.0f;   // longest single sweep
+    float m_maxSideStepM = 0.0f;  // longest horizontal sub-move
+    float m_footOffsetM = 0.0f;   // from the centre down to the bottom of the swept capsule
     bool m_grounded = false;
 };
 

@@ -28,12 +28,13 @@ struct FreezeAxes {
 struct ColliderDesc {
     ColliderShape shape;
     BodyPose pose;
-    glm::vec3 scale{1.0f};  // per-axis scale of the shape; a sphere uses the largest axis, a capsule
-                            // scales its radius by the larger of X and Z and its height by Y
-    bool isTrigger = false; // reports overlaps instead of colliding
-    bool enabled = true;    // a disabled collider is invisible to everything
+    glm::vec3 scale{
+        1.0f};  // per-axis scale of the shape; a sphere uses the largest axis, a capsule
+                // scales its radius by the larger of X and Z and its height by Y
+    bool isTrigger = false;  // reports overlaps instead of colliding
+    bool enabled = true;     // a disabled collider is invisible to everything
     BodyKind kind = BodyKind::Static;
-    float massKg = 1.0f;    // used while the body is dynamic; > 0
+    float massKg = 1.0f;  // used while the body is dynamic; > 0
     FreezeAxes freeze;
 };
 

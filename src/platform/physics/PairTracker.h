@@ -1,4 +1,4 @@
-// PairTracker.h -- the set of id pairs that currently overlap or touch, turning its changes into events.
+// PairTracker.h -- the id pairs now overlapping or touching, and the events their changes raise.
 #pragma once
 
 #include <compare>
@@ -28,8 +28,8 @@ class PairTracker {
 public:
     PairTracker(PhysicsEvent::Kind enterKind, std::optional<PhysicsEvent::Kind> exitKind);
 
-    // Makes `current` (any order, duplicates allowed) the whole set. `current` is left holding
-    // unspecified pairs for reuse as a buffer.
+    // Makes `current` (any order, duplicates allowed) the whole set. Afterwards `current` holds
+    // leftover pairs and serves only as a buffer to refill.
     void Replace(std::vector<IdPair>& current, std::vector<PhysicsEvent>& events);
     // Makes `current` the set of pairs involving id, leaving other pairs alone. Every pair in
     // `current` must involve id. `current` is sorted in place.
@@ -46,7 +46,7 @@ private:
 
     PhysicsEvent::Kind m_enterKind;
     std::optional<PhysicsEvent::Kind> m_exitKind;
-    std::vector<IdPair> m_pairs;    // sorted, unique
+    std::vector<IdPair> m_pairs;  // sorted, unique
     std::vector<IdPair> m_scratch;
 };
 

@@ -1,4 +1,4 @@
-// PhysicsWorld.cpp -- the physics world over Bullet: objects, stepping, trigger and contact tracking, queries.
+// PhysicsWorld.cpp -- the physics world over Bullet: objects, steps, pair tracking, queries.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -30,7 +30,10 @@ btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-btTransform ToBt(const BodyPose& pose) { return btTransform(ToBt(pose.rotation), ToBt(pose.positionM)); }
+btTransform ToBt(const BodyPose& pose)
+{
+    return btTransform(ToBt(pose.rotation), ToBt(pose.positionM));
+}
 btTransform Upright(glm::vec3 positionM)
 {
     return btTransform(btQuaternion::getIdentity(), ToBt(positionM));
@@ -56,8 +59,7 @@ enum class Role : uint8_t { Collider, Character };
 // and a slightly larger one that finds what the character touches. Neither is in the world.
 struct CharacterParts {
     CharacterParts(const CharacterDesc& desc, float cylinderM)
-        : mover(desc),
-          sweepShape(desc.radiusM + desc.skinWidthM, cylinderM),
+        : mover(desc), sweepShape(desc.radiusM + desc.skinWidthM, cylinderM),
           probeShape(desc.radiusM + desc.skinWidthM + kProbeReachM, cylinderM)
     {
         sweepObject.setCollisionShape(&sweepShape);
@@ -83,7 +85,7 @@ struct Body {
     bool isTrigger = false;
     bool enabled = true;
     bool inWorld = false;
-    bool hasTarget = false;       // a MoveKinematic is pending
+    bool hasTarget = false;  // a MoveKinematic is pending
     glm::quat characterRotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform targetFrom;
     btTransform targetTo;
@@ -314,8 +316,7 @@ struct MeshRayCallback final : btCollisionWorld::RayResultCallback {
 class RayQueryCallback final : public btBroadphaseRayCallback {
 public:
     RayQueryCallback(const RayQuery& query, glm::vec3 dir)
-        : m_query(query), m_from(ToBt(query.originM)), m_dir(ToBt(dir)),
-          m_best(query.maxDistanceM)
+        : m_query(query), m_from(ToBt(query.originM)), m_dir(ToBt(dir)), m_best(query.maxDistanceM)
     {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = m_dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / m_dir[i];
@@ -357,9 +358,7 @@ public:
             hit = RayCapsule(origin, dir, capsule->getRadius(), capsule->getHalfHeight(), m_best);
             break;
         }
-        default:
-            TestMesh(object, body);
-            return true;
+        default: TestMesh(object, body); return true;
         }
         if (hit && hit->distanceM < m_best) {
             m_best = hit->distanceM;
@@ -385,11 +384,10 @@ private:
     {
         const btVector3 to = m_from + m_dir * m_query.maxDistanceM;
         MeshRayCallback callback(m_best / m_query.maxDistanceM);
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), m_from),
-                                        btTransform(btQuaternion::getIdentity(), to),
-                                        const_cast<btCollisionObject*>(object),
-                                        object->getCollisionShape(),
-                                        object->getWorldTransform(), callback);
+        btCollisionWorld::rayTestSingle(
+            btTransform(btQuaternion::getIdentity(), m_from),
+            btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(object),
+            object->getCollisionShape(), object->getWorldTransform(), callback);
         if (callback.hasHit()) {
             m_best = callback.m_closestHitFraction * m_query.maxDistanceM;
             m_hit = body;
@@ -648,10 +646,10 @@ struct PhysicsWorld::Impl {
     void ApplyKind(Body& body)
     {
         btRigidBody& rigid = *body.rigid;
-        int flags = rigid.getCollisionFlags() &
-                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                      btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                      btCollisionObject::CF_CHARACTER_OBJECT);
+        int flags =
+            rigid.getCollisionFlags() &
+            ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+              btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CHARACTER_OBJECT);
         if (body.isTrigger) {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         }
@@ -789,10 +787,10 @@ struct PhysicsWorld::Impl {
     {
         for (Body* body : pendingTargets) {
             btTransform t;
-            t.setOrigin(body->targetFrom.getOrigin().lerp(body->targetTo.getOrigin(),
-                                                          targetFraction));
-            t.setRotation(body->targetFrom.getRotation().slerp(body->targetTo.getRotation(),
-                                                               targetFraction));
+            t.setOrigin(
+                body->targetFrom.getOrigin().lerp(body->targetTo.getOrigin(), targetFraction));
+            t.setRotation(
+                body->targetFrom.getRotation().slerp(body->targetTo.getRotation(), targetFraction));
             // Only the world transform moves: Bullet derives the body's velocity from it.
             body->rigid->setWorldTransform(t);
         }
@@ -807,8 +805,8 @@ struct PhysicsWorld::Impl {
             TrackPairs();
             return;
         }
-        const float maxSub = settings.maxSubStepSeconds > 0.0f ? settings.maxSubStepSeconds
-                                                               : dtSeconds;
+        const float maxSub =
+            settings.maxSubStepSeconds > 0.0f ? settings.maxSubStepSeconds : dtSeconds;
         const int count = std::clamp(static_cast<int>(std::ceil(dtSeconds / maxSub - 1e-4f)), 1,
                                      std::max(1, settings.maxSubSteps));
         const btScalar sub = dtSeconds / static_cast<float>(count);
@@ -840,8 +838,7 @@ struct PhysicsWorld::Impl {
 // Bullet queries for one character, in the mover's terms.
 class BulletCharacterQueries final : public CharacterQueries {
 public:
-    BulletCharacterQueries(btDiscreteDynamicsWorld& world, const Body& self,
-                           CharacterParts& parts)
+    BulletCharacterQueries(btDiscreteDynamicsWorld& world, const Body& self, CharacterParts& parts)
         : m_world(world), m_self(self), m_parts(parts)
     {
     }
@@ -989,8 +986,7 @@ bool PhysicsWorld::SetCharacterDesc(uint64_t id, const CharacterDesc& desc)
     w.RemoveFromWorld(*body);
     const glm::vec3 position = ToGlm(body->rigid->getWorldTransform().getOrigin());
     body->shapeDesc = ColliderShape::Capsule(desc.radiusM, desc.heightM);
-    body->character =
-        std::make_unique<CharacterParts>(desc, desc.heightM - 2.0f * desc.radiusM);
+    body->character = std::make_unique<CharacterParts>(desc, desc.heightM - 2.0f * desc.radiusM);
     BuildShape(*body);
     body->rigid->setCollisionShape(body->shape.get());
     if (wasIn) {
@@ -1041,8 +1037,8 @@ bool PhysicsWorld::SetEnabled(uint64_t id, bool enabled)
     w.RefreshOverlapsOf(*body);
     if (body->character) {
         BulletCharacterQueries queries(w.world, *body, *body->character);
-        body->character->mover.RefreshGrounded(
-            queries, ToGlm(body->rigid->getWorldTransform().getOrigin()));
+        body->character->mover.RefreshGrounded(queries,
+                                               ToGlm(body->rigid->getWorldTransform().getOrigin()));
     }
     return true;
 }
@@ -1235,8 +1231,7 @@ bool PhysicsWorld::SetLinearVelocity(uint64_t id, glm::vec3 velocityMps)
 std::optional<glm::vec3> PhysicsWorld::GetLinearVelocity(uint64_t id) const
 {
     const Body* body = m_impl->Find(id);
-    return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getLinearVelocity()))
-                : std::nullopt;
+    return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getLinearVelocity())) : std::nullopt;
 }
 
 bool PhysicsWorld::SetAngularVelocity(uint64_t id, glm::vec3 velocityRadps)
@@ -1252,8 +1247,7 @@ bool PhysicsWorld::SetAngularVelocity(uint64_t id, glm::vec3 velocityRadps)
 std::optional<glm::vec3> PhysicsWorld::GetAngularVelocity(uint64_t id) const
 {
     const Body* body = m_impl->Find(id);
-    return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getAngularVelocity()))
-                : std::nullopt;
+    return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getAngularVelocity())) : std::nullopt;
 }
 
 bool PhysicsWorld::ApplyImpulse(uint64_t id, glm::vec3 impulseNs)
@@ -1280,8 +1274,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravityMps2)
 
 glm::vec3 PhysicsWorld::GetGravity() const { return m_impl->settings.gravityMps2; }
 
-std::optional<CharacterMoveResult> PhysicsWorld::MoveCharacter(uint64_t id,
-                                                               glm::vec3 displacementM)
+std::optional<CharacterMoveResult> PhysicsWorld::MoveCharacter(uint64_t id, glm::vec3 displacementM)
 {
     Impl& w = *m_impl;
     Body* body = w.Find(id);

@@ -1,4 +1,4 @@
-// PhysicsWorld.h -- the physics world: colliders, rigid bodies, characters, triggers, contacts and ray casts, keyed by caller ids.
+// PhysicsWorld.h -- colliders, bodies, characters, triggers, contacts and ray casts by caller id.
 #pragma once
 
 #include <cstddef>

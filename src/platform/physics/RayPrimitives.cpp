@@ -1,4 +1,4 @@
-// RayPrimitives.cpp -- slab, quadratic and capsule ray intersection, the exact narrow phase of ray casts.
+// RayPrimitives.cpp -- slab, quadratic and capsule ray intersection for exact ray casts.
 #include "platform/physics/RayPrimitives.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// RayPrimitives.h -- exact ray tests against a box, a sphere and a capsule, each in its own local space.
+// RayPrimitives.h -- exact ray tests against a box, a sphere and a capsule in local space.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// CharacterMoverTests.cpp -- the character capsule: walls, steps, slopes, thin geometry at any frame rate, grounded state.
+// CharacterMoverTests.cpp -- the character capsule: walls, steps, slopes, thin geometry, ground.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(world.AddCollider(kFloor, FloorDesc(0.0f)));
-        ASSERT_TRUE(world.AddCharacter(kHero, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.1f, 0.0f})));
+        ASSERT_TRUE(world.AddCharacter(
+            kHero, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.1f, 0.0f})));
         walker.Run({0.0f, 0.0f, 0.0f}, 0.5f, kDt);  // settle onto the floor
         ASSERT_TRUE(walker.last.grounded);
     }
@@ -60,7 +61,8 @@ TEST_F(CharacterScene, StopsAtAWallAndSlidesAlongIt)
 TEST_F(CharacterScene, StopsInACornerWithoutJitter)
 {
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({2.25f, 2.0f, 0.0f}, {0.25f, 2.0f, 20.0f})));
-    ASSERT_TRUE(world.AddCollider(kObstacle + 1, BoxDesc({0.0f, 2.0f, 2.25f}, {20.0f, 2.0f, 0.25f})));
+    ASSERT_TRUE(
+        world.AddCollider(kObstacle + 1, BoxDesc({0.0f, 2.0f, 2.25f}, {20.0f, 2.0f, 0.25f})));
     walker.Run({3.0f, 0.0f, 3.0f}, 2.0f, kDt);
     const glm::vec3 settled = walker.Position();
     walker.Run({3.0f, 0.0f, 3.0f}, 0.5f, kDt);
@@ -85,34 +87,35 @@ TEST_F(CharacterScene, ClimbsLedgesUpToTheStepHeightOnly)
         {"a ledge far above the step height blocks", 0.6f, false},
     };
     for (const Row& row : rows) {
-      for (bool mesh : {false, true}) {
-        for (float dt : {kDt, 0.1f}) {
-        SCOPED_TRACE(std::string(row.name) + (mesh ? " (mesh" : " (box") + ", dt " +
-                     std::to_string(dt) + ")");
-        PhysicsWorld w;
-        w.AddCollider(kFloor, FloorDesc(0.0f));
-        // Ledge front face at x = 1.
-        const glm::vec3 centre{3.0f, row.ledgeM * 0.5f, 0.0f};
-        const glm::vec3 half{2.0f, row.ledgeM * 0.5f, 5.0f};
-        w.AddCollider(kObstacle, mesh ? BoxMeshDesc(centre, half) : BoxDesc(centre, half));
-        w.AddCharacter(kHero, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.05f, 0.0f}));
-        Walker hero{w, kHero};
-        const CharacterMoveResult end = hero.Run({2.0f, 0.0f, 0.0f}, 1.5f, dt);
-        const glm::vec3 p = hero.Position();
-        if (row.climbs) {
-            EXPECT_GT(p.x, 2.0f);
-            EXPECT_NEAR(p.y, StandingCentreY(row.ledgeM) + kSkin, 5e-3f);
-            EXPECT_TRUE(end.grounded);
-        } else {
-            // Held at the ledge's front face; a ledge lower than the bottom sphere's centre
-            // lets the rounded bottom reach a little past the full radius.
-            const float r = kRadius + kSkin;
-            const float below = std::max(0.0f, r - row.ledgeM);
-            EXPECT_NEAR(p.x, 1.0f - std::sqrt(r * r - below * below), 5e-3f);
-            EXPECT_NEAR(p.y, StandingCentreY(0.0f) + kSkin, 5e-3f);
+        for (bool mesh : {false, true}) {
+            for (float dt : {kDt, 0.1f}) {
+                SCOPED_TRACE(std::string(row.name) + (mesh ? " (mesh" : " (box") + ", dt " +
+                             std::to_string(dt) + ")");
+                PhysicsWorld w;
+                w.AddCollider(kFloor, FloorDesc(0.0f));
+                // Ledge front face at x = 1.
+                const glm::vec3 centre{3.0f, row.ledgeM * 0.5f, 0.0f};
+                const glm::vec3 half{2.0f, row.ledgeM * 0.5f, 5.0f};
+                w.AddCollider(kObstacle, mesh ? BoxMeshDesc(centre, half) : BoxDesc(centre, half));
+                w.AddCharacter(kHero,
+                               StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.05f, 0.0f}));
+                Walker hero{w, kHero};
+                const CharacterMoveResult end = hero.Run({2.0f, 0.0f, 0.0f}, 1.5f, dt);
+                const glm::vec3 p = hero.Position();
+                if (row.climbs) {
+                    EXPECT_GT(p.x, 2.0f);
+                    EXPECT_NEAR(p.y, StandingCentreY(row.ledgeM) + kSkin, 5e-3f);
+                    EXPECT_TRUE(end.grounded);
+                } else {
+                    // Held at the ledge's front face; a ledge lower than the bottom sphere's centre
+                    // lets the rounded bottom reach a little past the full radius.
+                    const float r = kRadius + kSkin;
+                    const float below = std::max(0.0f, r - row.ledgeM);
+                    EXPECT_NEAR(p.x, 1.0f - std::sqrt(r * r - below * below), 5e-3f);
+                    EXPECT_NEAR(p.y, StandingCentreY(0.0f) + kSkin, 5e-3f);
+                }
+            }
         }
-        }
-      }
     }
 }
 
@@ -138,8 +141,10 @@ ColliderDesc Ramp(float degrees, bool mesh)
         const float run = lengthM * std::cos(a);
         const float rise = lengthM * std::sin(a);
         ColliderDesc desc;
-        desc.shape = ColliderShape::Mesh({{1.0f, 0.0f, -5.0f}, {1.0f, 0.0f, 5.0f},
-                                          {1.0f + run, rise, 5.0f}, {1.0f + run, rise, -5.0f}},
+        desc.shape = ColliderShape::Mesh({{1.0f, 0.0f, -5.0f},
+                                          {1.0f, 0.0f, 5.0f},
+                                          {1.0f + run, rise, 5.0f},
+                                          {1.0f + run, rise, -5.0f}},
                                          {0, 1, 2, 0, 2, 3});
         return desc;
     }
@@ -167,28 +172,29 @@ TEST_F(CharacterScene, WalksUpSlopesUpToTheLimitOnly)
         {"a steep slope is not", 70.0f, false},
     };
     for (float dt : {kDt, 0.1f}) {
-      for (bool mesh : {false, true}) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(row.name) + (mesh ? " (mesh" : " (box") + ", dt " +
-                         std::to_string(dt) + ")");
-            PhysicsWorld w;
-            w.AddCollider(kFloor, FloorDesc(0.0f));
-            w.AddCollider(kObstacle, Ramp(row.degrees, mesh));
-            w.AddCharacter(kHero, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.05f, 0.0f}));
-            Walker hero{w, kHero};
-            hero.Run({2.0f, 0.0f, 0.0f}, 2.0f, dt);
-            const glm::vec3 p = hero.Position();
-            if (row.climbs) {
-                const float expectedRise = (p.x - 1.0f) * std::tan(row.degrees * kPi / 180.0f);
-                EXPECT_GT(p.x, 2.5f);
-                EXPECT_GT(p.y, StandingCentreY(0.0f) + 0.8f * expectedRise);
-                EXPECT_TRUE(hero.last.grounded);
-            } else {
-                EXPECT_LT(p.x, 1.1f);
-                EXPECT_LT(p.y, StandingCentreY(0.0f) + 0.15f);
+        for (bool mesh : {false, true}) {
+            for (const Row& row : rows) {
+                SCOPED_TRACE(std::string(row.name) + (mesh ? " (mesh" : " (box") + ", dt " +
+                             std::to_string(dt) + ")");
+                PhysicsWorld w;
+                w.AddCollider(kFloor, FloorDesc(0.0f));
+                w.AddCollider(kObstacle, Ramp(row.degrees, mesh));
+                w.AddCharacter(kHero,
+                               StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.05f, 0.0f}));
+                Walker hero{w, kHero};
+                hero.Run({2.0f, 0.0f, 0.0f}, 2.0f, dt);
+                const glm::vec3 p = hero.Position();
+                if (row.climbs) {
+                    const float expectedRise = (p.x - 1.0f) * std::tan(row.degrees * kPi / 180.0f);
+                    EXPECT_GT(p.x, 2.5f);
+                    EXPECT_GT(p.y, StandingCentreY(0.0f) + 0.8f * expectedRise);
+                    EXPECT_TRUE(hero.last.grounded);
+                } else {
+                    EXPECT_LT(p.x, 1.1f);
+                    EXPECT_LT(p.y, StandingCentreY(0.0f) + 0.15f);
+                }
             }
         }
-      }
     }
 }
 
@@ -224,7 +230,7 @@ TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate)
 {
     struct Motion {
         const char* name;
-        float dt;      // 0: one single huge displacement instead of frames
+        float dt;  // 0: one single huge displacement instead of frames
     };
     const std::vector<Motion> motions = {
         {"10 frames per second", 1.0f / 10.0f},
@@ -234,22 +240,46 @@ TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate)
     struct Geometry {
         const char* name;
         std::function<ColliderDesc()> make;
-        glm::vec3 velocity;   // metres per second, for framed runs
-        glm::vec3 huge;       // metres, for the single displacement
+        glm::vec3 velocity;  // metres per second, for framed runs
+        glm::vec3 huge;      // metres, for the single displacement
         // The axis and limit the capsule centre must stay on the near side of.
         int axis;
         float limit;
         float sign;
     };
     const std::vector<Geometry> geometries = {
-        {"2 cm box floor", [] { return BoxDesc({0.0f, -0.01f, 0.0f}, {10.0f, 0.01f, 10.0f}); },
-         {0.0f, 0.0f, 0.0f}, {0.0f, -1000.0f, 0.0f}, 1, StandingCentreY(0.0f), 1.0f},
-        {"zero-thickness mesh floor", [] { return QuadFloorDesc(0.0f, 10.0f); },
-         {0.0f, 0.0f, 0.0f}, {0.0f, -1000.0f, 0.0f}, 1, StandingCentreY(0.0f), 1.0f},
-        {"2 cm box wall", [] { return BoxDesc({3.01f, 0.0f, 0.0f}, {0.01f, 20.0f, 10.0f}); },
-         {40.0f, 0.0f, 0.0f}, {1000.0f, 0.0f, 0.0f}, 0, 3.0f - kRadius, -1.0f},
-        {"zero-thickness mesh wall", [] { return QuadWallDesc(3.0f, 20.0f); },
-         {40.0f, 0.0f, 0.0f}, {1000.0f, 0.0f, 0.0f}, 0, 3.0f - kRadius, -1.0f},
+        {"2 cm box floor",
+         [] {
+             return BoxDesc({0.0f, -0.01f, 0.0f}, {10.0f, 0.01f, 10.0f});
+         },
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, -1000.0f, 0.0f},
+         1,
+         StandingCentreY(0.0f),
+         1.0f},
+        {"zero-thickness mesh floor",
+         [] { return QuadFloorDesc(0.0f, 10.0f); },
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, -1000.0f, 0.0f},
+         1,
+         StandingCentreY(0.0f),
+         1.0f},
+        {"2 cm box wall",
+         [] {
+             return BoxDesc({3.01f, 0.0f, 0.0f}, {0.01f, 20.0f, 10.0f});
+         },
+         {40.0f, 0.0f, 0.0f},
+         {1000.0f, 0.0f, 0.0f},
+         0,
+         3.0f - kRadius,
+         -1.0f},
+        {"zero-thickness mesh wall",
+         [] { return QuadWallDesc(3.0f, 20.0f); },
+         {40.0f, 0.0f, 0.0f},
+         {1000.0f, 0.0f, 0.0f},
+         0,
+         3.0f - kRadius,
+         -1.0f},
     };
     for (const Geometry& g : geometries) {
         for (const Motion& m : motions) {
@@ -257,8 +287,8 @@ TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate)
             PhysicsWorld w;
             ASSERT_TRUE(w.AddCollider(kObstacle, g.make()));
             // Starts 10 m above the floor, or 1 m before the wall, in the air.
-            const glm::vec3 start = g.axis == 1 ? glm::vec3(0.0f, 10.0f, 0.0f)
-                                                : glm::vec3(2.0f - kRadius, 5.0f, 0.0f);
+            const glm::vec3 start =
+                g.axis == 1 ? glm::vec3(0.0f, 10.0f, 0.0f) : glm::vec3(2.0f - kRadius, 5.0f, 0.0f);
             ASSERT_TRUE(w.AddCharacter(kHero, StandardCharacter(start)));
             Walker hero{w, kHero};
             if (m.dt > 0.0f) {
@@ -309,7 +339,8 @@ TEST_F(CharacterScene, SwitchedOffItIsNotMovedNorHitButCanBeTeleported)
 
     // A second character walks through the switched-off one.
     ASSERT_TRUE(world.SetPose(kHero, At({2.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
-    ASSERT_TRUE(world.AddCharacter(kHero + 1, StandardCharacter({0.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
+    ASSERT_TRUE(world.AddCharacter(kHero + 1,
+                                   StandardCharacter({0.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
     Walker other{world, kHero + 1};
     other.Run({2.0f, 0.0f, 0.0f}, 2.0f, kDt);
     EXPECT_GT(other.Position().x, 3.5f);
@@ -338,7 +369,8 @@ TEST_F(CharacterScene, ShrinkingTheCapsuleLetsItPassUnderALowBeam)
 
 TEST_F(CharacterScene, CharactersBlockEachOther)
 {
-    ASSERT_TRUE(world.AddCharacter(kHero + 1, StandardCharacter({3.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
+    ASSERT_TRUE(world.AddCharacter(kHero + 1,
+                                   StandardCharacter({3.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
     walker.Run({2.0f, 0.0f, 0.0f}, 3.0f, kDt);
     EXPECT_NEAR(walker.Position().x, 3.0f - 2.0f * kRadius - kSkin, 5e-3f);
 }

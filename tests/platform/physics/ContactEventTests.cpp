@@ -1,4 +1,4 @@
-// ContactEventTests.cpp -- contact-begin events: once per touching pair, only for pairs with a dynamic body or a character.
+// ContactEventTests.cpp -- contact-begin events: once per touching pair with a moving solid.
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -28,10 +28,7 @@ std::vector<PhysicsEvent> ContactsOnly(const std::vector<PhysicsEvent>& events)
     return out;
 }
 
-ColliderDesc Crate(glm::vec3 at, BodyKind kind)
-{
-    return BoxDesc(at, glm::vec3(0.25f), kind);
-}
+ColliderDesc Crate(glm::vec3 at, BodyKind kind) { return BoxDesc(at, glm::vec3(0.25f), kind); }
 
 struct ContactCase {
     const char* name;

@@ -1,4 +1,4 @@
-// PairTrackerTests.cpp -- the pair set behind trigger and contact events: diffs, per-id replacement, drops.
+// PairTrackerTests.cpp -- the pair set behind trigger and contact events: diffs and drops.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@ TEST(PairTracker, ReplaceReportsOnlyTheDifference)
     std::vector<PhysicsEvent> events;
     std::vector<IdPair> current{IdPair::Of(2, 1), IdPair::Of(1, 3), IdPair::Of(1, 2)};
     tracker.Replace(current, events);
-    EXPECT_EQ(events, (std::vector<PhysicsEvent>{{Kind::TriggerEnter, 1, 2},
-                                                 {Kind::TriggerEnter, 1, 3}}));
+    EXPECT_EQ(events,
+              (std::vector<PhysicsEvent>{{Kind::TriggerEnter, 1, 2}, {Kind::TriggerEnter, 1, 3}}));
     events.clear();
     current = {IdPair::Of(3, 1), IdPair::Of(4, 5)};
     tracker.Replace(current, events);
-    EXPECT_EQ(events, (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2},
-                                                 {Kind::TriggerEnter, 4, 5}}));
+    EXPECT_EQ(events,
+              (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2}, {Kind::TriggerEnter, 4, 5}}));
     EXPECT_EQ(tracker.Size(), 2u);
 }
 
@@ -36,8 +36,8 @@ TEST(PairTracker, ReplaceForLeavesOtherIdsAlone)
     events.clear();
     std::vector<IdPair> forOne{IdPair::Of(1, 3), IdPair::Of(1, 6)};
     tracker.ReplaceFor(1, forOne, events);
-    EXPECT_EQ(events, (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2},
-                                                 {Kind::TriggerEnter, 1, 6}}));
+    EXPECT_EQ(events,
+              (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2}, {Kind::TriggerEnter, 1, 6}}));
     EXPECT_TRUE(tracker.Contains(IdPair::Of(4, 5)));
     EXPECT_TRUE(tracker.Contains(IdPair::Of(1, 3)));
     EXPECT_FALSE(tracker.Contains(IdPair::Of(1, 2)));
@@ -55,8 +55,8 @@ TEST(PairTracker, DropAllEndsPairsOfOneIdAndAContactTrackerStaysSilent)
     events.clear();
     triggers.DropAll(2, events);
     contacts.DropAll(2, events);
-    EXPECT_EQ(events, (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2},
-                                                 {Kind::TriggerExit, 2, 3}}));
+    EXPECT_EQ(events,
+              (std::vector<PhysicsEvent>{{Kind::TriggerExit, 1, 2}, {Kind::TriggerExit, 2, 3}}));
     EXPECT_EQ(triggers.Size(), 1u);
     EXPECT_EQ(contacts.Size(), 1u);
 }

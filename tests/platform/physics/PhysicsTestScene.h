@@ -1,4 +1,4 @@
-// PhysicsTestScene.h -- small builders shared by the physics tests: colliders, floors, a walking character.
+// PhysicsTestScene.h -- builders shared by the physics tests: colliders, floors, a walker.
 #pragma once
 
 #include <cmath>
@@ -118,7 +118,8 @@ struct Walker {
     CharacterMoveResult Frame(glm::vec3 velocityMps, float dtSeconds, float gravityMps2 = 9.81f)
     {
         fallSpeedMps += gravityMps2 * dtSeconds;
-        const glm::vec3 move = velocityMps * dtSeconds + glm::vec3(0.0f, -fallSpeedMps, 0.0f) * dtSeconds;
+        const glm::vec3 move =
+            velocityMps * dtSeconds + glm::vec3(0.0f, -fallSpeedMps, 0.0f) * dtSeconds;
         last = *world.MoveCharacter(id, move);
         if (last.grounded) {
             fallSpeedMps = 0.0f;

@@ -1,4 +1,4 @@
-// RaycastTests.cpp -- ray casts: triggers in or out, nearest of several, disabled and ignored objects, hit details.
+// RaycastTests.cpp -- ray casts: triggers in or out, nearest hit, skipped objects, hit details.
 #include <optional>
 #include <vector>
 
@@ -65,17 +65,29 @@ TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects)
         {"triggers excluded: the disabled box is skipped and the wall is hit", start, false,
          std::nullopt, kWall, 8.0f},
         {"the ignored id is passed through", start, true, kTrigger, kWall, 8.0f},
-        {"past the wall the character is hit", {0.0f, 0.0f, 9.5f}, false, std::nullopt,
-         kCharacter, 2.1f},
-        {"an ignored character (the caster) is passed through", {0.0f, 0.0f, 12.0f}, false,
-         kCharacter, kFarWall, 8.0f},
-        {"a ray starting inside a trigger does not hit it", {0.0f, 0.0f, 3.0f}, true,
-         std::nullopt, kWall, 5.0f},
+        {"past the wall the character is hit",
+         {0.0f, 0.0f, 9.5f},
+         false,
+         std::nullopt,
+         kCharacter,
+         2.1f},
+        {"an ignored character (the caster) is passed through",
+         {0.0f, 0.0f, 12.0f},
+         false,
+         kCharacter,
+         kFarWall,
+         8.0f},
+        {"a ray starting inside a trigger does not hit it",
+         {0.0f, 0.0f, 3.0f},
+         true,
+         std::nullopt,
+         kWall,
+         5.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto hit = Cast(row.origin, {0.0f, 0.0f, 1.0f}, 100.0f, row.includeTriggers,
-                              row.ignoreId);
+        const auto hit =
+            Cast(row.origin, {0.0f, 0.0f, 1.0f}, 100.0f, row.includeTriggers, row.ignoreId);
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->id, *row.expectedId);
         EXPECT_NEAR(hit->distanceM, row.expectedDistanceM, 1e-3f);

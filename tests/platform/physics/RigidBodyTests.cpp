@@ -1,4 +1,4 @@
-// RigidBodyTests.cpp -- dynamic and kinematic bodies: poses after steps, kind switches, per-axis freezes, input checks.
+// RigidBodyTests.cpp -- dynamic and kinematic bodies: poses, kind switches, freezes, checks.
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -93,9 +93,9 @@ TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation)
     struct Row {
         const char* name;
         FreezeAxes freeze;
-        std::function<void(PhysicsWorld&)> push;   // after the body is placed
-        bool keepsHeight;        // y position unchanged
-        bool keepsX;             // x position unchanged
+        std::function<void(PhysicsWorld&)> push;  // after the body is placed
+        bool keepsHeight;                         // y position unchanged
+        bool keepsX;                              // x position unchanged
         bool keepsRotation;
     };
     auto shove = [](PhysicsWorld& w) {
@@ -104,14 +104,25 @@ TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation)
     };
     const std::vector<Row> rows = {
         {"nothing frozen: it falls, drifts and turns", {}, shove, false, false, false},
-        {"position Y frozen: it hangs in the air", {.positionY = true}, shove, true, false,
+        {"position Y frozen: it hangs in the air", {.positionY = true}, shove, true, false, false},
+        {"position X frozen: a sideways shove moves it along Z only",
+         {.positionX = true},
+         shove,
+         false,
+         true,
          false},
-        {"position X frozen: a sideways shove moves it along Z only", {.positionX = true}, shove,
-         false, true, false},
         {"all rotation frozen: a spin and a tilted landing leave it unturned",
-         {.rotationX = true, .rotationY = true, .rotationZ = true}, shove, false, false, true},
+         {.rotationX = true, .rotationY = true, .rotationZ = true},
+         shove,
+         false,
+         false,
+         true},
         {"everything frozen: nothing changes",
-         {true, true, true, true, true, true}, shove, true, true, true},
+         {true, true, true, true, true, true},
+         shove,
+         true,
+         true,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -180,37 +191,56 @@ TEST(RigidBody, InvalidRequestsAreRefusedAndChangeNothing)
         std::function<bool(PhysicsWorld&)> request;
     };
     const std::vector<Row> rows = {
-        {"a taken id", [](PhysicsWorld& w) { return w.AddCollider(kBody, BoxDesc({}, glm::vec3(1.0f))); }},
-        {"a zero box", [](PhysicsWorld& w) { return w.AddCollider(9, BoxDesc({}, {1.0f, 0.0f, 1.0f})); }},
-        {"a dynamic mesh", [](PhysicsWorld& w) {
+        {"a taken id",
+         [](PhysicsWorld& w) { return w.AddCollider(kBody, BoxDesc({}, glm::vec3(1.0f))); }},
+        {"a zero box",
+         [](PhysicsWorld& w) {
+             return w.AddCollider(9, BoxDesc({}, {1.0f, 0.0f, 1.0f}));
+         }},
+        {"a dynamic mesh",
+         [](PhysicsWorld& w) {
              ColliderDesc d = QuadFloorDesc(0.0f, 1.0f);
              d.kind = BodyKind::Dynamic;
              return w.AddCollider(9, d);
          }},
-        {"a mesh index out of range", [](PhysicsWorld& w) {
+        {"a mesh index out of range",
+         [](PhysicsWorld& w) {
              ColliderDesc d = QuadFloorDesc(0.0f, 1.0f);
              d.shape.indices[4] = 17;
              return w.AddCollider(9, d);
          }},
-        {"a zero mass", [](PhysicsWorld& w) {
+        {"a zero mass",
+         [](PhysicsWorld& w) {
              ColliderDesc d = BoxDesc({}, glm::vec3(1.0f), BodyKind::Dynamic);
              d.massKg = 0.0f;
              return w.AddCollider(9, d);
          }},
-        {"a character shorter than its width", [](PhysicsWorld& w) {
+        {"a character shorter than its width",
+         [](PhysicsWorld& w) {
              CharacterDesc d = StandardCharacter({});
              d.heightM = 0.5f;
              return w.AddCharacter(9, d);
          }},
-        {"a non-finite pose", [nan](PhysicsWorld& w) { return w.SetPose(kBody, At({nan, 0.0f, 0.0f})); }},
-        {"an all-zero rotation", [](PhysicsWorld& w) {
+        {"a non-finite pose",
+         [nan](PhysicsWorld& w) {
+             return w.SetPose(kBody, At({nan, 0.0f, 0.0f}));
+         }},
+        {"an all-zero rotation",
+         [](PhysicsWorld& w) {
              BodyPose p = At({});
              p.rotation = glm::quat(0.0f, 0.0f, 0.0f, 0.0f);
              return w.SetPose(kBody, p);
          }},
-        {"a zero scale axis", [](PhysicsWorld& w) { return w.SetScale(kBody, {1.0f, 0.0f, 1.0f}); }},
-        {"a kinematic move of a static body", [](PhysicsWorld& w) { return w.MoveKinematic(kBody, At({})); }},
-        {"a velocity on a static body", [](PhysicsWorld& w) { return w.SetLinearVelocity(kBody, {1.0f, 0.0f, 0.0f}); }},
+        {"a zero scale axis",
+         [](PhysicsWorld& w) {
+             return w.SetScale(kBody, {1.0f, 0.0f, 1.0f});
+         }},
+        {"a kinematic move of a static body",
+         [](PhysicsWorld& w) { return w.MoveKinematic(kBody, At({})); }},
+        {"a velocity on a static body",
+         [](PhysicsWorld& w) {
+             return w.SetLinearVelocity(kBody, {1.0f, 0.0f, 0.0f});
+         }},
         {"an unknown id", [](PhysicsWorld& w) { return w.SetEnabled(77, false) || w.Remove(77); }},
     };
     for (const Row& row : rows) {

@@ -1,4 +1,4 @@
-// TriggerEventTests.cpp -- trigger enter and exit events: once per overlap, for every way an overlap starts or ends.
+// TriggerEventTests.cpp -- trigger enter and exit: once per overlap, however it starts or ends.
 #include <functional>
 #include <vector>
 
@@ -11,8 +11,8 @@ namespace {
 
 using Kind = PhysicsEvent::Kind;
 
-constexpr uint64_t kZone = 1;    // static trigger box around the origin, half size 1
-constexpr uint64_t kMover = 2;   // whatever enters it
+constexpr uint64_t kZone = 1;   // static trigger box around the origin, half size 1
+constexpr uint64_t kMover = 2;  // whatever enters it
 constexpr uint64_t kOther = 3;
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -22,10 +22,7 @@ const glm::vec3 kOutside{-5.0f, 0.0f, 0.0f};
 PhysicsEvent Enter(uint64_t a, uint64_t b) { return {Kind::TriggerEnter, a, b}; }
 PhysicsEvent Exit(uint64_t a, uint64_t b) { return {Kind::TriggerExit, a, b}; }
 
-ColliderDesc SmallBox(glm::vec3 at, BodyKind kind)
-{
-    return BoxDesc(at, glm::vec3(0.25f), kind);
-}
+ColliderDesc SmallBox(glm::vec3 at, BodyKind kind) { return BoxDesc(at, glm::vec3(0.25f), kind); }
 
 // Moves a kinematic body in a straight line over `steps` steps, stepping the world each time.
 void Glide(PhysicsWorld& world, uint64_t id, glm::vec3 from, glm::vec3 to, int steps)
@@ -46,9 +43,10 @@ void Steps(PhysicsWorld& world, int count)
 
 struct TriggerCase {
     const char* name;
-    std::function<void(PhysicsWorld&)> setup;  // runs with the zone in place; its events are dropped
+    std::function<void(PhysicsWorld&)>
+        setup;  // runs with the zone in place; its events are dropped
     std::function<void(PhysicsWorld&)> act;
-    std::vector<PhysicsEvent> expected;        // events queued by act, in order
+    std::vector<PhysicsEvent> expected;  // events queued by act, in order
 };
 
 const std::vector<TriggerCase>& Cases()
@@ -176,9 +174,7 @@ const std::vector<TriggerCase>& Cases()
          },
          {}},
         {"a static trigger inside a static trigger reports nothing",
-         [](PhysicsWorld& w) {
-             w.AddCollider(kMover, TriggerBox(kInside, glm::vec3(0.25f)));
-         },
+         [](PhysicsWorld& w) { w.AddCollider(kMover, TriggerBox(kInside, glm::vec3(0.25f))); },
          [](PhysicsWorld& w) { Steps(w, 10); },
          {}},
         {"a body staying inside over many steps enters only once",
@@ -187,7 +183,8 @@ const std::vector<TriggerCase>& Cases()
              Glide(w, kMover, kOutside, kInside, 20);
              for (int i = 0; i < 300; ++i) {  // wander about inside the zone
                  const float x = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
-                 w.MoveKinematic(kMover, BodyPose{{x, 0.0f, 0.0f}, AboutZ(static_cast<float>(i) * 3.0f)});
+                 w.MoveKinematic(kMover,
+                                 BodyPose{{x, 0.0f, 0.0f}, AboutZ(static_cast<float>(i) * 3.0f)});
                  w.Step(kDt);
              }
          },
@@ -279,8 +276,8 @@ TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything)
     for (int i = 0; i < 90; ++i) {  // falls into the zone and lands on the floor inside it
         world.Step(kDt);
     }
-    EXPECT_EQ(Drain(world), (std::vector<PhysicsEvent>{Enter(kZone, kMover),
-                                                       {Kind::ContactBegin, kMover, 10}}));
+    EXPECT_EQ(Drain(world),
+              (std::vector<PhysicsEvent>{Enter(kZone, kMover), {Kind::ContactBegin, kMover, 10}}));
     world.Step(0.0f);
     world.Step(-1.0f);
     EXPECT_TRUE(Drain(world).empty()) << "still inside: no exit";

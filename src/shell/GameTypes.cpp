@@ -2,6 +2,7 @@
 #include "shell/GameTypes.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/content/Content.h"
 #include "platform/ui/UiTypes.h"
 
@@ -17,6 +18,7 @@ void AddCharacterContentChecks(ph::Content& content);
 void RegisterGameTypes() {
     ph::RegisterUiTypes();
     ph::AudioSystem::RegisterTypes();
+    ph::RegisterGraphicsTypes();
     RegisterShellTypes();
     RegisterLevelTypes();
     RegisterCharacterTypes();

@@ -460,7 +460,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
     const std::string& path = *ctx.path;
     switch (type.kind) {
         case Kind::Bool: case Kind::Int: case Kind::Float: case Kind::String: case Kind::OptString:
-        case Kind::Vec2: case Kind::Vec3: case Kind::Color: case Kind::Enum: {
+        case Kind::Vec2: case Kind::Vec3: case Kind::Vec4: case Kind::Color: case Kind::Enum: {
             std::string err;
             if (value.is_object()) {
                 Error(path, ctx.field, std::string("expected a ") + type.name + ", got an object");

@@ -132,6 +132,7 @@ void Engine::Step(double udt) {
     RunSceneSwitch();
     if (m_quitRequested) QuitNow();
     for (auto& s : m_systems) s->EndFrame(m_clock);
+    m_input.EndFrame();
 }
 
 void Engine::RunStarts() {

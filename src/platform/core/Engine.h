@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -147,6 +148,8 @@ public:
     Content& content() { return *m_content; }
     Prefs& prefs() { return *m_prefs; }
     RandomSource& random() { return *m_random; }
+    // The player's input; cleared of one-frame events at the end of every frame.
+    InputState& input() { return m_input; }
     const EngineOptions& options() const { return m_options; }
 
     // The address opener; headless it logs "open-url: <address>".
@@ -211,6 +214,7 @@ private:
     std::unique_ptr<Prefs> m_prefs;
     std::unique_ptr<RandomSource> m_random;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    InputState m_input;
 
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;

@@ -260,6 +260,13 @@ bool AssignVec3(void* dst, const Value& v, std::string& error) {
     return true;
 }
 
+bool AssignVec4(void* dst, const Value& v, std::string& error) {
+    float f[4];
+    if (!NumberList(v, 4, f, error)) return false;
+    *static_cast<Vec4*>(dst) = Vec4(f[0], f[1], f[2], f[3]);
+    return true;
+}
+
 bool AssignColor(void* dst, const Value& v, std::string& error) {
     auto* c = static_cast<Color*>(dst);
     if (v.type == Value::Type::String && (v.s.size() == 7 || v.s.size() == 9) && v.s[0] == '#') {
@@ -301,6 +308,10 @@ Value ReadVec2(const void* s) {
 Value ReadVec3(const void* s) {
     const Vec3& v = *static_cast<const Vec3*>(s);
     return Value::List({Value::Float(v.x), Value::Float(v.y), Value::Float(v.z)});
+}
+Value ReadVec4(const void* s) {
+    const Vec4& v = *static_cast<const Vec4*>(s);
+    return Value::List({Value::Float(v.x), Value::Float(v.y), Value::Float(v.z), Value::Float(v.w)});
 }
 Value ReadColor(const void* s) {
     const Color& c = *static_cast<const Color*>(s);
@@ -387,7 +398,7 @@ Value ReadValue(const TypeDesc& type, const void* value) {
 std::string ValueToText(const TypeDesc& type, const void* value) {
     switch (type.kind) {
         case Kind::Bool: case Kind::Int: case Kind::Float: case Kind::String: case Kind::OptString:
-        case Kind::Vec2: case Kind::Vec3: case Kind::Color:
+        case Kind::Vec2: case Kind::Vec3: case Kind::Vec4: case Kind::Color:
             return ScalarText(type.read(value));
         case Kind::Enum: {
             Value v = type.read(value);
@@ -474,6 +485,7 @@ std::optional<Value> ValueFromText(const TypeDesc& type, std::string_view text) 
         }
         case Kind::Vec2:
         case Kind::Vec3:
+        case Kind::Vec4:
         case Kind::Color: {
             std::string t(text);
             for (char& c : t)

@@ -43,6 +43,7 @@ enum class Kind : uint8_t {
     OptString,  // std::optional<std::string>: text that may be absent (null)
     Vec2,
     Vec3,
+    Vec4,
     Color,
     Enum,          // 32-bit enumeration; names from EnumNamesOf() when the type provides them
     Record,        // plain struct with a static Describe
@@ -181,6 +182,7 @@ bool AssignString(void* dst, const Value& v, std::string& error);
 bool AssignOptString(void* dst, const Value& v, std::string& error);
 bool AssignVec2(void* dst, const Value& v, std::string& error);
 bool AssignVec3(void* dst, const Value& v, std::string& error);
+bool AssignVec4(void* dst, const Value& v, std::string& error);
 bool AssignColor(void* dst, const Value& v, std::string& error);
 Value ReadBool(const void* src);
 Value ReadInt(const void* src);
@@ -189,6 +191,7 @@ Value ReadString(const void* src);
 Value ReadOptString(const void* src);
 Value ReadVec2(const void* src);
 Value ReadVec3(const void* src);
+Value ReadVec4(const void* src);
 Value ReadColor(const void* src);
 bool AssignEnumIndex(const TypeDesc& desc, int32_t& out, const Value& v, std::string& error);
 
@@ -233,6 +236,8 @@ TypeDesc* MakeDesc() {
         d->kind = Kind::Vec2, d->name = "vec2", d->assign = AssignVec2, d->read = ReadVec2;
     } else if constexpr (std::is_same_v<T, Vec3>) {
         d->kind = Kind::Vec3, d->name = "vec3", d->assign = AssignVec3, d->read = ReadVec3;
+    } else if constexpr (std::is_same_v<T, Vec4>) {
+        d->kind = Kind::Vec4, d->name = "vec4", d->assign = AssignVec4, d->read = ReadVec4;
     } else if constexpr (std::is_same_v<T, Color>) {
         d->kind = Kind::Color, d->name = "color", d->assign = AssignColor, d->read = ReadColor;
     } else if constexpr (std::is_enum_v<T>) {

@@ -1,0 +1,74 @@
+// Graphics.cpp -- camera matrices, the main camera, and the graphics components' reflection.
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+
+namespace ph {
+
+std::span<const std::string_view> EnumNamesOf(Camera::Clear) {
+    static constexpr std::array<std::string_view, 2> names = {"Color", "DepthOnly"};
+    return names;
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("depth", &Camera::depth);
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("viewport", &Camera::viewport);
+}
+
+Mat4 Camera::ViewMatrix() const {
+    GameObject* go = gameObject();
+    Mat4 world = glm::translate(Mat4(1), go->Position()) * glm::mat4_cast(go->Rotation());
+    return glm::inverse(world);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 16.0f / 9.0f, nearClipPlane,
+                            farClipPlane);
+}
+
+Camera* Camera::Main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    Camera* best = nullptr;
+    for (Component* c : e->FindComponents(RecordOf<Camera>(), false)) {
+        auto* cam = static_cast<Camera*>(c);
+        if (cam->IsInset()) continue;
+        if (!best || cam->depth > best->depth) best = cam;
+    }
+    return best;
+}
+
+bool MeshRenderer::IsPrimitive(std::string_view mesh) {
+    for (std::string_view p : {"box", "plane", "cylinder", "sphere", "capsule"})
+        if (mesh == p) return true;
+    return false;
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("color", &MeshRenderer::color);
+    t.Field("texture", &MeshRenderer::texture);
+}
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("ambient", &Light::ambient);
+}
+
+void RegisterGraphicsTypes() {
+    RecordOf<Camera>();
+    RecordOf<MeshRenderer>();
+    RecordOf<Light>();
+}
+
+}  // namespace ph

@@ -1,7 +1,15 @@
 // LevelTypes.cpp -- level play's reflected types and content checks.
+#include "level/CollectableObjects.h"
+#include "level/GamePlayHandler.h"
+#include "level/TimeHandler.h"
 #include "level/UIManager.h"
 #include "platform/content/Content.h"
 
-void RegisterLevelTypes() { ph::RecordOf<UIManager>(); }
+void RegisterLevelTypes() {
+    ph::RecordOf<UIManager>();
+    ph::RecordOf<GamePlayHandler>();
+    ph::RecordOf<TimeHandler>();
+    ph::RecordOf<CollectableObjects>();
+}
 
 void AddLevelContentChecks(ph::Content&) {}

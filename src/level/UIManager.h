@@ -1,14 +1,79 @@
-// UIManager.h -- the in-level interface: panels, tool buttons, pause, extra time, results.
+// UIManager.h -- the in-level interface: texts, tool buttons, panels, pause, skip, leaving the
+// level, the extra-time offer, the bird-noise tool, and the win and loss sequences.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/GameData.h"
 
 class UIManager : public ph::Component {
 public:
     static inline ph::Ref<UIManager> instance;
 
+    ph::Ref<ph::GameObject> MainCamera;
+    ph::Ref<ph::GameObject> MainCameraSolid;
+    ph::Ref<ph::GameObject> TeacherProjection;
+    GameData* Gdata = nullptr;
+    ph::Ref<ph::GameObject> BlackImage;          // carries the full-screen black Image
+    ph::Ref<ph::GameObject> LevelCompletePanel;  // first child: content with elements 0, 1, 2
+    ph::Ref<ph::GameObject> PausePanel;
+    ph::Ref<ph::GameObject> LevelFailed;         // first child: content with elements 0, 1
+    ph::Ref<ph::GameObject> ObjectivePanelStart; // first child carries the objective text
+    ph::Ref<ph::GameObject> WatchVideoPanel;
+    ph::Ref<ph::GameObject> RemotePanel;
+    ph::Ref<ph::Button> HandBtn;
+    ph::Ref<ph::Button> PlierBtn;
+    ph::Ref<ph::Button> CallBtn;
+    ph::Ref<ph::Button> BirdNoiseBtn;
+    ph::Ref<ph::Button> PlaySongsBtn;
+    ph::Ref<ph::Text> TimeText;
+    ph::Ref<ph::Text> TaskText;
+    ph::Ref<ph::Text> ScoreWinText;
+
     void Awake() override;
+    void Start() override;
+
+    // --- controls ---
+    void OpenStartObjectivePanel();
+    void CloseStartObjectivePanelBtn();
+    void PauseBtn();
+    void ResumeBtn();
+    void SkipBtnClick();
+    void MainMenuBtn();
+    void RestartBtn();
+    void NextBtn();
+    void GenericBtnClick();
+    // --- extra time ---
+    void OpenWatchVideoPanel();
+    void WatchVideo();
     void OnWatchVideoSuccessful();
+    void NoThanks();
+    void CloseWatchVideoPanel();
+    void OnBirdButtonClick();
+    // --- results ---
+    void ActiveLevelCompleteCutCam();
+    void OpenLevelComplete();
+    void OpenLevelFail();
+
+    bool alreadyWon() const { return AlreadyWon; }
+    bool alreadyLost() const { return AlreadyLost; }
 
     static void Describe(ph::TypeBuilder<UIManager>& t);
+
+private:
+    void BirdNoise();
+    void Unpause();
+    void Pause();
+    void SetHud(bool on);
+    ph::GameObject* Child(ph::GameObject* parent, size_t index, const char* what);
+    // Scales a panel element to 1 over `seconds` (out-bounce) and calls `then` when done.
+    void PopIn(ph::GameObject* element, float seconds, std::function<void()> then);
+    // Fades the black layer to `alpha` over `seconds`, then calls `then`.
+    void Fade(float alpha, float seconds, std::function<void()> then);
+
+    bool AlreadyWon = false;
+    bool AlreadyLost = false;
+    ph::Ref<ph::GameObject> PropContainer;
 };

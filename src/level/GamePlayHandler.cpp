@@ -1,0 +1,297 @@
+// GamePlayHandler.cpp -- the level controller.
+#include "level/GamePlayHandler.h"
+
+#include "level/CollectableObjects.h"
+#include "level/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AudioClipsSource.h"
+#include "services/SoundManager.h"
+#include "shell/GameManager.h"
+#include "shell/SceneNames.h"
+
+namespace {
+
+// Opening-shot length in seconds by [level][mode].
+constexpr float kStartShot[8][3] = {
+    {11.01f, 9.53f, 5.01f}, {6.48f, 8.53f, 10.18f}, {6.05f, 7.03f, 10.02f}, {4.38f, 9.03f, 7.47f},
+    {5.56f, 6.05f, 11.48f}, {6.08f, 9.0f, 6.1f},    {5.59f, 5.0f, 7.17f},   {8.51f, 3.45f, 9.59f},
+};
+
+// Closing-shot lengths; pairs not listed keep the stored value.
+struct EndShot {
+    int mode, level;
+    float seconds;
+};
+constexpr EndShot kEndShot[] = {
+    {0, 1, 5.46f}, {0, 2, 5.32f},                                              //
+    {1, 1, 4.22f}, {1, 2, 12.54f}, {1, 5, 17.34f}, {1, 7, 8.5f},               //
+    {2, 0, 7.17f}, {2, 1, 10.09f}, {2, 4, 9.53f},  {2, 5, 6.17f}, {2, 6, 5.0f},
+};
+
+void SetActive(const ph::Ref<ph::GameObject>& ref, bool on, const char* what) {
+    if (ph::GameObject* go = ref.Live(what)) go->SetActive(on);
+}
+
+}  // namespace
+
+void GamePlayHandler::Describe(ph::TypeBuilder<GamePlayHandler>& t) {
+    using G = GamePlayHandler;
+    t.Field("FootStep", &G::FootStep);
+    t.Field("LooseCam", &G::LooseCam);
+    t.Field("Modes", &G::Modes);
+    t.Field("TimeHandler", &G::TimeHandler);
+    t.Field("Player", &G::Player);
+    t.Field("CanvasPlayer", &G::CanvasPlayer);
+    t.Field("M0_Env", &G::M0_Env);
+    t.Field("M1_Env", &G::M1_Env);
+    t.Field("M2_Env", &G::M2_Env);
+    t.Field("TaskNO", &G::TaskNO);
+    t.Field("MansionEnterPos", &G::MansionEnterPos);
+    t.Property<float>("StartCamLength", [](G& g) { return g.startCamLength(); });
+    t.Property<float>("EndCamLength", [](G& g) { return g.endCamLength(); });
+    t.Property<int32_t>("FootNo", [](G& g) { return g.footNo(); });
+    t.Operation("OnLevelStart", &G::OnLevelStart);
+    t.Operation("TaskDone", &G::TaskDone);
+    t.Operation("EnterMansion", &G::EnterMansion);
+    t.Operation("NextFootStep", &G::NextFootStep);
+    t.Operation("LooseCutCam", &G::LooseCutCam);
+    t.Operation("LevelComplt", &G::LevelComplt);
+    t.Operation("LevelFail", &G::LevelFail);
+    t.Operation("ActivePlayer", &G::ActivePlayer);
+    t.Operation("ActiveProps", &G::ActiveProps);
+    t.Operation("DeActivePlayer", &G::DeActivePlayer);
+    t.Operation("DisActivateTeacher", &G::DisActivateTeacher);
+    t.Operation("DisActivateStudents", &G::DisActivateStudents);
+}
+
+GameLevels* GamePlayHandler::CurrentLevel(const char* what) {
+    GamePlayHandler* g = instance.Live(what);
+    GameManager* gm = GameManager::instance.Live(what);
+    if (!g || !gm) return nullptr;
+    if (gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size() || gm->LevelSelected < 0 ||
+        static_cast<size_t>(gm->LevelSelected) >= g->Modes[gm->Mode].Levels.size()) {
+        ph::Log::Error(std::string("level catalogue has no mode ") + std::to_string(gm->Mode) + " level " +
+                       std::to_string(gm->LevelSelected) + "; skipped " + what);
+        return nullptr;
+    }
+    return &g->Modes[gm->Mode].Levels[gm->LevelSelected];
+}
+
+void GamePlayHandler::Awake() {
+    if (!instance.Get()) instance = this;
+}
+
+void GamePlayHandler::Start() {
+    GameManager* gm = GameManager::instance.Live("GamePlayHandler start");
+    GameLevels* level = CurrentLevel("GamePlayHandler start");
+    if (!gm || !level) {
+        // Saved or scripted state that names no level: back to the menu rather than a broken run.
+        ph::Log::Error("level scene: no such level; returning to the main menu");
+        if (gm) gm->ChangeScene(scenes::kMainMenu, false);
+        return;
+    }
+    if (SoundManager* s = Sounds()) s->PlayBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
+    switch (gm->Mode) {
+        case 2: SetActive(M2_Env, true, "GamePlayHandler.M2_Env"); break;
+        case 1: SetActive(M1_Env, true, "GamePlayHandler.M1_Env"); break;
+        case 0: SetActive(gm->LevelSelected == 0 ? M2_Env : M0_Env, true, "GamePlayHandler environment"); break;
+        default: break;
+    }
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ObjectivePanelStart")) {
+        ph::GameObject* panel = ui->ObjectivePanelStart.Get();
+        ph::GameObject* first = panel ? panel->GetChild(0) : nullptr;
+        if (ph::Text* text = first ? first->GetComponent<ph::Text>() : nullptr) text->text = level->ObjectiveText;
+        else ph::Log::Warning("objective panel has no text on its first child; objective not shown");
+    }
+    SetActive(level->PropContainer, true, "level PropContainer");
+    SetActive(level->StartCutCam, true, "level StartCutCam");
+    m_openingShot = StartRoutine(StartCutCamLength());
+}
+
+ph::Routine GamePlayHandler::StartCutCamLength() {
+    if (GameManager* gm = GameManager::instance.Get()) {
+        if (gm->Mode >= 0 && gm->Mode < 3 && gm->LevelSelected >= 0 && gm->LevelSelected < 8)
+            StartCamLength = kStartShot[gm->LevelSelected][gm->Mode];
+    }
+    co_await ph::WaitSeconds{StartCamLength};
+    m_openingShot = 0;
+    OnLevelStart();
+}
+
+ph::Routine GamePlayHandler::EndCutCamLength() {
+    if (GameManager* gm = GameManager::instance.Get()) {
+        for (const EndShot& e : kEndShot)
+            if (e.mode == gm->Mode && e.level == gm->LevelSelected) EndCamLength = e.seconds;
+    }
+    co_await ph::WaitSeconds{EndCamLength};
+    UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelComplete");
+    if (ui) SetActive(ui->MainCameraSolid, true, "UIManager.MainCameraSolid");
+    if (GameLevels* level = CurrentLevel("closing shot")) {
+        if (ph::GameObject* cam = level->EndCutCam.Get()) cam->SetActive(false);
+    }
+    if (ui) ui->OpenLevelComplete();
+}
+
+void GamePlayHandler::CancelOpeningShot() {
+    StopRoutine(m_openingShot);
+    m_openingShot = 0;
+}
+
+void GamePlayHandler::OnLevelStart() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.OnLevelStart");
+    if (!level) return;
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ObjectivePanelStart"))
+        SetActive(ui->ObjectivePanelStart, false, "UIManager.ObjectivePanelStart");
+    SetActive(level->StartCutCam, false, "level StartCutCam");
+    ActivePlayer();
+    ActivateTeacher();
+    ActiveProps();
+    ActivateStudents();
+    TaskNO = 0;
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TaskText")) {
+        if (ph::Text* t = ui->TaskText.Live("UIManager.TaskText"); t && !level->TasksText.empty())
+            t->text = level->TasksText[0];
+    }
+    SetActive(TimeHandler, true, "GamePlayHandler.TimeHandler");
+    GameManager* gm = GameManager::instance.Get();
+    if (gm && gm->Mode == 2 && gm->LevelSelected == 3) {
+        // In this level the player cannot interact with anything.
+        ph::GameObject* player = Player.Get();
+        ph::GameObject* hands = player ? player->GetChild(0) : nullptr;
+        if (auto* c = hands ? hands->GetComponent<CollectableObjects>() : nullptr) c->SetEnabled(false);
+        else ph::Log::Warning("player has no interaction on its first child; nothing to disable");
+    }
+    InvokeRepeating("NextFootStep", 0.3, 1.0);
+}
+
+void GamePlayHandler::SetPlayerHud(bool on) {
+    ph::GameObject* holder = CanvasPlayer.Live("GamePlayHandler.CanvasPlayer");
+    if (auto* canvas = holder ? holder->GetComponent<ph::Canvas>() : nullptr) canvas->SetEnabled(on);
+}
+
+void GamePlayHandler::ActivePlayer() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.ActivePlayer");
+    if (!level || !level->PlayerPos.Get()) return;
+    ph::GameObject* player = Player.Live("GamePlayHandler.Player");
+    if (!player) return;
+    ph::GameObject* spot = level->PlayerPos.Get();
+    player->SetPosition(spot->Position());
+    player->SetRotation(spot->Rotation());
+    player->SetActive(true);
+    SetPlayerHud(true);
+}
+
+void GamePlayHandler::ActivateTeacher() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.ActivateTeacher");
+    if (!level || level->Teacher.empty()) return;
+    ph::GameObject* start = level->TeacherPos.empty() ? nullptr : level->TeacherPos[0].Get();
+    for (auto& t : level->Teacher) {
+        ph::GameObject* teacher = t.Live("level Teacher");
+        if (!teacher) continue;
+        if (start) teacher->SetPosition(start->Position());
+        teacher->SetActive(true);
+    }
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
+        SetActive(ui->TeacherProjection, true, "UIManager.TeacherProjection");
+}
+
+void GamePlayHandler::ActiveProps() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.ActiveProps");
+    if (!level) return;
+    for (auto& p : level->Props) SetActive(p, true, "level Props entry");
+}
+
+void GamePlayHandler::ActivateStudents() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.ActivateStudents");
+    if (!level || level->Students.empty()) return;
+    ph::GameObject* spot = level->StudentsPos.Get();
+    for (auto& s : level->Students) {
+        ph::GameObject* student = s.Live("level Students entry");
+        if (!student) continue;
+        if (spot) student->SetPosition(spot->Position());
+        student->SetActive(true);
+    }
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
+        SetActive(ui->TeacherProjection, true, "UIManager.TeacherProjection");
+}
+
+void GamePlayHandler::DeActivePlayer() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.DeActivePlayer");
+    if (!level || !level->PlayerPos.Get()) return;
+    SetPlayerHud(false);
+    SetActive(Player, false, "GamePlayHandler.Player");
+}
+
+void GamePlayHandler::DisActivateTeacher() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.DisActivateTeacher");
+    if (!level || level->Teacher.empty()) return;
+    for (auto& t : level->Teacher) SetActive(t, false, "level Teacher");
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
+        SetActive(ui->TeacherProjection, false, "UIManager.TeacherProjection");
+}
+
+void GamePlayHandler::DisActivateStudents() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.DisActivateStudents");
+    if (!level || level->Students.empty()) return;
+    for (auto& s : level->Students) SetActive(s, false, "level Students entry");
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
+        SetActive(ui->TeacherProjection, false, "UIManager.TeacherProjection");
+}
+
+void GamePlayHandler::NextFootStep() {
+    ph::Log::Info("FootSteps");
+    FootNo = FootNo >= kFootSteps - 1 ? 0 : FootNo + 1;
+    for (int i = 0; i < kFootSteps && static_cast<size_t>(i) < FootStep.size(); ++i) {
+        if (ph::GameObject* marker = FootStep[static_cast<size_t>(i)].Get()) marker->SetActive(i == FootNo);
+    }
+}
+
+void GamePlayHandler::TaskDone() {
+    GameLevels* level = CurrentLevel("GamePlayHandler.TaskDone");
+    if (!level) return;
+    const int32_t n = static_cast<int32_t>(level->Tasks.size());
+    if (TaskNO < n) {
+        if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
+            if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
+        }
+        ++TaskNO;
+        if (TaskNO == n) {
+            SetActive(TimeHandler, false, "GamePlayHandler.TimeHandler");
+            DisActivateTeacher();
+            Invoke("LevelComplt", 2.0);
+        }
+    }
+    if (TaskNO < n && static_cast<size_t>(TaskNO) < level->TasksText.size()) {
+        if (UIManager* ui = UIManager::instance.Live("UIManager.TaskText"))
+            if (ph::Text* t = ui->TaskText.Live("UIManager.TaskText")) t->text = level->TasksText[static_cast<size_t>(TaskNO)];
+    }
+}
+
+void GamePlayHandler::EnterMansion() {
+    ph::GameObject* player = Player.Live("GamePlayHandler.EnterMansion");
+    ph::GameObject* spot = MansionEnterPos.Live("GamePlayHandler.MansionEnterPos");
+    if (!player || !spot) return;
+    auto* controller = player->GetComponent<ph::CharacterController>();
+    if (controller) controller->SetEnabled(false);
+    player->SetPosition(spot->Position());
+    player->SetRotation(spot->Rotation());
+    if (controller) controller->SetEnabled(true);
+}
+
+void GamePlayHandler::LooseCutCam() {
+    SetActive(LooseCam, true, "GamePlayHandler.LooseCam");
+    Invoke("LevelFail", 2.02);
+}
+
+void GamePlayHandler::LevelComplt() {
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam")) ui->ActiveLevelCompleteCutCam();
+}
+
+void GamePlayHandler::LevelFail() {
+    if (UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelFail")) ui->OpenLevelFail();
+}

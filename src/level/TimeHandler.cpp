@@ -1,0 +1,53 @@
+// TimeHandler.cpp -- the level countdown.
+#include "level/TimeHandler.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "level/GamePlayHandler.h"
+#include "level/UIManager.h"
+#include "platform/ui/Text.h"
+
+void TimeHandler::Describe(ph::TypeBuilder<TimeHandler>& t) {
+    t.Field("timeLeft", &TimeHandler::timeLeft);
+    t.Field("check", &TimeHandler::check);
+    t.Property<int32_t>("live", [](TimeHandler& h) { return h.live(); });
+}
+
+void TimeHandler::Awake() {
+    if (!instance.Get()) instance = this;
+}
+
+void TimeHandler::Start() {
+    check = true;
+    if (const GameLevels* level = GamePlayHandler::CurrentLevel("TimeHandler start")) timeLeft = level->LevelTime;
+}
+
+void TimeHandler::Format(float seconds, char (&out)[16]) {
+    if (!(seconds > 0)) seconds = 0;
+    long whole = static_cast<long>(std::floor(seconds));
+    std::snprintf(out, sizeof out, "%02ld:%02ld", whole / 60, whole % 60);
+}
+
+void TimeHandler::Update(float dt) {
+    if (!check) return;
+    timeLeft -= dt;
+    bool ranOut = timeLeft <= 0;
+    if (ranOut) timeLeft = 0;
+    UIManager* ui = UIManager::instance.Get();
+    if (ui) {
+        if (ph::Text* text = ui->TimeText.Get()) {
+            char buf[16];
+            Format(timeLeft, buf);
+            if (text->text != buf) text->text = buf;
+        }
+    }
+    if (!ranOut) return;
+    check = false;
+    if (m_live == 0) {
+        m_live = 1;
+        if (UIManager* u = UIManager::instance.Live("UIManager.OpenWatchVideoPanel")) u->OpenWatchVideoPanel();
+    } else {
+        if (UIManager* u = UIManager::instance.Live("UIManager.OpenLevelFail")) u->OpenLevelFail();
+    }
+}

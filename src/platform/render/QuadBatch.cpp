@@ -45,11 +45,13 @@ void QuadBatch::AddQuad(const QuadVertex (&corners)[4], std::uint32_t key) {
             return;
         }
     }
+    const bool radial = corners[0].radialFill >= 0.0f;
     const bool needNew =
         m_batches.empty() || !SameClip(m_batches.back().clip, m_clip) ||
+        m_batches.back().radial != radial ||
         (key != 0 && m_batches.back().texture != 0 && m_batches.back().texture != key);
     if (needNew) {
-        m_batches.push_back({key, m_clip, QuadCount(), 0});
+        m_batches.push_back({key, m_clip, QuadCount(), 0, radial});
     } else if (key != 0) {
         m_batches.back().texture = key;
     }

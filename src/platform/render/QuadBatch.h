@@ -34,19 +34,22 @@ struct QuadVertex {
     float radialFill;      // < 0: no radial fill; 0..1 clockwise; 2..3 anticlockwise (minus 2)
 };
 
-// A run of quads drawn with one call: same texture and same clip.
+// A run of quads drawn with one call: same texture, same clip, and all radial fills or none.
 struct QuadBatchRange {
     std::uint32_t texture = 0;      // caller's texture key; 0 when only solid quads so far
     std::optional<PixelRect> clip;  // scissor, drawable pixels
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
+    bool radial = false;  // drawn with the radial-fill shader
 };
 
 // Collects quads in draw order and groups consecutive quads that can share a draw call. Solid
-// quads join whatever batch is open, so solid panels between textured ones do not split batches.
+// quads join whatever batch is open, so solid panels between textured ones do not split batches;
+// radial fills need their own shader, so a change to or from them starts a batch.
 // Texture keys are opaque to the batch (the renderer uses GL texture names); 0 means none.
 class QuadBatch {
 public:
+    // Empties the batch for a new frame and removes the clip.
     void Clear();
     // Clips the quads added from now on (nullopt: no clip). Quads wholly outside are dropped.
     void SetClip(std::optional<PixelRect> clip);
@@ -61,8 +64,8 @@ public:
     // Four vertices in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(const QuadVertex (&corners)[4], std::uint32_t textureKey);
 
-    const std::vector<QuadVertex>& Vertices() const { return m_vertices; }
-    const std::vector<QuadBatchRange>& Batches() const { return m_batches; }
+    const std::vector<QuadVertex>& Vertices() const { return m_vertices; }    // four per quad
+    const std::vector<QuadBatchRange>& Batches() const { return m_batches; }  // in draw order
     std::uint32_t QuadCount() const { return std::uint32_t(m_vertices.size() / 4); }
 
 private:

@@ -5,9 +5,11 @@ namespace ph::shaders {
 
 // Meshes: one directional light (Lambert) plus ambient, computed per vertex: the primitives are
 // flat-faced or finely divided, so this matches per-pixel light for a directional source and
-// keeps the fragment work of software GL to a colour (and a texture fetch when textured). Both
-// sides are lit so double-sided surfaces read right from behind.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// keeps the fragment work of software GL to a colour (and a texture fetch when textured).
+// Both stages are written without their #version line and built in four variants:
+// TEXTURED samples uTexture, TWO_SIDED also lights back faces (double-sided materials). Every
+// varying left out is interpolation software GL does not do for each pixel.
+inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,39 +22,49 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform float uUnlit;
 out vec4 vFront;
+#ifdef TWO_SIDED
 out vec4 vBack;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     float d = dot(n, uToLight);
     vec3 front = mix(uAmbient + uLightColour * max(d, 0.0), vec3(1.0), uUnlit);
-    vec3 back = mix(uAmbient + uLightColour * max(-d, 0.0), vec3(1.0), uUnlit);
     vFront = vec4(uColour.rgb * front, uColour.a);
+#ifdef TWO_SIDED
+    vec3 back = mix(uAmbient + uLightColour * max(-d, 0.0), vec3(1.0), uUnlit);
     vBack = vec4(uColour.rgb * back, uColour.a);
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
-inline constexpr const char* kMeshFragmentPlain = R"(#version 300 es
+inline constexpr const char* kMeshFragmentBody = R"(
 precision mediump float;
 in vec4 vFront;
+#ifdef TWO_SIDED
 in vec4 vBack;
-out vec4 fragColour;
-void main() {
-    fragColour = gl_FrontFacing ? vFront : vBack;
-}
-)";
-
-inline constexpr const char* kMeshFragmentTextured = R"(#version 300 es
-precision mediump float;
-in vec4 vFront;
-in vec4 vBack;
+#endif
+#ifdef TEXTURED
 in highp vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColour;
 void main() {
-    fragColour = (gl_FrontFacing ? vFront : vBack) * texture(uTexture, vUv);
+#ifdef TWO_SIDED
+    vec4 c = gl_FrontFacing ? vFront : vBack;
+#else
+    vec4 c = vFront;
+#endif
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    fragColour = c;
 }
 )";
 
@@ -81,7 +93,10 @@ void main() {
 }
 )";
 
-inline constexpr const char* kQuadFragment = R"(#version 300 es
+// The 2D fragment stage without its #version line, so the radial-fill variant can be built from
+// the same text with RADIAL_FILL defined. Software GL runs both sides of every branch, so the
+// common variant fetches the texture once and selects, and only radial quads pay for atan.
+inline constexpr const char* kQuadFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -91,27 +106,18 @@ uniform sampler2D uTexture;
 out vec4 fragColour;
 const float kTwoPi = 6.28318530718;
 void main() {
-    if (vParams.y >= 0.0) {
-        vec2 d = vLocal - 0.5;
-        float turn = atan(d.x, -d.y) / kTwoPi;  // 0 at 12 o'clock, clockwise on screen
-        if (turn < 0.0) turn += 1.0;
-        float amount = vParams.y;
-        if (amount >= 2.0) {
-            amount -= 2.0;
-            turn = 1.0 - turn;
-        }
-        if (turn > amount) discard;
-    }
-    vec4 c = vColour;
-    if (vParams.x > 1.5) {
-        float dist = texture(uTexture, vUv).r;
-        float w = max(fwidth(dist) * 0.7, 1.0 / 255.0);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, dist);
-    } else if (vParams.x > 0.5) {
-        c *= texture(uTexture, vUv);
-    }
-    if (c.a <= 0.0) discard;
-    fragColour = c;
+#ifdef RADIAL_FILL
+    vec2 d = vLocal - 0.5;
+    float turn = atan(d.x, -d.y) / kTwoPi;  // 0 at 12 o'clock, clockwise on screen
+    turn += turn < 0.0 ? 1.0 : 0.0;
+    bool anticlockwise = vParams.y >= 2.0;
+    float amount = anticlockwise ? vParams.y - 2.0 : vParams.y;
+    if ((anticlockwise ? 1.0 - turn : turn) > amount) discard;
+#endif
+    vec4 t = texture(uTexture, vUv);
+    float w = max(fwidth(t.r) * 0.7, 1.0 / 255.0);
+    vec4 glyph = vec4(1.0, 1.0, 1.0, smoothstep(0.5 - w, 0.5 + w, t.r));
+    fragColour = vColour * (vParams.x > 1.5 ? glyph : (vParams.x > 0.5 ? t : vec4(1.0)));
 }
 )";
 

@@ -64,7 +64,8 @@ struct MeshUniforms {
         texture;
 };
 
-// A mesh program and its uniform locations; [0] plain colour, [1] textured.
+// A mesh program and its uniform locations. Index bit 0: textured; bit 1: two-sided.
+constexpr int kTexturedBit = 1, kTwoSidedBit = 2, kMeshProgramCount = 4;
 struct MeshProgram {
     GlProgram program;
     MeshUniforms u{};
@@ -120,9 +121,9 @@ CameraView DefaultCamera(glm::ivec2 size) {
 
 struct Renderer::Impl {
     Window& window;
-    MeshProgram meshPrograms[2];
-    GlProgram quadProgram;
-    QuadUniforms quadU{};
+    MeshProgram meshPrograms[kMeshProgramCount];
+    GlProgram quadPrograms[2];  // [0] plain, [1] with the radial fill
+    QuadUniforms quadU[2]{};
     GLuint whiteTexture = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     std::uint32_t quadIboCapacity = 0;  // quads the index buffer covers
@@ -174,10 +175,14 @@ Renderer::Impl::~Impl() {
 }
 
 RenderStatus Renderer::Impl::CreateSharedObjects() {
-    const char* fragments[2] = {shaders::kMeshFragmentPlain, shaders::kMeshFragmentTextured};
-    for (int i = 0; i < 2; ++i) {
-        auto mesh =
-            GlProgram::Build(i ? "textured mesh" : "mesh", shaders::kMeshVertex, fragments[i]);
+    for (int i = 0; i < kMeshProgramCount; ++i) {
+        const std::string defines = std::string("#version 300 es\n") +
+                                    ((i & kTexturedBit) ? "#define TEXTURED 1\n" : "") +
+                                    ((i & kTwoSidedBit) ? "#define TWO_SIDED 1\n" : "");
+        const std::string vertex = defines + shaders::kMeshVertexBody;
+        const std::string fragment = defines + shaders::kMeshFragmentBody;
+        const std::string name = "mesh variant " + std::to_string(i);
+        auto mesh = GlProgram::Build(name.c_str(), vertex.c_str(), fragment.c_str());
         if (!mesh) return mesh.Status();
         const GlProgram& m = mesh.Value();
         meshPrograms[i].u = {
@@ -186,10 +191,16 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
             m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture")};
         meshPrograms[i].program = std::move(mesh.Value());
     }
-    auto quad = GlProgram::Build("2D", shaders::kQuadVertex, shaders::kQuadFragment);
-    if (!quad) return quad.Status();
-    quadProgram = std::move(quad.Value());
-    quadU = {quadProgram.Uniform("uViewportSize"), quadProgram.Uniform("uTexture")};
+    for (int i = 0; i < 2; ++i) {
+        const std::string fragment = std::string("#version 300 es\n") +
+                                     (i ? "#define RADIAL_FILL 1\n" : "") +
+                                     shaders::kQuadFragmentBody;
+        auto quad =
+            GlProgram::Build(i ? "radial 2D" : "2D", shaders::kQuadVertex, fragment.c_str());
+        if (!quad) return quad.Status();
+        quadPrograms[i] = std::move(quad.Value());
+        quadU[i] = {quadPrograms[i].Uniform("uViewportSize"), quadPrograms[i].Uniform("uTexture")};
+    }
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white, TextureOptions{false, true, true});
@@ -559,10 +570,10 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
         glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     }
     GLuint boundVao = 0, boundTexture = 0;
-    int cull = -1, blend = -1, program = 1;  // the textured program is in use after the loop above
+    int cull = -1, blend = -1, program = kMeshProgramCount - 1;  // in use after the loop above
     for (std::size_t i = begin; i < end; ++i) {
         const MeshDraw& d = draws[i];
-        const int want = d.texture != 0 ? 1 : 0;
+        const int want = (d.texture != 0 ? kTexturedBit : 0) | (d.doubleSided ? kTwoSidedBit : 0);
         if (want != program) glUseProgram(meshPrograms[program = want].program.Id());
         const MeshUniforms& u = meshPrograms[program].u;
         if (d.vao != boundVao) glBindVertexArray(boundVao = d.vao);
@@ -615,9 +626,12 @@ void Renderer::Impl::Draw2D() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(quadProgram.Id());
-    glUniform2f(quadU.viewportSize, float(viewportSize.x), float(viewportSize.y));
-    glUniform1i(quadU.texture, 0);
+    for (int i = 1; i >= 0; --i) {  // leaves the plain program in use
+        glUseProgram(quadPrograms[i].Id());
+        glUniform2f(quadU[i].viewportSize, float(viewportSize.x), float(viewportSize.y));
+        glUniform1i(quadU[i].texture, 0);
+    }
+    bool radial = false;
     glActiveTexture(GL_TEXTURE0);
     EnsureQuadIndices(quadCount);
     glBindVertexArray(quadVao);
@@ -627,6 +641,7 @@ void Renderer::Impl::Draw2D() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     for (const QuadBatchRange& b : quads.Batches()) {
+        if (b.radial != radial) glUseProgram(quadPrograms[(radial = b.radial) ? 1 : 0].Id());
         glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : whiteTexture);
         if (b.clip) {
             GLint box[4];

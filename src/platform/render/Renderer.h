@@ -97,16 +97,17 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Resources. All return InvalidArgument for empty or malformed input, naming the source.
-    RenderResult<MeshHandle> CreateMesh(const MeshData& mesh);
-    void DestroyMesh(MeshHandle mesh);
+    RenderResult<MeshHandle> CreateMesh(const MeshData& mesh);  // copies it to the GPU
+    void DestroyMesh(MeshHandle mesh);                          // stale or none: nothing happens
     MeshBounds Bounds(MeshHandle mesh) const;  // model space; all zero for a stale handle
 
+    // Copies an RGBA image to the GPU (its top row at v = 0).
     RenderResult<TextureHandle> CreateTexture(const Image& image,
                                               const TextureOptions& options = {});
     // Loads a PNG; FileNotFound or BadFile naming the file.
     RenderResult<TextureHandle> LoadTexture(const std::string& path,
                                             const TextureOptions& options = {});
-    void DestroyTexture(TextureHandle texture);
+    void DestroyTexture(TextureHandle texture);           // what still uses it draws untextured
     glm::ivec2 TextureSize(TextureHandle texture) const;  // pixels; zero for a stale handle
 
     // Uploads a model read by LoadGltfModel; LoadModel reads and uploads in one go.
@@ -117,9 +118,9 @@ public:
     // Fonts: the CPU atlas may be shared with headless layout code; the renderer uploads it.
     RenderResult<FontHandle> LoadFont(const std::string& path,
                                       const FontAtlasOptions& options = {});
-    FontHandle AddFont(std::shared_ptr<FontAtlas> font);
+    FontHandle AddFont(std::shared_ptr<FontAtlas> font);     // shares it; none for a null font
     std::shared_ptr<FontAtlas> Font(FontHandle font) const;  // null for a stale handle
-    void DestroyFont(FontHandle font);
+    void DestroyFont(FontHandle font);  // frees the GL atlas; other owners keep the CPU one
 
     // Frame state.
     void SetLighting(const SceneLighting& lighting);  // kept until changed
@@ -129,8 +130,9 @@ public:
     void BeginFrame(glm::vec4 clearColour);
     glm::ivec2 ViewportSize() const;  // drawable pixels of the current frame
 
+    // Starts a camera: the meshes drawn after it, until the next SetCamera, are seen through it.
     void SetCamera(const CameraView& camera);
-    void SetCamera(const glm::mat4& view, const glm::mat4& projection);
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection);  // whole drawable
     // A perspective camera: vertical field of view in degrees, clip planes in metres, aspect
     // width / height (0: the drawable's).
     void SetCameraPerspective(const glm::mat4& view, float fovDeg, float nearM, float farM,

@@ -62,8 +62,10 @@ struct TextLayout {
 };
 
 // Lays text out in a box of boxSizePx (a width <= 0 means no wrapping). Invalid UTF-8 shows as
-// U+FFFD. Text taller than the box overflows it, still aligned as asked. Const on the font and
-// needs no GL, so it serves headless layout and hit testing.
+// U+FFFD; a tab counts as a space; carriage returns are ignored. Empty text has one empty line,
+// so carets and auto-sized labels keep a line's height. Text taller than the box overflows it,
+// still aligned as asked. Const on the font and needs no GL, so it serves headless layout and
+// hit testing from any thread.
 TextLayout LayoutText(const FontAtlas& font, std::string_view utf8, glm::vec2 boxSizePx,
                       const TextLayoutOptions& options);
 

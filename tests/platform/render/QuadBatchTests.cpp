@@ -19,7 +19,7 @@ constexpr glm::vec4 kWhite{1.0f};
 constexpr std::uint32_t kIcons = 7, kSprites = 9;  // texture keys
 
 struct BatchStep {
-    enum Kind { Rect, TexturedIcons, TexturedSprites, ClipOn, ClipOff };
+    enum Kind { Rect, RadialRect, TexturedIcons, TexturedSprites, ClipOn, ClipOff };
     Kind kind;
 };
 
@@ -40,6 +40,11 @@ TEST_P(Batching, GroupsQuadsThatCanShareADrawCall) {
         x += 25.0f;
         switch (k) {
         case BatchStep::Rect: batch.AddRect(r, kWhite, style, 0); break;
+        case BatchStep::RadialRect:
+            style.fill = FillMode::Radial360;
+            style.fillAmount = 0.3f;
+            batch.AddRect(r, kWhite, style, 0);
+            break;
         case BatchStep::TexturedIcons: batch.AddRect(r, kWhite, style, kIcons); break;
         case BatchStep::TexturedSprites: batch.AddRect(r, kWhite, style, kSprites); break;
         case BatchStep::ClipOn: batch.SetClip(PixelRect{0, 0, 1000, 1000}); break;
@@ -67,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BatchCase{"solid rects between two textures join the open one",
                               {K::TexturedIcons, K::Rect, K::Rect, K::TexturedSprites, K::Rect},
                               {3, 2}},
+                    BatchCase{"radial fills are batched apart from other quads",
+                              {K::Rect, K::RadialRect, K::RadialRect, K::Rect},
+                              {1, 2, 1}},
                     BatchCase{"a clip change starts a batch",
                               {K::Rect, K::ClipOn, K::Rect, K::ClipOff, K::Rect},
                               {1, 1, 1}}),

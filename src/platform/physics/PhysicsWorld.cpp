@@ -604,6 +604,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEvent> events;
     std::vector<IdPair> overlapScratch;
     std::vector<IdPair> contactScratch;
+    int fixedLeavesAtRebuild = 0;
+    int fixedLeavesLastStep = 0;
 
     Body* Find(uint64_t id) const
     {
@@ -822,6 +824,23 @@ struct PhysicsWorld::Impl {
         for (Body* body : dynamics) {
             world.updateSingleAabb(body->rigid.get());
         }
+        RebuildStaticTreeIfSettled();
+    }
+
+    // Static objects settle into the broadphase's fixed tree one insertion at a time, and Bullet
+    // only re-balances a sliver of it per step; a freshly built level gives a poor tree that
+    // makes ray casts several times slower. Rebuild it whole once its membership has changed
+    // and then held for a step (a static object teleported every frame leaves the tree and
+    // stays out, so it costs one rebuild, not one per frame). Cost: about n log n for n static
+    // objects, only on the steps where this happens.
+    void RebuildStaticTreeIfSettled()
+    {
+        btDbvt& fixed = broadphase.m_sets[1];
+        if (fixed.m_leaves != fixedLeavesAtRebuild && fixed.m_leaves == fixedLeavesLastStep) {
+            fixed.optimizeTopDown();
+            fixedLeavesAtRebuild = fixed.m_leaves;
+        }
+        fixedLeavesLastStep = fixed.m_leaves;
     }
 
     Body* NewBody(uint64_t id, Role role)

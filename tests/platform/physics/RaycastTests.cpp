@@ -161,6 +161,39 @@ TEST(Raycast, NearestOfSeveralWhateverTheOrderTheyWereAdded)
     }
 }
 
+TEST(Raycast, FindsStaticObjectsAddedOrTeleportedWhileTheWorldSteps)
+{
+    PhysicsWorld world;
+    auto column = [](int i) { return glm::vec3(2.0f * static_cast<float>(i), 0.0f, 0.0f); };
+    for (int i = 0; i < 40; ++i) {
+        world.AddCollider(100 + i, BoxDesc(column(i), glm::vec3(0.4f)));
+    }
+    RayQuery down;
+    down.direction = {0.0f, -1.0f, 0.0f};
+    auto hitBelow = [&](glm::vec3 at) {
+        down.originM = at + glm::vec3(0.0f, 5.0f, 0.0f);
+        const auto hit = world.Raycast(down);
+        return hit ? std::optional<uint64_t>(hit->id) : std::nullopt;
+    };
+    for (int step = 0; step < 30; ++step) {
+        // One static box is teleported every frame; the others settle into the static tree.
+        const glm::vec3 wander{1.0f, 0.0f, 3.0f + 0.1f * static_cast<float>(step)};
+        world.SetPose(100, At(wander));
+        world.Step(1.0f / 60.0f);
+        ASSERT_EQ(hitBelow(wander), std::optional<uint64_t>(100)) << "step " << step;
+        ASSERT_EQ(hitBelow(column(7)), std::optional<uint64_t>(107)) << "step " << step;
+    }
+    for (int i = 40; i < 80; ++i) {
+        world.AddCollider(100 + i, BoxDesc(column(i), glm::vec3(0.4f)));
+    }
+    for (int step = 0; step < 5; ++step) {
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(hitBelow(column(63)), std::optional<uint64_t>(163));
+        EXPECT_EQ(hitBelow(column(21)), std::optional<uint64_t>(121));
+        EXPECT_FALSE(hitBelow(column(0)).has_value()) << "the first box was moved away";
+    }
+}
+
 TEST(Raycast, SeesDynamicBodiesWhereTheLastStepLeftThem)
 {
     PhysicsWorld world;

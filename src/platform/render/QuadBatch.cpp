@@ -130,4 +130,17 @@ void QuadBatch::AddText(FontAtlas& font, const TextLayout& layout, glm::vec2 ori
     }
 }
 
+void QuadBatch::ForgetTexture(std::uint32_t key) {
+    if (key == 0) return;
+    for (QuadBatchRange& b : m_batches) {
+        if (b.texture != key) continue;
+        b.texture = 0;
+        for (std::uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+            for (std::uint32_t v = q * 4; v < q * 4 + 4; ++v) {
+                if (m_vertices[v].shade == float(QuadShade::Glyph)) m_vertices[v].colour.a = 0;
+            }
+        }
+    }
+}
+
 }  // namespace ph

@@ -63,6 +63,9 @@ public:
                  std::uint32_t atlasKey);
     // Four vertices in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(const QuadVertex (&corners)[4], std::uint32_t textureKey);
+    // For a texture destroyed after its quads were added: their batches lose it (textured quads
+    // draw in plain colour) and glyphs drawn from it are hidden.
+    void ForgetTexture(std::uint32_t textureKey);
 
     const std::vector<QuadVertex>& Vertices() const { return m_vertices; }    // four per quad
     const std::vector<QuadBatchRange>& Batches() const { return m_batches; }  // in draw order

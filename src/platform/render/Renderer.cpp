@@ -301,7 +301,10 @@ RenderResult<MeshHandle> Renderer::CreateMesh(const MeshData& data) {
 }
 
 void Renderer::DestroyMesh(MeshHandle mesh) {
-    if (auto m = m_impl->meshes.Remove(mesh)) DeleteMesh(*m);
+    auto m = m_impl->meshes.Remove(mesh);
+    if (!m) return;
+    std::erase_if(m_impl->draws, [&](const MeshDraw& d) { return d.vao == m->vao; });
+    DeleteMesh(*m);
 }
 
 MeshBounds Renderer::Bounds(MeshHandle mesh) const {
@@ -341,7 +344,13 @@ RenderResult<TextureHandle> Renderer::LoadTexture(const std::string& path,
 }
 
 void Renderer::DestroyTexture(TextureHandle texture) {
-    if (auto t = m_impl->textures.Remove(texture)) glDeleteTextures(1, &t->name);
+    auto t = m_impl->textures.Remove(texture);
+    if (!t) return;
+    for (MeshDraw& d : m_impl->draws) {
+        if (d.texture == t->name) d.texture = 0;
+    }
+    m_impl->quads.ForgetTexture(t->name);
+    glDeleteTextures(1, &t->name);
 }
 
 glm::ivec2 Renderer::TextureSize(TextureHandle texture) const {
@@ -432,7 +441,10 @@ std::shared_ptr<FontAtlas> Renderer::Font(FontHandle font) const {
 }
 
 void Renderer::DestroyFont(FontHandle font) {
-    if (auto f = m_impl->fonts.Remove(font)) glDeleteTextures(1, &f->texture);
+    auto f = m_impl->fonts.Remove(font);
+    if (!f) return;
+    m_impl->quads.ForgetTexture(f->texture);
+    glDeleteTextures(1, &f->texture);
 }
 
 // ---- Recording --------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ struct RenderStats {
 // The renderer, on the main thread with the window's context current.
 //
 // Owns every mesh, texture and font it creates; handles are weak, and stale ones are ignored.
+// Destroying one during a frame takes it out of that frame too: its meshes are not drawn, what
+// used the texture draws untextured, text in the font is not drawn.
 // Destroy it before its Window. A frame is recorded and then drawn by EndFrame:
 //
 //   BeginFrame(clear) -> SetCamera(...) -> DrawMesh(...)* -> [another SetCamera -> DrawMesh*]

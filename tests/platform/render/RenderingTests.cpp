@@ -281,6 +281,28 @@ TEST_F(RenderingTest, StatsCountDrawCallsBatchesAndCulledMeshes) {
     R().DestroyTexture(icon.Value());
 }
 
+TEST_F(RenderingTest, ResourcesDestroyedMidFrameLeaveTheFrame) {
+    auto box = R().CreateMesh(MakeBox({4, 4, 4}));
+    auto font = R().LoadFont(kDefaultBoldFontPath);
+    ASSERT_TRUE(box.Ok() && font.Ok());
+    R().BeginFrame(kClear);
+    R().SetCameraPerspective(FrontView(), 60.0f, 0.1f, 100.0f);
+    R().DrawMesh(box.Value(), glm::mat4(1.0f), {});
+    TextLayoutOptions big;
+    big.pixelSize = 64.0f;
+    R().DrawText(font.Value(), "GONE", {20, 20, 400, 100}, big, {1, 1, 1, 1});
+    R().DestroyMesh(box.Value());
+    R().DestroyFont(font.Value());
+    R().EndFrame();
+    EXPECT_EQ(R().LastFrameStats().meshesDrawn, 0);
+    Image img = Frame();
+    int drawn = 0;
+    for (int y = 0; y < img.height; y += 4) {
+        for (int x = 0; x < img.width; x += 4) drawn += !Near(img.Pixel(x, y), kClearBytes);
+    }
+    EXPECT_EQ(drawn, 0) << "neither the mesh nor the text (nor boxes in its place) is drawn";
+}
+
 TEST_F(RenderingTest, MissingFilesGiveStatusesNamingThem) {
     struct Row {
         const char* what;

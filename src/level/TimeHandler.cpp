@@ -23,7 +23,7 @@ void TimeHandler::Start() {
     if (const GameLevels* level = GamePlayHandler::CurrentLevel("TimeHandler start")) timeLeft = level->LevelTime;
 }
 
-void TimeHandler::Format(float seconds, char (&out)[16]) {
+void TimeHandler::Format(float seconds, char (&out)[32]) {
     if (!(seconds > 0)) seconds = 0;
     long whole = static_cast<long>(std::floor(seconds));
     std::snprintf(out, sizeof out, "%02ld:%02ld", whole / 60, whole % 60);
@@ -37,7 +37,7 @@ void TimeHandler::Update(float dt) {
     UIManager* ui = UIManager::instance.Get();
     if (ui) {
         if (ph::Text* text = ui->TimeText.Get()) {
-            char buf[16];
+            char buf[32];
             Format(timeLeft, buf);
             if (text->text != buf) text->text = buf;
         }

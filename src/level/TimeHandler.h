@@ -16,7 +16,7 @@ public:
 
     // "MM:SS" of a time in seconds: whole minutes, then the whole seconds left over (the fraction
     // is dropped, so the text never shows 60).
-    static void Format(float seconds, char (&out)[16]);
+    static void Format(float seconds, char (&out)[32]);
     int32_t live() const { return m_live; }
 
     static void Describe(ph::TypeBuilder<TimeHandler>& t);

@@ -3,6 +3,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/content/Content.h"
 #include "platform/ui/UiTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     ph::RegisterUiTypes();
     ph::AudioSystem::RegisterTypes();
     ph::RegisterGraphicsTypes();
+    ph::PhysicsSystem::RegisterTypes();
     RegisterShellTypes();
     RegisterLevelTypes();
     RegisterCharacterTypes();

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/core/Scene.h"
 #include "shell/GameTypes.h"
 
@@ -43,6 +44,8 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     ph::AudioDeviceOptions audio;
     audio.simulate = true;  // playback as bookkeeping on the engine clock: fast and exact
     engine->AddSystem(std::make_unique<ph::AudioSystem>(audio));
+    engine->AddSystem(std::make_unique<ph::PhysicsSystem>());
+    AddSystems(*engine);
     AddGameContentChecks(engine->content());
     EXPECT_TRUE(engine->Start(scene)) << "content did not load";
     return *engine;

@@ -33,6 +33,8 @@ protected:
     const std::vector<std::string>& Log() const { return m_log; }
     std::string PrefsPath() const { return (m_dir / "prefs.sqlite3").string(); }
     static std::string ContentDir();
+    // Adds platform systems to a new engine before its first scene opens (after the audio one).
+    virtual void AddSystems(ph::Engine& e) { (void)e; }
 
     std::unique_ptr<ph::Engine> engine;
     double dt = 1.0 / 60.0;

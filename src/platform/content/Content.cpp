@@ -53,6 +53,8 @@ private:
         m_failed = true;
     }
     bool Expand(json& node, int depth, const std::string& where);
+    // Replaces every {"$include": "file"} below node by the JSON of content/<file>.
+    bool Include(json& node, int depth, const std::string& where);
     size_t Count(const json& node) const;
     void BuildObject(const json& def, GameObject* parent, const std::string& parentPath);
     void AssignComponent(const Pending& p);
@@ -210,6 +212,40 @@ json MergeDefinitions(const json& base, const json& over) {
 // ---------------------------------------------------------------------------------------------
 // ContentLoader
 
+bool ContentLoader::Include(json& node, int depth, const std::string& where) {
+    if (node.is_array()) {
+        for (auto& e : node)
+            if (!Include(e, depth, where)) return false;
+        return true;
+    }
+    if (!node.is_object()) return true;
+    if (node.size() == 1 && node.contains("$include")) {
+        if (depth > kMaxPrefabDepth) {
+            Error(where, "$include", "includes nested deeper than " + std::to_string(kMaxPrefabDepth));
+            return false;
+        }
+        const json& target = node["$include"];
+        std::string name = target.is_string() ? target.get<std::string>() : std::string();
+        bool safe = !name.empty() && name.find("..") == std::string::npos && name[0] != '/' &&
+                    name.find('\\') == std::string::npos;
+        std::string text, error;
+        if (!safe || !ReadFile(m_content.directory() + "/" + name, text)) {
+            Error(where, "$include", "no content file '" + name + "' to include");
+            return false;
+        }
+        auto parsed = ParseJson(text, error);
+        if (!parsed) {
+            Error(where, "$include", name + ": " + error);
+            return false;
+        }
+        node = std::move(*parsed);
+        return Include(node, depth + 1, where);
+    }
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!Include(it.value(), depth, where)) return false;
+    return true;
+}
+
 bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
     if (!node.is_object()) return true;
     if (node.contains("prefab")) {
@@ -237,6 +273,7 @@ bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
                 Error(where, "prefab", "prefab '" + name + "': " + (parsed ? "not an object" : error));
                 return false;
             }
+            if (!Include(*parsed, depth + 1, where)) return false;
             cached = m_prefabs.emplace(name, std::move(*parsed)).first;
         }
         json base = cached->second;
@@ -286,6 +323,7 @@ std::unique_ptr<Scene> ContentLoader::Build(std::string_view text, std::string s
         if (it.key() != "objects" && !IsComment(it.key()))
             Error("", it.key(), "unknown key in a scene file");
     }
+    if (!Include(root, 0, "")) return nullptr;
     json& objects = root["objects"];
     for (auto& def : objects) {
         std::string where = def.is_object() && def.contains("name") && def["name"].is_string()

@@ -15,7 +15,9 @@
 // from the scene root ("Canvas/Panel/PlayBtn"), or relative to the component's own object
 // ("./Child", "../Sibling"); a list of references may be {"childrenOf": "path"}. References to
 // data assets are asset names. Event fields (a button's onClick) hold bindings
-// {"target": "path", "call": "Type.Operation", "args": [...]}.
+// {"target": "path", "call": "Type.Operation", "args": [...]}. Any value may be
+// {"$include": "catalogue/Mode0.json"}: the JSON of that content file stands in its place, so a
+// large scene can be kept in several files.
 #pragma once
 
 #include <atomic>

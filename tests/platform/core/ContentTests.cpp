@@ -115,6 +115,26 @@ TEST_F(ContentTest, APrefabIsMergedWithTheObjectThatUsesIt) {
     EXPECT_TRUE(engine->Find("Mine/Part")->activeSelf());
 }
 
+TEST_F(ContentTest, AnIncludedFileStandsInForTheValueThatNamesIt) {
+    std::filesystem::create_directories(m_dir / "parts");
+    Write("parts/marks.json", R"([{"name": "M0"}, {"name": "M1"}])");
+    Write("parts/holder.json", R"({"type": "Holder", "count": 3, "marks": {"childrenOf": "Marks"}})");
+    Write("scenes/First.json", R"({"objects": [
+        {"name": "Marks", "children": {"$include": "parts/marks.json"}},
+        {"name": "H", "components": [{"$include": "parts/holder.json"}]}]})");
+    Boot();
+    auto* h = engine->Find("H")->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(h->marks.size(), 2u);
+    for (const char* bad : {R"({"objects": [{"$include": "parts/none.json"}]})",
+                            R"({"objects": [{"$include": "../../etc/passwd"}]})"}) {
+        auto errors = LoadText(bad);
+        ASSERT_FALSE(errors.empty()) << bad;
+        EXPECT_EQ(errors[0].field, "$include") << bad;
+    }
+}
+
 TEST_F(ContentTest, BackgroundLoadingReportsRisingProgressAndActivatesOnTheMainThread) {
     std::string objects;
     for (int i = 0; i < 400; ++i) {

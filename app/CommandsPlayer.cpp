@@ -1,8 +1,128 @@
-// CommandsPlayer.cpp -- script commands that move and turn the player.
+// CommandsPlayer.cpp -- script commands that move and turn the player through its own input.
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "GameHost.h"
 #include "HostSystems.h"
+#include "ScriptRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FirstPersonController.h"
 
 namespace app {
+namespace {
 
-void AddPlayerCommands(ScriptRunner&, GameHost&) {}
+constexpr float kArrivalM = 0.3f;  // horizontal distance that counts as arrived
+
+ph::FirstPersonController* ThePlayer(ph::Engine& e, std::string& error) {
+    auto found = e.FindComponents(ph::RecordOf<ph::FirstPersonController>(), false);
+    if (found.empty()) {
+        error = "no active player (FirstPersonController) in the loaded scenes";
+        return nullptr;
+    }
+    return static_cast<ph::FirstPersonController*>(found.front());
+}
+
+// Where to aim at an object: the centre of its collider when it has one.
+ph::Vec3 AimPoint(const ph::GameObject& go) {
+    for (const auto& c : go.Components())
+        if (auto* col = dynamic_cast<ph::Collider*>(c.get()))
+            return ph::Vec3(go.WorldMatrix() * ph::Vec4(col->center, 1));
+    return go.Position();
+}
+
+std::optional<float> Number(const std::string& s) {
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
+    runner.AddCommand("key", [&host](const ScriptCommand& cmd, std::string& error) {
+        const std::string& state = cmd.args[1];
+        if (state != "down" && state != "up") {
+            error = "key NAME down|up";
+            return false;
+        }
+        host.engine().input().SetKey(cmd.args[0], state == "down");
+        return true;
+    });
+
+    runner.AddCommand("look-at", [&host](const ScriptCommand& cmd, std::string& error) {
+        ph::Engine& e = host.engine();
+        ph::GameObject* target = e.Find(cmd.args[0]);
+        if (!target) {
+            error = "no object at " + cmd.args[0];
+            return false;
+        }
+        ph::FirstPersonController* player = ThePlayer(e, error);
+        if (!player) return false;
+        player->LookAt(AimPoint(*target));
+        return true;
+    });
+
+    runner.AddCommand("move-to", [&host, &runner](const ScriptCommand& cmd, std::string& error) {
+        ph::Engine& e = host.engine();
+        ph::Vec3 goal{0};
+        size_t maxIndex = 1;
+        if (cmd.args.size() >= 3 && Number(cmd.args[0]) && Number(cmd.args[1]) && Number(cmd.args[2])) {
+            goal = ph::Vec3(*Number(cmd.args[0]), *Number(cmd.args[1]), *Number(cmd.args[2]));
+            maxIndex = 3;
+        } else {
+            ph::GameObject* target = e.Find(cmd.args[0]);
+            if (!target) {
+                error = "no object at " + cmd.args[0];
+                return false;
+            }
+            goal = target->Position();
+        }
+        double max = 30;
+        if (!ParseSeconds(cmd.args, maxIndex, 30, max)) {
+            error = "expected seconds, got " + cmd.args[maxIndex];
+            return false;
+        }
+        ph::FirstPersonController* player = ThePlayer(e, error);
+        if (!player) return false;
+        ph::Ref<ph::FirstPersonController> ref(player);
+        auto distance = [&] {
+            ph::Vec3 d = goal - ref.Get()->gameObject()->Position();
+            return std::sqrt(d.x * d.x + d.z * d.z);
+        };
+        ph::InputState& input = e.input();
+        bool arrived = runner.RunUntil(
+            [&] {
+                ph::FirstPersonController* p = ref.Get();
+                if (!p || !p->IsActiveAndEnabled()) return true;  // the level took the player away
+                float d = distance();
+                if (d <= kArrivalM) return true;
+                // Turn toward the goal and walk on, slowing down so as not to overshoot.
+                ph::Vec3 to = goal - p->gameObject()->Position();
+                float wanted = glm::degrees(std::atan2(-to.x, -to.z));
+                float turn = std::remainder(wanted - p->yaw(), 360.0f);
+                input.lookDegrees.x = -turn / (p->lookScale != 0 ? p->lookScale : 1);
+                float step = p->walkSpeed * static_cast<float>(host.dt()) * std::max(e.clock().timeScale, 1e-4f);
+                input.moveAxis = ph::Vec2(0, std::clamp(d / std::max(step, 1e-4f), 0.05f, 1.0f));
+                return false;
+            },
+            max);
+        input.moveAxis = ph::Vec2(0);
+        if (!ref.Get() || !ref.Get()->IsActiveAndEnabled()) {
+            error = "the player is no longer active";
+            return false;
+        }
+        if (!arrived) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "did not arrive within %.2f s (%.2f m short)", max, distance());
+            error = buf;
+        }
+        return arrived;
+    });
+}
 
 }  // namespace app

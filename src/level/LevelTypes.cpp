@@ -1,5 +1,6 @@
 // LevelTypes.cpp -- level play's reflected types and content checks.
 #include "level/CollectableObjects.h"
+#include "level/CutCamMotion.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
@@ -10,6 +11,7 @@ void RegisterLevelTypes() {
     ph::RecordOf<GamePlayHandler>();
     ph::RecordOf<TimeHandler>();
     ph::RecordOf<CollectableObjects>();
+    ph::RecordOf<CutCamMotion>();
 }
 
 void AddLevelContentChecks(ph::Content&) {}

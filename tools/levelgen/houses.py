@@ -1,0 +1,174 @@
+"""The three houses (environments), one per mode, each far from the others so one navigation mesh
+holds them all apart: the mansion (mode 0, around x = 0), the cottage (mode 1, around x = 100)
+and the townhouse with its garden and street (mode 2, around x = 200; level 0 of mode 0 starts
+outside it). Walls are 3 m high and 0.2 m thick; doors are 1.2 m gaps under a lintel."""
+
+from common import obj, solid_box, mesh
+
+WALL_H = 3.0
+WALL_T = 0.2
+DOOR_H = 2.2
+
+
+def walls(prefix, segments, color):
+    """Wall boxes from segments ("h", z, x0, x1, gaps) along x and ("v", x, z0, z1, gaps) along z.
+    Gaps are (from, to) door openings along the segment."""
+    out = []
+    n = 0
+    for kind, fixed, a, b, gaps in segments:
+        cuts = sorted(gaps)
+        pieces, lintels, start = [], [], a
+        for g0, g1 in cuts:
+            if g0 > start:
+                pieces.append((start, g0))
+            lintels.append((g0, g1))
+            start = g1
+        if b > start:
+            pieces.append((start, b))
+        for p0, p1 in pieces:
+            mid, length = (p0 + p1) / 2, p1 - p0
+            n += 1
+            if kind == "h":
+                out.append(solid_box(f"{prefix}{n}", (mid, WALL_H / 2, fixed), (length, WALL_H, WALL_T), color))
+            else:
+                out.append(solid_box(f"{prefix}{n}", (fixed, WALL_H / 2, mid), (WALL_T, WALL_H, length), color))
+        for l0, l1 in lintels:
+            mid, length = (l0 + l1) / 2, l1 - l0
+            h = WALL_H - DOOR_H
+            n += 1
+            if kind == "h":
+                out.append(solid_box(f"{prefix}{n}", (mid, DOOR_H + h / 2, fixed), (length, h, WALL_T), color))
+            else:
+                out.append(solid_box(f"{prefix}{n}", (fixed, DOOR_H + h / 2, mid), (WALL_T, h, length), color))
+    return out
+
+
+def floor(name, x0, x1, z0, z1, color, y=0.0):
+    return solid_box(name, ((x0 + x1) / 2, y - 0.1, (z0 + z1) / 2), (x1 - x0, 0.2, z1 - z0), color)
+
+
+def furniture(items):
+    """Static boxes: (name, center, size, colour)."""
+    return [solid_box(n, c, s, col) for n, c, s, col in items]
+
+
+def mansion():
+    wall = "#E8DCC8FF"
+    segs = [
+        ("h", 10, -15, 15, [(-1, 1)]), ("h", -10, -15, 15, []),
+        ("v", -15, -10, 10, []), ("v", 15, -10, 10, []),
+        ("v", -5, -10, 10, [(2.5, 3.7), (-6.2, -5.0)]),
+        ("v", 5, -10, 10, [(2.5, 3.7), (-6.2, -5.0)]),
+        ("h", 0, -15, -5, [(-10.6, -9.4)]), ("h", 0, 5, 15, [(9.4, 10.6)]),
+        ("h", 0, -5, 5, [(-0.6, 0.6)]),
+    ]
+    floors = [
+        floor("HallFloor", -5, 5, 0, 10, "#B08968FF"), floor("LivingFloor", -15, -5, 0, 10, "#7F5539FF"),
+        floor("KitchenFloor", 5, 15, 0, 10, "#DDE5B6FF"), floor("StudyFloor", -15, -5, -10, 0, "#6B705CFF"),
+        floor("BedroomFloor", 5, 15, -10, 0, "#A5A58DFF"), floor("ClassFloor", -5, 5, -10, 0, "#9C6644FF"),
+        floor("Porch", -4, 4, 10, 13, "#8D99AEFF"),
+    ]
+    items = [
+        ("Sofa", (-10, 0.45, 8.8), (3.2, 0.9, 1.0), "#8E3B46FF"),
+        ("CoffeeTable", (-10, 0.25, 6.3), (1.6, 0.5, 0.9), "#5E3023FF"),
+        ("Counter", (13.6, 0.5, 5), (1.0, 1.0, 7.0), "#CED4DAFF"),
+        ("KitchenTable", (9, 0.4, 5), (1.8, 0.8, 1.2), "#BC6C25FF"),
+        ("Bed", (12.5, 0.3, -6.5), (2.2, 0.6, 3.0), "#4361EEFF"),
+        ("Wardrobe", (7, 1.0, -9.3), (2.0, 2.0, 0.8), "#6F4E37FF"),
+        ("Desk", (-12, 0.4, -8.6), (2.0, 0.8, 1.0), "#774936FF"),
+        ("Bookshelf", (-14.4, 1.0, -4), (0.6, 2.0, 3.0), "#583101FF"),
+        ("TeacherDesk", (0, 0.4, -7.5), (2.0, 0.8, 1.0), "#603808FF"),
+        ("Blackboard", (0, 1.5, -9.8), (4.0, 1.2, 0.1), "#1B4332FF"),
+    ]
+    return obj("M0_Env", active=False, children=[
+        obj("Walls", children=walls("Wall", segs, wall)),
+        obj("Floors", children=floors),
+        obj("Furniture", children=furniture(items)),
+    ])
+
+
+def cottage():
+    wall = "#F1E3D3FF"
+    segs = [
+        ("h", 8, 88, 112, [(99, 101)]), ("h", -8, 88, 112, []),
+        ("v", 88, -8, 8, []), ("v", 112, -8, 8, []),
+        ("v", 96, -8, 8, [(2.0, 3.2), (-4.0, -2.8)]),
+        ("v", 104, -8, 8, [(2.0, 3.2), (-4.0, -2.8)]),
+        ("h", 0, 88, 96, [(91.4, 92.6)]), ("h", 0, 104, 112, [(107.4, 108.6)]),
+    ]
+    floors = [
+        floor("LivingFloor", 96, 104, -8, 8, "#A98467FF"), floor("KitchenFloor", 88, 96, 0, 8, "#E9EDC9FF"),
+        floor("BedroomFloor", 88, 96, -8, 0, "#CCD5AEFF"), floor("BathFloor", 104, 112, 0, 8, "#BDE0FEFF"),
+        floor("StudyFloor", 104, 112, -8, 0, "#6C584CFF"), floor("Doorstep", 97, 103, 8, 11, "#8D99AEFF"),
+    ]
+    items = [
+        ("Sofa", (100, 0.45, -6.8), (3.0, 0.9, 1.0), "#2A9D8FFF"),
+        ("TV", (100, 0.8, 5.2), (1.8, 1.0, 0.3), "#212529FF"),
+        ("Stove", (89, 0.5, 6.5), (1.0, 1.0, 1.6), "#ADB5BDFF"),
+        ("Fridge", (95.2, 1.0, 7.2), (0.9, 2.0, 0.9), "#F8F9FAFF"),
+        ("Bed", (91, 0.3, -5.5), (2.0, 0.6, 2.8), "#E76F51FF"),
+        ("Bath", (110.5, 0.3, 6), (1.6, 0.6, 2.6), "#FFFFFFFF"),
+        ("Desk", (110.6, 0.4, -6), (1.0, 0.8, 2.0), "#7F5539FF"),
+    ]
+    return obj("M1_Env", active=False, children=[
+        obj("Walls", children=walls("Wall", segs, wall)),
+        obj("Floors", children=floors),
+        obj("Furniture", children=furniture(items)),
+    ])
+
+
+def townhouse():
+    wall = "#D8E2DCFF"
+    segs = [
+        ("h", 10, 185, 215, [(199, 201)]), ("h", -10, 185, 215, []),
+        ("v", 185, -10, 10, []), ("v", 215, -10, 10, []),
+        ("v", 195, -10, 10, [(4.0, 5.2), (-5.0, -3.8)]),
+        ("v", 205, -10, 10, [(4.0, 5.2), (-5.0, -3.8)]),
+        ("h", 0, 185, 195, [(189.4, 190.6)]), ("h", 0, 205, 215, [(209.4, 210.6)]),
+        ("h", 0, 195, 205, [(199.4, 200.6)]),
+    ]
+    fence = "#6A994EFF"
+    fences = [
+        solid_box("FenceLeft", (180, 0.5, 18), (0.15, 1.0, 16), fence),
+        solid_box("FenceRight", (220, 0.5, 18), (0.15, 1.0, 16), fence),
+        solid_box("FenceFrontA", (189, 0.5, 26), (18, 1.0, 0.15), fence),
+        solid_box("FenceFrontB", (211, 0.5, 26), (18, 1.0, 0.15), fence),
+    ]
+    floors = [
+        floor("HallFloor", 195, 205, 0, 10, "#B5838DFF"), floor("LoungeFloor", 185, 195, 0, 10, "#6D6875FF"),
+        floor("DiningFloor", 205, 215, 0, 10, "#E5989BFF"), floor("GamesFloor", 185, 195, -10, 0, "#FFB4A2FF"),
+        floor("BedroomFloor", 205, 215, -10, 0, "#FFCDB2FF"), floor("OfficeFloor", 195, 205, -10, 0, "#B7B7A4FF"),
+        floor("Garden", 180, 220, 10, 26, "#90BE6DFF"), floor("Street", 170, 230, 26, 36, "#495057FF"),
+        floor("Path", 198.8, 201.2, 10, 26, "#CB997EFF", y=0.01),
+    ]
+    items = [
+        ("Sofa", (190, 0.45, 8.8), (3.0, 0.9, 1.0), "#3D405BFF"),
+        ("DiningTable", (210, 0.4, 5), (2.6, 0.8, 1.4), "#81B29AFF"),
+        ("DiningChair", (210, 0.45, 3.6), (0.6, 0.9, 0.6), "#F2CC8FFF"),
+        ("PoolTable", (190, 0.45, -5), (2.6, 0.9, 1.5), "#2D6A4FFF"),
+        ("Bed", (212.5, 0.3, -6.5), (2.2, 0.6, 3.0), "#E07A5FFF"),
+        ("OfficeDesk", (200, 0.4, -8.4), (2.2, 0.8, 1.0), "#5E548EFF"),
+        ("Shed", (186, 1.0, 22), (3.0, 2.0, 3.0), "#9C6644FF"),
+        ("Bench", (212, 0.25, 16), (2.0, 0.5, 0.6), "#7F5539FF"),
+    ]
+    return obj("M2_Env", active=False, children=[
+        obj("Walls", children=walls("Wall", segs, wall)),
+        obj("Fences", children=fences),
+        obj("Floors", children=floors),
+        obj("Furniture", children=furniture(items)),
+    ])
+
+
+def footsteps():
+    """The 59 footstep markers: a trail from the street through the garden gate to the townhouse
+    door, where level 0 of mode 0 begins. One is shown at a time."""
+    import math
+    markers = []
+    for i in range(59):
+        t = i / 58.0
+        z = 33.0 - t * 22.5
+        x = 200 + 1.2 * math.sin(t * math.pi * 3)
+        side = 0.18 if i % 2 == 0 else -0.18
+        markers.append(obj(f"FootStep ({i})", pos=(x + side, 0.03, z), scale=(0.22, 0.02, 0.34), active=False,
+                           components=[mesh("cylinder", "#FFFFFFCC")]))
+    return obj("FootSteps", children=markers)

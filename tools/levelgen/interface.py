@@ -1,0 +1,119 @@
+"""The in-level interface: the player HUD (switched on with the player) and the panels canvas
+(objective, pause, extra-time offer, result panels, the remote panel, the black fade layer)."""
+
+from common import ui, rect, stretch, image, text, button, label_button, obj
+
+H = "UI"  # operations live on UIManager on the GameSystems object
+SYS = "GameSystems"
+
+
+def tool_button(name, label, color, slot, active=False, scale=None):
+    # Tool buttons sit in a column at the bottom right, one slot each (0 = lowest).
+    return label_button(name, rect((1, 1), (150, 90), (-100, -80 - slot * 105)), label,
+                        SYS, None, color=color, size=26, active=active, scale=scale)
+
+
+def hud(task_lists):
+    """The player HUD canvas; `task_lists` are the per-level task list objects (inactive)."""
+    return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch()], children=[
+        ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
+        ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
+            ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),
+        ui("TaskBack", rect((0, 0), (520, 64), (290, 44)), image("#00000088", raycast=False), children=[
+            ui("TaskText", stretch(), text("", 26, "#FFFFFFFF", "MiddleLeft"))]),
+        label_button("PauseBtn", rect((1, 0), (110, 70), (-75, 50)), "II", SYS, "UIManager.PauseBtn",
+                     color="#264653DD", size=34),
+        ui("TeacherProjection", rect((0.5, 0), (360, 40), (0, 104)), image("#E6394699", raycast=False),
+           active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
+        obj("Tools", components=[stretch()], children=[
+            tool_button("HandBtn", "Hand", "#2A9D8FEE", 0),
+            tool_button("PlierBtn", "Pliers", "#E76F51EE", 1),
+            tool_button("CallBtn", "Call", "#8338ECEE", 2),
+            tool_button("BirdNoiseBtn", "Tweet", "#F4A261EE", 3),
+            tool_button("PlaySongsBtn", "Songs", "#FF006EEE", 4, active=True, scale=0),
+        ]),
+        obj("TaskLists", components=[stretch()], children=task_lists),
+    ])
+
+
+def task_list(name, texts):
+    """One level's task entries (an image each), shown at the top left under the task line."""
+    entries = []
+    for i, t in enumerate(texts):
+        entries.append(ui(f"Task {i + 1}", rect((0, 0), (360, 40), (210, 104 + i * 46)), image("#2A9D8FDD"),
+                          children=[ui("Label", stretch(), text(f"{i + 1}. {t}", 20, "#FFFFFFFF", "MiddleLeft"))]))
+    return obj(name, active=False, components=[stretch()], children=entries)
+
+
+def panel(name, color="#1D3557F0", size=(760, 460)):
+    return rect((0.5, 0.5), size), image(color)
+
+
+def panels():
+    def btn(name, label, call, pos, color="#3A86FFFF", scale=None):
+        return label_button(name, rect((0.5, 0.5), (220, 70), pos), label, SYS, f"UIManager.{call}",
+                            color=color, scale=scale)
+
+    objective = ui("ObjectivePanelStart", *panel("ObjectivePanelStart"), children=[
+        ui("ObjectiveText", rect((0.5, 0.5), (680, 260), (0, -50)), text("", 30, "#F1FAEEFF")),
+        btn("SkipBtn", "Skip", "SkipBtnClick", (-130, 160), "#E63946FF"),
+        btn("CloseBtn", "Got it", "CloseStartObjectivePanelBtn", (130, 160), "#2A9D8FFF"),
+    ])
+    pause = ui("PausePanel", *panel("PausePanel"), active=False, children=[
+        ui("Title", rect((0.5, 0.5), (600, 80), (0, -150)), text("Paused", 54, "#FFFFFFFF", bold=True)),
+        btn("ResumeBtn", "Resume", "ResumeBtn", (0, -30), "#2A9D8FFF"),
+        btn("RestartBtn", "Restart", "RestartBtn", (0, 60)),
+        btn("MainMenuBtn", "Main menu", "MainMenuBtn", (0, 150), "#6D6875FF"),
+    ])
+    offer = ui("WatchVideoPanel", *panel("WatchVideoPanel"), active=False, children=[
+        ui("Title", rect((0.5, 0.5), (680, 120), (0, -120)),
+           text("Time is up! Watch a video for 40 more seconds?", 34, "#FFFFFFFF", bold=True)),
+        btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF"),
+        btn("NoThanksBtn", "No thanks", "NoThanks", (130, 120), "#E63946FF"),
+    ])
+    # Result panels: content (child 0) and its elements grow from their scene scale to 1.
+    complete = ui("LevelCompletePanel", stretch(), image("#00000000", raycast=False), active=False, children=[
+        ui("Content", *panel("Content", "#2A9D8FF0", (760, 480)), scale=0.3, children=[
+            ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Pranked it!", 60, "#FFFFFFFF", bold=True),
+               scale=0),
+            obj("Buttons", scale=0, components=[stretch()], children=[
+                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-130, 140), "#6D6875FF"),
+                btn("RestartBtn", "Replay", "RestartBtn", (130, 140)),
+            ]),
+            btn("NextBtn", "Next level", "NextBtn", (0, 50), "#F4A261FF", scale=0),
+        ]),
+    ])
+    failed = ui("LevelFailed", stretch(), image("#00000000", raycast=False), active=False, children=[
+        ui("Content", *panel("Content", "#9D0208F0", (760, 480)), scale=0.3, children=[
+            ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Caught!", 60, "#FFFFFFFF", bold=True), scale=0),
+            obj("Buttons", scale=0, components=[stretch()], children=[
+                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-130, 140), "#6D6875FF"),
+                btn("RestartBtn", "Try again", "RestartBtn", (130, 140)),
+            ]),
+        ]),
+    ])
+    score = ui("ScoreBadge", rect((0.5, 0.5), (400, 70), (0, -40)), image("#00000000", raycast=False), children=[
+        ui("ScoreWinText", stretch(), text("", 44, "#FFD166FF", bold=True))])
+    remote = ui("RemotePanel", rect((0, 1), (300, 120), (170, -230)), image("#3A0CA3EE"), scale=0, children=[
+        ui("Label", stretch(), text("Remote found: tap Songs!", 24, "#FFFFFFFF"))])
+    black = ui("BlackImage", stretch(), image("#00000000", raycast=False))
+    return obj("Panels", components=[{"type": "Canvas", "sortOrder": 10}, stretch()], children=[
+        remote, objective, pause, offer, complete, failed, score, black,
+    ])
+
+
+def ui_manager_fields():
+    """UIManager's references into the two canvases."""
+    return {
+        "type": "UIManager",
+        "MainCamera": "Cameras/MainCamera", "MainCameraSolid": "Cameras/MainCameraSolid",
+        "TeacherProjection": "HUD/TeacherProjection", "Gdata": "GameData",
+        "BlackImage": "Panels/BlackImage", "LevelCompletePanel": "Panels/LevelCompletePanel",
+        "PausePanel": "Panels/PausePanel", "LevelFailed": "Panels/LevelFailed",
+        "ObjectivePanelStart": "Panels/ObjectivePanelStart", "WatchVideoPanel": "Panels/WatchVideoPanel",
+        "RemotePanel": "Panels/RemotePanel",
+        "HandBtn": "HUD/Tools/HandBtn", "PlierBtn": "HUD/Tools/PlierBtn", "CallBtn": "HUD/Tools/CallBtn",
+        "BirdNoiseBtn": "HUD/Tools/BirdNoiseBtn", "PlaySongsBtn": "HUD/Tools/PlaySongsBtn",
+        "TimeText": "HUD/TimeBack/TimeText", "TaskText": "HUD/TaskBack/TaskText",
+        "ScoreWinText": "Panels/ScoreBadge/ScoreWinText",
+    }

@@ -20,11 +20,14 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color focusedColor{1.0f, 0.86f, 0.35f, 1};  // tint while keyboard or gamepad focus is on it
 
     // Presses the button; false (nothing invoked) when it is inactive or not pressable.
     bool Press();
     // Visual state set by pointer input.
     bool pressedLook = false;
+    // Visual state set by focus navigation (UiNavigation): this button has the focus.
+    bool focusedLook = false;
 
     static void Describe(TypeBuilder<Button>& t);
 };

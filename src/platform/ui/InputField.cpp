@@ -77,6 +77,7 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
     t.Operation("Focus", &InputField::Focus);
     t.Operation("Blur", &InputField::Blur);
     t.Operation("Backspace", &InputField::Backspace);
+    t.Operation("InsertText", &InputField::TypeText);
 }
 
 void InputField::Start() { Mirror(); }

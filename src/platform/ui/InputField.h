@@ -24,6 +24,8 @@ public:
     void Start() override;
     // Inserts typed text at the end; returns false when anything had to be refused or cut.
     bool InsertText(std::string_view utf8);
+    // InsertText for scripts and bindings (reflected as "InsertText").
+    bool TypeText(std::string utf8) { return InsertText(utf8); }
     void Backspace();
     void SetText(std::string_view utf8);
     void Focus();

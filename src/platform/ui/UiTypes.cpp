@@ -63,6 +63,7 @@ void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("normalColor", &Button::normalColor);
     t.Field("pressedColor", &Button::pressedColor);
     t.Field("disabledColor", &Button::disabledColor);
+    t.Field("focusedColor", &Button::focusedColor);
 }
 
 bool Button::Press() {

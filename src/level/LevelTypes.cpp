@@ -1,5 +1,7 @@
 // LevelTypes.cpp -- level play's reflected types and content checks.
+#include "level/Arrows.h"
 #include "level/CollectableObjects.h"
+#include "level/Marker_PropHandler.h"
 #include "level/CutCamMotion.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimeHandler.h"
@@ -12,6 +14,8 @@ void RegisterLevelTypes() {
     ph::RecordOf<TimeHandler>();
     ph::RecordOf<CollectableObjects>();
     ph::RecordOf<CutCamMotion>();
+    ph::RecordOf<Marker_PropHandler>();
+    ph::RecordOf<Arrows>();
 }
 
 void AddLevelContentChecks(ph::Content&) {}

@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <vector>
+
 namespace ph {
 
 // Looks along its object's forward direction (local -Z). Among the enabled cameras on active
@@ -27,8 +29,13 @@ public:
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
 
-    // The main camera of the loaded scenes, or nullptr.
+    // The main camera of the loaded scenes, or nullptr. Cheap: enabled cameras keep a list.
     static Camera* Main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static const std::vector<Ref<Camera>>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(TypeBuilder<Camera>& t);
 };

@@ -35,13 +35,36 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
                             farClipPlane);
 }
 
+namespace {
+
+// Enabled cameras of the running engine (a new engine starts the list afresh).
+std::vector<Ref<Camera>>& CameraList() {
+    static std::vector<Ref<Camera>> list;
+    static uint64_t serial = 0;
+    uint64_t now = Engine::Current() ? Engine::Current()->Serial() : 0;
+    if (now != serial) {
+        list.clear();
+        serial = now;
+    }
+    return list;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { CameraList().emplace_back(this); }
+
+void Camera::OnDisable() {
+    auto& list = CameraList();
+    std::erase_if(list, [this](const Ref<Camera>& r) { return r.Unchecked() == this || !r.Get(); });
+}
+
+const std::vector<Ref<Camera>>& Camera::Enabled() { return CameraList(); }
+
 Camera* Camera::Main() {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
     Camera* best = nullptr;
-    for (Component* c : e->FindComponents(RecordOf<Camera>(), false)) {
-        auto* cam = static_cast<Camera*>(c);
-        if (cam->IsInset()) continue;
+    for (const Ref<Camera>& r : CameraList()) {
+        Camera* cam = r.Get();
+        if (!cam || cam->IsInset() || !cam->IsActiveAndEnabled()) continue;
         if (!best || cam->depth > best->depth) best = cam;
     }
     return best;

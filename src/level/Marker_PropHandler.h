@@ -1,0 +1,27 @@
+// Marker_PropHandler.h -- prank trigger zones (by the zone object's name) and door data.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+class Marker_PropHandler : public ph::Component {
+public:
+    ph::Ref<ph::GameObject> CmpltEffect;  // copied to the zone when a task zone fires
+    ph::Vec3 DoorAxis{0};                 // doors only: the opening turn, Euler degrees (local axes)
+
+    void OnTriggerEnter(ph::Collider& other) override;
+    void OnTriggerExit(ph::Collider& other) override;
+    void OnCollisionEnter(ph::Collision& collision) override;
+
+    void DicactiveEnv2();
+    void LevelComplt();
+    void LevelFail();
+
+    static void Describe(ph::TypeBuilder<Marker_PropHandler>& t);
+
+private:
+    void SpawnEffect();
+    void KeyZone();
+    void RemoteZone();
+};

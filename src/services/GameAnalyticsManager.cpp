@@ -1,7 +1,9 @@
-// GameAnalyticsManager.cpp -- analytics events.
+// GameAnalyticsManager.cpp -- the analytics events of screen visits, pauses and level results.
 #include "services/GameAnalyticsManager.h"
 
+#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "shell/GameManager.h"
 
 void GameAnalyticsManager::Describe(ph::TypeBuilder<GameAnalyticsManager>& t) {
@@ -28,18 +30,71 @@ void GameAnalyticsManager::Awake() {
     ph::Engine::Get().DontDestroyOnLoad(*gameObject());
 }
 
+void GameAnalyticsManager::Start() {
+    if (auto* analytics = ph::Engine::Get().GetSystem<ph::AnalyticsSystem>())
+        analytics->Initialize();
+    else
+        ph::Log::Warning(
+            "GameAnalyticsManager: this run has no analytics service; events are dropped");
+}
+
+ph::AnalyticsClient* GameAnalyticsManager::Client() {
+    ph::Engine* engine = ph::Engine::Current();
+    auto* analytics = engine ? engine->GetSystem<ph::AnalyticsSystem>() : nullptr;
+    return analytics ? &analytics->client() : nullptr;
+}
+
+void GameAnalyticsManager::ScreenVisit(const char* designId, const char* progressionText) {
+    ph::AnalyticsClient* c = Client();
+    if (!c) return;
+    c->AddDesignEvent(designId);
+    c->AddProgressionEvent(ph::ProgressionStatus::Start, progressionText);
+}
+
 void GameAnalyticsManager::ConvertLevelInString() {
     if (GameManager* gm = GameManager::instance.Live("GameAnalyticsManager.ConvertLevelInString"))
         LevelSelectedInString = std::to_string(gm->LevelSelected);
 }
 
-void GameAnalyticsManager::GA_FirstLoading() {}
-void GameAnalyticsManager::GA_MainMenu() {}
-void GameAnalyticsManager::GA_SecondLoading() {}
-void GameAnalyticsManager::GA_CharacterSelection() {}
-void GameAnalyticsManager::GA_LevelSelection() {}
-void GameAnalyticsManager::GA_GamePlay() { ConvertLevelInString(); }
-void GameAnalyticsManager::GA_LevelComplete() { ConvertLevelInString(); }
-void GameAnalyticsManager::GA_LevelFail() { ConvertLevelInString(); }
-void GameAnalyticsManager::GA_GamePaused() {}
-void GameAnalyticsManager::GA_NextLevel() { ConvertLevelInString(); }
+void GameAnalyticsManager::GA_FirstLoading() { ScreenVisit("First Loading", "First Loading"); }
+void GameAnalyticsManager::GA_MainMenu() { ScreenVisit("Main Menu", "Main Menu"); }
+void GameAnalyticsManager::GA_SecondLoading() { ScreenVisit("Second Loading", "Second Loading"); }
+void GameAnalyticsManager::GA_CharacterSelection() {
+    ScreenVisit("Character Selection", "Character Selection");
+}
+void GameAnalyticsManager::GA_LevelSelection() {
+    ScreenVisit("Level Selection", "Level Selection");
+}
+void GameAnalyticsManager::GA_GamePaused() { ScreenVisit("GamePaused", "Game Paused"); }
+
+void GameAnalyticsManager::GA_GamePlay() {
+    ConvertLevelInString();
+    ScreenVisit("Game Play Start", "Gameplay Start");
+}
+
+void GameAnalyticsManager::GA_LevelComplete() {
+    ConvertLevelInString();
+    GameManager* gm = GameManager::instance.Get();
+    ph::AnalyticsClient* c = Client();
+    if (!gm || !c) return;
+    c->AddDesignEvent("Level Completed:", static_cast<float>(gm->LevelSelected));
+    c->AddProgressionEvent(ph::ProgressionStatus::Complete, LevelSelectedInString);
+}
+
+void GameAnalyticsManager::GA_LevelFail() {
+    ConvertLevelInString();
+    GameManager* gm = GameManager::instance.Get();
+    ph::AnalyticsClient* c = Client();
+    if (!gm || !c) return;
+    c->AddDesignEvent("Level Fail", static_cast<float>(gm->LevelSelected));
+    c->AddProgressionEvent(ph::ProgressionStatus::Fail, LevelSelectedInString);
+}
+
+void GameAnalyticsManager::GA_NextLevel() {
+    ConvertLevelInString();
+    ph::AnalyticsClient* c = Client();
+    if (!c || LevelSelectedInString.empty()) return;
+    c->AddProgressionEvent(ph::ProgressionStatus::Complete, "Next Button For Level ",
+                           LevelSelectedInString);
+    c->AddDesignEvent("Next Button For Level Pressed");
+}

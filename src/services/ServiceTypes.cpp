@@ -1,15 +1,22 @@
 // ServiceTypes.cpp -- the services' reflected types (sound, ads, analytics).
 #include "platform/core/TypeInfo.h"
+#include "services/AdmobMonetization.h"
 #include "services/AudioClipsSource.h"
 #include "services/AudioManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/MonetizationData.h"
 #include "services/MonetizationManager.h"
+#include "services/ServerIntegrationManager.h"
 #include "services/SoundManager.h"
+#include "services/UnityMonetization.h"
 
 void RegisterServiceTypes() {
     ph::RecordOf<MonetizationData>();
     ph::RecordOf<OrvaneMonetization::MonetizationManager>();
+    ph::RecordOf<AdmobMonetization>();
+    ph::RecordOf<UnityMonetization>();
+    ph::RecordOf<ServerIntegrationManager>();
+    ph::RecordOf<ServerIntegrationManager::ServerDataAds>();
     ph::RecordOf<GameAnalyticsManager>();
     ph::RecordOf<SoundManager>();
     ph::RecordOf<AudioClipsSource>();

@@ -1,7 +1,11 @@
-"""Writes content/scenes/GamePlay.json, the level scene, from the descriptions in this folder.
+"""Writes the level scene from the descriptions in this folder: content/scenes/GamePlay.json (the
+frame: houses, player, cameras, interface) and, per mode, content/levels/modeN.json (the level
+objects), content/levels/catalogueN.json (the level records) and content/levels/tasksN.json (the
+HUD task lists), which the scene includes.
 
-    python3 tools/levelgen/make_scene.py          # rewrite the scene
-    python3 tools/levelgen/make_scene.py --check  # exit 1 if the committed scene is out of date
+    python3 tools/levelgen/make_scene.py            # rewrite everything
+    python3 tools/levelgen/make_scene.py --mode 1   # rewrite one mode's three files only
+    python3 tools/levelgen/make_scene.py --check    # exit 1 if a committed file is out of date
 """
 
 import json
@@ -18,20 +22,31 @@ import modes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "GamePlay.json")
+LEVELS = os.path.join(ROOT, "content", "levels")
+
+
+def build_mode(m):
+    """The three files of one mode: {relative path: JSON value}."""
+    group, records, task_lists = [], [], []
+    for i, lv in enumerate(modes.mode_levels(m)):
+        objects, base = levels.level_objects(m, i, lv)
+        group.append(objects)
+        list_name = f"M{m}L{i}"
+        task_lists.append(interface.task_list(list_name, lv["tasks"]))
+        records.append(levels.record(m, i, lv, base, f"HUD/TaskLists/Mode{m}/{list_name}"))
+    return {
+        f"levels/mode{m}.json": obj(f"Mode{m}", children=group),
+        f"levels/catalogue{m}.json": {"Levels": records},
+        f"levels/tasks{m}.json": obj(f"Mode{m}", components=[{"type": "RectTransform", "anchorMin": [0, 0],
+                                                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+                                     children=task_lists),
+    }
 
 
 def build():
-    mode_groups, task_lists, catalogue = [], [], []
-    for m in range(3):
-        group, records = [], []
-        for i, lv in enumerate(modes.mode_levels(m)):
-            objects, base = levels.level_objects(m, i, lv)
-            group.append(objects)
-            list_name = f"M{m}L{i}"
-            task_lists.append(interface.task_list(list_name, lv["tasks"]))
-            records.append(levels.record(m, i, lv, base, f"HUD/TaskLists/{list_name}"))
-        mode_groups.append(obj(f"Mode{m}", children=group))
-        catalogue.append({"Levels": records})
+    mode_groups = [{"$include": f"levels/mode{m}.json"} for m in range(3)]
+    task_lists = [{"$include": f"levels/tasks{m}.json"} for m in range(3)]
+    catalogue = [{"$include": f"levels/catalogue{m}.json"} for m in range(3)]
 
     systems = obj("GameSystems", components=[
         {"type": "GamePlayHandler", "FootStep": {"childrenOf": "FootSteps"}, "LooseCam": "Cameras/LooseCam",
@@ -73,17 +88,45 @@ def build():
     return scene
 
 
+def dump(value):
+    return json.dumps(value, indent=1, ensure_ascii=False) + "\n"
+
+
+def outputs(only_mode=None):
+    """Every generated file: {path: text}."""
+    files = {}
+    if only_mode is None:
+        files[SCENE] = dump(build())
+    for m in range(3):
+        if only_mode is not None and m != only_mode:
+            continue
+        for rel, value in build_mode(m).items():
+            files[os.path.join(ROOT, "content", rel)] = dump(value)
+    return files
+
+
 def main():
-    text = json.dumps(build(), indent=1, ensure_ascii=False) + "\n"
+    only = None
+    if "--mode" in sys.argv:
+        only = int(sys.argv[sys.argv.index("--mode") + 1])
+    files = outputs(only)
     if "--check" in sys.argv:
-        with open(SCENE, encoding="utf-8") as f:
-            if f.read() != text:
-                print("content/scenes/GamePlay.json is out of date: run python3 tools/levelgen/make_scene.py")
-                return 1
-        return 0
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(text)
-    print(f"wrote {os.path.relpath(SCENE, ROOT)} ({len(text)} bytes)")
+        stale = []
+        for path, text in files.items():
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+        for path in stale:
+            print(f"{os.path.relpath(path, ROOT)} is out of date: run python3 tools/levelgen/make_scene.py")
+        return 1 if stale else 0
+    os.makedirs(LEVELS, exist_ok=True)
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {os.path.relpath(path, ROOT)} ({len(text)} bytes)")
     return 0
 
 

@@ -1,7 +1,10 @@
-// LevelHandler.cpp -- level selection.
+// LevelHandler.cpp -- level selection: opening the levels of the chosen mode, choosing one, and
+// the rewarded temporary play of a locked one.
 #include "shell/LevelHandler.h"
 
 #include "platform/core/GameObject.h"
+#include "services/AudioClipsSource.h"
+#include "services/SoundManager.h"
 #include "shell/GameManager.h"
 #include "shell/SceneNames.h"
 
@@ -24,9 +27,10 @@ void LevelHandler::Start() {
     GameManager* gm = GameManager::instance.Live("LevelHandler start");
     if (!gm) return;
     if (gm->Mode >= 0 && gm->Mode <= 2 && gm->Gdata) {
-        const int32_t counts[] = {gm->Gdata->M0LevelCompleted, gm->Gdata->M1LevelCompleted,
-                                  gm->Gdata->M2LevelCompleted};
-        int64_t c = counts[gm->Mode];
+        static constexpr int32_t GameData::*kCounts[] = {
+            &GameData::M0LevelCompleted, &GameData::M1LevelCompleted, &GameData::M2LevelCompleted};
+        // Levels 0..c are open; a negative count opens none, one past the buttons opens all.
+        int64_t c = gm->Gdata->*kCounts[gm->Mode];
         for (size_t i = 0; i < LevelButton.size() && static_cast<int64_t>(i) <= c; ++i) {
             if (ph::Button* b = LevelButton[i].Get()) {
                 b->gameObject()->SetActive(true);
@@ -40,6 +44,7 @@ void LevelHandler::Start() {
 }
 
 void LevelHandler::ChangeLevel(int32_t levelIndex) {
+    PlayClick();
     GameManager* gm = GameManager::instance.Live("LevelHandler.ChangeLevel");
     if (!gm) return;
     gm->LevelSelected = levelIndex;
@@ -58,8 +63,11 @@ void LevelHandler::Reward() {
 }
 
 void LevelHandler::BackBtn() {
+    PlayClick();
     if (GameManager* gm = GameManager::instance.Live("GameManager.ChangeScene"))
         gm->ChangeScene(scenes::kModeSelection, false);
 }
 
-void LevelHandler::LockBtn() {}
+void LevelHandler::LockBtn() {
+    if (SoundManager* s = Sounds()) s->PlayEffect(Clip(&AudioClipsSource::LockButtonClick, "LockButtonClick"));
+}

@@ -9,7 +9,10 @@
 #include "shell/GameManager.h"
 #include "shell/LevelHandler.h"
 #include "shell/LoadingHandler.h"
+#include "shell/MainMenuHandler.h"
+#include "shell/ModeSelection.h"
 #include "shell/PersistentDataManager.h"
+#include "shell/ShowCursor.h"
 #include "shell/StartLoading.h"
 
 void RegisterShellTypes() {
@@ -21,6 +24,9 @@ void RegisterShellTypes() {
     ph::RecordOf<StartLoading>();
     ph::RecordOf<LoadingHandler>();
     ph::RecordOf<LevelHandler>();
+    ph::RecordOf<MainMenuHandler>();
+    ph::RecordOf<ModeSelection>();
+    ph::RecordOf<ShowCursor>();
 }
 
 namespace {
@@ -36,6 +42,15 @@ void RequireRecords(const ph::Scene& scene, std::vector<ph::ContentError>& out) 
         }
         if (auto* p = go->GetComponent<PersistentDataManager>(); p && !p->gameData)
             out.push_back({"", go->Path(), "PersistentDataManager.gameData", "the progress record must be set"});
+        if (auto* m = go->GetComponent<MainMenuHandler>(); m && !m->Gdata)
+            out.push_back({"", go->Path(), "MainMenuHandler.Gdata", "the progress record must be set"});
+        if (auto* l = go->GetComponent<LevelHandler>(); l && l->WatchBtn.size() < l->LevelButton.size())
+            out.push_back({"", go->Path(), "LevelHandler.WatchBtn",
+                           "needs a watch-video control for every level control"});
+        size_t cursors = 0;
+        for (const auto& c : go->Components()) cursors += dynamic_cast<ShowCursor*>(c.get()) != nullptr;
+        if (cursors > 1)
+            out.push_back({"", go->Path(), "ShowCursor", "at most one ShowCursor per scene object"});
         stack.insert(stack.end(), go->Children().begin(), go->Children().end());
     }
 }

@@ -1,0 +1,9 @@
+// ShowCursor.cpp -- showing and releasing the pointer.
+#include "shell/ShowCursor.h"
+
+#include "platform/core/Application.h"
+
+void ShowCursor::Release() {
+    ph::Cursor::SetVisible(true);
+    ph::Cursor::SetLocked(false);
+}

@@ -16,6 +16,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Tween.h"
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Every heap allocation of the process is counted, so a steady frame can show it makes none.
 static std::atomic<uint64_t> g_allocations{0};
 void* operator new(std::size_t n) {

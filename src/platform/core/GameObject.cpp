@@ -19,7 +19,17 @@ GameObject::~GameObject() = default;
 
 uint64_t GameObject::TransformEpoch() { return g_transformEpoch; }
 
-void GameObject::Touch() { ++g_transformEpoch; }
+void GameObject::Touch() {
+    ++g_transformEpoch;
+    ++m_version;
+}
+
+uint64_t GameObject::WorldVersion() const {
+    // A change anywhere up the chain changes the mix; depth weights keep swaps apart.
+    uint64_t v = 0, k = 1;
+    for (const GameObject* g = this; g; g = g->m_parent, k = k * 1000003u + 7) v += g->m_version * k;
+    return v;
+}
 
 void GameObject::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;

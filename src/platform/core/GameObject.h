@@ -69,6 +69,9 @@ public:
     Vec3 Up() const;     // local +Y in world space
     // Incremented by every transform change anywhere; lets systems resync cheaply.
     static uint64_t TransformEpoch();
+    // Changes whenever this object's world transform may have changed (its own or an ancestor's
+    // local transform, or its parent); equal values mean an unchanged world transform.
+    uint64_t WorldVersion() const;
 
     // --- components ---
     template <class T>
@@ -103,6 +106,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroying = false;
+    uint64_t m_version = 0;  // bumped by every change of the local transform or the parent
 };
 
 }  // namespace ph

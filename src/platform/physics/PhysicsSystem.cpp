@@ -194,6 +194,9 @@ void PhysicsSystem::Sync() {
     for (auto& [id, e] : m_entries) {
         Collider* c = e.collider.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
+        uint64_t version = c->gameObject()->WorldVersion();
+        if (version == e.version) continue;
+        e.version = version;
         Vec3 scale{1};
         BodyPose pose = PoseOf(*c, &scale);
         if (glm::length(scale - e.pushedScale) > 1e-6f && !e.character) {

@@ -64,6 +64,7 @@ private:
         BodyPose pushed;
         Vec3 pushedScale;
         BodyKind kind;
+        uint64_t version = ~0ull;  // the object's WorldVersion when last pushed
     };
     void Sync();
     void Dispatch(const PhysicsEvent& e);

@@ -1,0 +1,78 @@
+// LevelBench.cpp -- the level scene: a steady frame in play (headless) and loading the scene.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "level/UIManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "shell/GameManager.h"
+#include "shell/GameTypes.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<uint64_t> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::unique_ptr<ph::Engine> Boot() {
+    RegisterGameTypes();
+    ph::Log::SetStdout(false);
+    ph::EngineOptions o;
+    o.contentDir = std::string(PH_SOURCE_DIR) + "/content";
+    o.prefsPath = ":memory:";
+    auto e = std::make_unique<ph::Engine>(o);
+    ph::AudioDeviceOptions audio;
+    audio.simulate = true;
+    e->AddSystem(std::make_unique<ph::AudioSystem>(audio));
+    e->AddSystem(std::make_unique<ph::PhysicsSystem>());
+    AddGameContentChecks(e->content());
+    e->Start();
+    return e;
+}
+
+void BM_LevelFrameInPlay(benchmark::State& state) {
+    auto engine = Boot();
+    engine->Step(1.0 / 60);
+    GameManager::instance.Get()->Mode = static_cast<int>(state.range(0));
+    GameManager::instance.Get()->LevelSelected = static_cast<int>(state.range(1));
+    engine->LoadScene("GamePlay");
+    engine->Step(1.0 / 60);
+    engine->Step(1.0 / 60);
+    UIManager::instance.Get()->SkipBtnClick();
+    for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60);  // settle: lists, text buffers
+    uint64_t before = g_allocations.load();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        engine->Step(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+}
+BENCHMARK(BM_LevelFrameInPlay)->Args({0, 1})->Args({2, 3})->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevelScene(benchmark::State& state) {
+    auto engine = Boot();
+    for (auto _ : state) {
+        std::vector<ph::ContentError> errors;
+        auto scene = engine->content().LoadScene("GamePlay", errors);
+        if (!scene) state.SkipWithError("the level scene did not load");
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace

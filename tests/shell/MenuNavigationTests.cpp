@@ -1,0 +1,96 @@
+// MenuNavigationTests.cpp -- the menu scenes driven by focus moves and presses alone, as with a
+// gamepad or the arrow keys.
+#include <memory>
+
+#include "MenuFixture.h"
+#include "platform/ui/UiNavigation.h"
+#include "shell/LevelHandler.h"
+#include "shell/MainMenuHandler.h"
+
+namespace test {
+namespace {
+
+using ph::NavDirection;
+
+class MenuNavigationTest : public MenuFixture {
+protected:
+    void Navigate() { nav = std::make_unique<ph::UiNavigation>(*engine); }
+    std::string Focus() {
+        ph::Button* b = nav->Focused();
+        return b ? b->gameObject()->Path() : "none";
+    }
+    std::unique_ptr<ph::UiNavigation> nav;
+};
+
+TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
+    OpenScene("MainMenu");
+    Navigate();
+    struct Step {
+        NavDirection move;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {NavDirection::Down, "Canvas/MainPanel/PlayBtn"},  // the first move lands nearest the centre
+        {NavDirection::Down, "Canvas/MainPanel/InfoBtn"},
+        {NavDirection::Left, "Canvas/MainPanel/SettingsBtn"},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(nav->MoveFocus(s.move));
+        EXPECT_EQ(Focus(), s.focus);
+    }
+    ASSERT_TRUE(nav->Submit());
+    EXPECT_TRUE(Active("Canvas/SettingPanel"));
+    EXPECT_EQ(nav->Focused(), nullptr) << "the focused control went with the main panel";
+    EXPECT_FALSE(nav->MoveFocus(NavDirection::Up)) << "nothing to focus while the panel grows in";
+    Seconds(1.3);
+    EXPECT_TRUE(nav->MoveFocus(NavDirection::Up));
+    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/MusicBtn");
+    ASSERT_TRUE(nav->Submit());
+    EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
+    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
+    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");
+    ASSERT_TRUE(nav->Submit());
+    Seconds(1.3);
+    EXPECT_TRUE(Active("Canvas/MainPanel"));
+    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
+    EXPECT_EQ(Focus(), "Canvas/MainPanel/PlayBtn");
+}
+
+TEST_F(MenuNavigationTest, LevelSelectionStepsOverOpenLevelsLockedTilesAndWatchControls) {
+    OpenScene("Level", [](GameManager& gm) {
+        gm.Mode = 0;
+        gm.Gdata->M0LevelCompleted = 1;
+    });
+    Navigate();
+    struct Step {
+        NavDirection move;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {NavDirection::Left, "Canvas/Levels/Level3/WatchBtn"},  // nearest the centre
+        {NavDirection::Up, "Canvas/Levels/Level3/WatchBtn/Locked"},
+        {NavDirection::Left, "Canvas/Levels/Level2/LevelBtn"},
+        {NavDirection::Left, "Canvas/Levels/Level1/LevelBtn"},
+        {NavDirection::Down, "Canvas/Levels/Level5/WatchBtn/Locked"},
+        {NavDirection::Down, "Canvas/Levels/Level5/WatchBtn"},
+        {NavDirection::Right, "Canvas/Levels/Level6/WatchBtn"},
+        {NavDirection::Up, "Canvas/Levels/Level6/WatchBtn/Locked"},
+        {NavDirection::Up, "Canvas/Levels/Level2/LevelBtn"},
+        {NavDirection::Left, "Canvas/Levels/Level1/LevelBtn"},
+        {NavDirection::Left, "Canvas/BackBtn"},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(nav->MoveFocus(s.move)) << s.focus;
+        EXPECT_EQ(Focus(), s.focus);
+    }
+    nav->ClearFocus();
+    nav->MoveFocus(NavDirection::Left);
+    nav->MoveFocus(NavDirection::Up);
+    ASSERT_EQ(Focus(), "Canvas/Levels/Level3/WatchBtn/Locked");
+    nav->MoveFocus(NavDirection::Down);
+    ASSERT_TRUE(nav->Submit());
+    EXPECT_EQ(LevelHandler::instance.Get()->WatchSelectedLevel, 2);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,7 +1,5 @@
-#!/usr/bin/env python3
-"""make_icons.py -- draws the menu pictures under content/ui/ (run from anywhere; rewrites them).
-
-Pictures are 96x96 RGBA PNGs drawn from shapes with 4x4 supersampling, so the same files come out
+# make_icons.py -- draws the menu pictures under content/ui/ (python3 make_icons.py rewrites them).
+"""Pictures are 96x96 RGBA PNGs drawn from shapes with 4x4 supersampling, so the same files come out
 on every machine. The sound faces are light tiles with a dark glyph (the image colour tints the
 tile); the lock is a white glyph on a clear background.
 """

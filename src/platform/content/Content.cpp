@@ -42,10 +42,19 @@ private:
         GameObject* owner;
         std::string path;
     };
+    // Where a value sits, for error messages; the field's name is only spelled out on an error.
     struct Ctx {
         GameObject* owner;
         const std::string* path;
-        std::string field;
+        std::string_view head;   // "Type.field" or a member name
+        const Ctx* parent = nullptr;
+        int index = -1;          // element of a list (with head empty)
+        std::string FieldName() const {
+            std::string base = parent ? parent->FieldName() : std::string();
+            if (index >= 0) return base + "[" + std::to_string(index) + "]";
+            if (base.empty()) return std::string(head);
+            return base + "." + std::string(head);
+        }
     };
 
     void Error(const std::string& path, const std::string& field, const std::string& message) {
@@ -455,15 +464,16 @@ void ContentLoader::AssignComponent(const Pending& p) {
     for (auto it = p.definition->begin(); it != p.definition->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "enabled" || IsComment(key)) continue;
-        Ctx ctx{p.owner, &p.path, type.name + "." + key};
+        Ctx typeCtx{p.owner, &p.path, type.name};
+        Ctx ctx{p.owner, &p.path, key, &typeCtx};
         if (const FieldInfo* f = type.FindField(key)) {
             Assign(*f->type, f->address(static_cast<Component*>(p.component)), *it, ctx);
         } else if (const PropertyInfo* prop = type.FindProperty(key); prop && prop->set) {
             std::string err;
             if (!prop->set(static_cast<Component*>(p.component), ToValue(*it), err))
-                Error(p.path, ctx.field, err);
+                Error(p.path, ctx.FieldName(), err);
         } else {
-            Error(p.path, ctx.field, "unknown field of " + type.name);
+            Error(p.path, ctx.FieldName(), "unknown field of " + type.name);
         }
     }
 }
@@ -501,27 +511,27 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
         case Kind::Vec2: case Kind::Vec3: case Kind::Vec4: case Kind::Color: case Kind::Enum: {
             std::string err;
             if (value.is_object()) {
-                Error(path, ctx.field, std::string("expected a ") + type.name + ", got an object");
+                Error(path, ctx.FieldName(), std::string("expected a ") + type.name + ", got an object");
                 return false;
             }
             if (!type.assign(address, ToValue(value), err)) {
-                Error(path, ctx.field, err);
+                Error(path, ctx.FieldName(), err);
                 return false;
             }
             return true;
         }
         case Kind::Record: {
             if (!value.is_object()) {
-                Error(path, ctx.field, "expected an object (" + type.name + ")");
+                Error(path, ctx.FieldName(), "expected an object (" + type.name + ")");
                 return false;
             }
             bool ok = true;
             for (auto it = value.begin(); it != value.end(); ++it) {
                 if (IsComment(it.key())) continue;
                 const FieldInfo* f = type.record->FindField(it.key());
-                Ctx inner{ctx.owner, ctx.path, ctx.field + "." + it.key()};
+                Ctx inner{ctx.owner, ctx.path, it.key(), &ctx};
                 if (!f) {
-                    Error(path, inner.field, "unknown field of " + type.name);
+                    Error(path, inner.FieldName(), "unknown field of " + type.name);
                     ok = false;
                     continue;
                 }
@@ -536,7 +546,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 const json& of = value["childrenOf"];
                 GameObject* parent = of.is_string() ? Resolve(ctx.owner, of.get<std::string>()) : nullptr;
                 if (!parent) {
-                    Error(path, ctx.field, "childrenOf: no object at '" + (of.is_string() ? of.get<std::string>() : "?") + "'");
+                    Error(path, ctx.FieldName(), "childrenOf: no object at '" + (of.is_string() ? of.get<std::string>() : "?") + "'");
                     return false;
                 }
                 type.resize(address, parent->ChildCount());
@@ -549,7 +559,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                     } else if (Component* c = child->GetComponent(*element.target)) {
                         element.setPtr(slot, c);
                     } else {
-                        Error(path, ctx.field + "[" + std::to_string(i) + "]",
+                        Error(path, ctx.FieldName() + "[" + std::to_string(i) + "]",
                               "object '" + child->Path() + "' has no " + element.target->name);
                         ok = false;
                     }
@@ -557,13 +567,13 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 return ok;
             }
             if (!value.is_array()) {
-                Error(path, ctx.field, "expected a list (" + type.name + ")");
+                Error(path, ctx.FieldName(), "expected a list (" + type.name + ")");
                 return false;
             }
             type.resize(address, value.size());
             bool ok = true;
             for (size_t i = 0; i < value.size(); ++i) {
-                Ctx inner{ctx.owner, ctx.path, ctx.field + "[" + std::to_string(i) + "]"};
+                Ctx inner{ctx.owner, ctx.path, {}, &ctx, static_cast<int>(i)};
                 ok = Assign(element, type.at(address, i), value[i], inner) && ok;
             }
             return ok;
@@ -575,13 +585,13 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 return true;
             }
             if (!value.is_string()) {
-                Error(path, ctx.field, "expected an object path or null");
+                Error(path, ctx.FieldName(), "expected an object path or null");
                 return false;
             }
             std::string target = value.get<std::string>();
             GameObject* go = Resolve(ctx.owner, target);
             if (!go) {
-                Error(path, ctx.field, "dangling reference: no object at '" + target + "'");
+                Error(path, ctx.FieldName(), "dangling reference: no object at '" + target + "'");
                 return false;
             }
             if (type.kind == Kind::ObjectRef) {
@@ -590,7 +600,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
             }
             Component* c = go->GetComponent(*type.target);
             if (!c) {
-                Error(path, ctx.field, "object '" + target + "' has no " + type.target->name);
+                Error(path, ctx.FieldName(), "object '" + target + "' has no " + type.target->name);
                 return false;
             }
             type.setPtr(address, c);
@@ -603,7 +613,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
             }
             void* asset = value.is_string() ? m_content.FindAsset(*type.target, value.get<std::string>()) : nullptr;
             if (!asset) {
-                Error(path, ctx.field, "no " + type.target->name + " asset named " + value.dump());
+                Error(path, ctx.FieldName(), "no " + type.target->name + " asset named " + value.dump());
                 return false;
             }
             type.setPtr(address, asset);
@@ -611,14 +621,14 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
         }
         case Kind::Event: {
             if (!value.is_array()) {
-                Error(path, ctx.field, "expected a list of bindings");
+                Error(path, ctx.FieldName(), "expected a list of bindings");
                 return false;
             }
             auto* event = static_cast<Event*>(address);
             bool ok = true;
             for (size_t i = 0; i < value.size(); ++i) {
                 const json& b = value[i];
-                std::string where = ctx.field + "[" + std::to_string(i) + "]";
+                std::string where = ctx.FieldName() + "[" + std::to_string(i) + "]";
                 if (!b.is_object() || !b.contains("target") || !b["target"].is_string() ||
                     !b.contains("call") || !b["call"].is_string()) {
                     Error(path, where, "a binding is {\"target\": path, \"call\": \"Type.Operation\"}");
@@ -688,7 +698,6 @@ bool ContentLoader::FillRecord(const RecordInfo& info, void* record, const json&
         return false;
     }
     std::string empty;
-    Ctx ctx{nullptr, &empty, ""};
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (IsComment(it.key())) continue;
         const FieldInfo* f = info.FindField(it.key());
@@ -701,7 +710,7 @@ bool ContentLoader::FillRecord(const RecordInfo& info, void* record, const json&
             Error(where, it.key(), "data assets cannot reference scene objects");
             continue;
         }
-        ctx.field = it.key();
+        Ctx ctx{nullptr, &empty, it.key()};
         Assign(*f->type, f->address(record), *it, ctx);
     }
     return !m_failed;

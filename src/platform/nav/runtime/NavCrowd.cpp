@@ -435,7 +435,7 @@ bool NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     return true;
 }
 
-std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id) const {
+std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id, bool measureRemaining) const {
     const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
     if (!s) return std::nullopt;
     const dtCrowdAgent& a = *m_impl->crowd->getAgent(s->crowdIndex);
@@ -456,8 +456,10 @@ std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id) const {
     st.hasPath = a.targetState == DT_CROWDAGENT_TARGET_VALID;
     st.pathPartial = st.hasPath && s->partial;
     if (a.ncorners > 0 && (st.hasPath || st.pathPending)) st.nextCornerM = Vec(a.cornerVerts);
-    st.remainingDistanceM =
-        st.hasPath ? m_impl->RemainingAlongCorridor(a) : Flat(a.npos, NavPtr(s->destination));
+    if (measureRemaining) {
+        st.remainingDistanceM =
+            st.hasPath ? m_impl->RemainingAlongCorridor(a) : Flat(a.npos, NavPtr(s->destination));
+    }
     return st;
 }
 

@@ -110,8 +110,9 @@ public:
     bool SetStoppingDistance(NavAgentId id, float stoppingDistanceM);
     bool SetParams(NavAgentId id, const NavAgentParams& params);
 
-    // Empty for an unknown id. remainingDistanceM costs one corridor walk (a few microseconds).
-    std::optional<NavAgentState> GetState(NavAgentId id) const;
+    // Empty for an unknown id. remainingDistanceM costs one corridor walk (a few microseconds);
+    // with measureRemaining false it is left 0, for per-frame reads of position and velocity.
+    std::optional<NavAgentState> GetState(NavAgentId id, bool measureRemaining = true) const;
     bool Contains(NavAgentId id) const;
     int AgentCount() const;
 

@@ -1,0 +1,163 @@
+// SceneRenderer.cpp -- cameras to views, mesh renderers to draws, the first light to lighting.
+#include "platform/present/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/present/MediaLibrary.h"
+#include "platform/render/Primitives.h"
+
+namespace ph {
+namespace {
+
+glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// A camera's viewport (fractions, y from the bottom of the screen) in drawable pixels.
+PixelRect ViewportRect(const Camera& camera, glm::ivec2 screen) {
+    Vec4 v = glm::clamp(camera.viewport, Vec4(0), Vec4(1));
+    float w = float(screen.x), h = float(screen.y);
+    return {v.x * w, (1 - v.y - v.w) * h, v.z * w, v.w * h};
+}
+
+CameraView ViewOf(const Camera& camera, const PixelRect& rect, bool clearColour) {
+    CameraView view;
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix(rect.height > 0 ? rect.width / rect.height : 0);
+    view.viewport = rect;
+    view.clearDepth = true;
+    if (clearColour && camera.clearFlags == Camera::Clear::Color)
+        view.clearColour = Rgba(camera.backgroundColor);
+    return view;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& renderer, std::string contentDir)
+    : m_renderer(renderer), m_contentDir(std::move(contentDir)) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [name, mesh] : m_primitives) m_renderer.DestroyMesh(mesh);
+    for (auto& [name, model] : m_models) m_renderer.DestroyModel(model);
+    for (auto& [name, texture] : m_textures) m_renderer.DestroyTexture(texture);
+}
+
+FrameCameras SceneRenderer::CollectCameras(Engine& engine) {
+    FrameCameras out;
+    out.main = Camera::Main();
+    if (out.main && out.main->clearFlags == Camera::Clear::Color)
+        out.clearColour = Rgba(out.main->backgroundColor);
+    if (!out.main) return out;
+    for (Component* c : engine.FindComponents(RecordOf<Camera>(), false)) {
+        auto* camera = static_cast<Camera*>(c);
+        if (camera->IsInset()) out.insets.push_back(camera);
+    }
+    std::stable_sort(out.insets.begin(), out.insets.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+MeshHandle SceneRenderer::PrimitiveMesh(const std::string& name) {
+    if (auto it = m_primitives.find(name); it != m_primitives.end()) return it->second;
+    MeshData data;
+    if (name == "box") data = MakeBox(glm::vec3(1));
+    else if (name == "plane") data = MakePlane(glm::vec2(1), 1);
+    else if (name == "sphere") data = MakeSphere(0.5f);
+    else if (name == "cylinder") data = MakeCylinder(0.5f, 2.0f);
+    else if (name == "capsule") data = MakeCapsule(0.5f, 2.0f);
+    MeshHandle handle;
+    if (auto mesh = m_renderer.CreateMesh(data)) handle = mesh.Value();
+    else Log::Error("render: primitive '" + name + "': " + mesh.Status().message);
+    m_primitives[name] = handle;
+    return handle;
+}
+
+const Model* SceneRenderer::FindModel(const std::string& name) {
+    auto it = m_models.find(name);
+    if (it == m_models.end()) {
+        Model model;
+        std::string error;
+        auto path = ResolveContentFile(m_contentDir, name, error);
+        auto data = path ? MediaLibrary::Shared().Model(*path, error) : nullptr;
+        if (data) {
+            auto uploaded = m_renderer.CreateModel(*data, name);
+            if (uploaded) model = std::move(uploaded.Value());
+            else error = uploaded.Status().message;
+        }
+        if (model.parts.empty()) Log::Error("render: model '" + name + "': " + error);
+        it = m_models.emplace(name, std::move(model)).first;
+    }
+    return it->second.parts.empty() ? nullptr : &it->second;
+}
+
+TextureHandle SceneRenderer::FindTexture(const std::string& name) {
+    if (name.empty()) return {};
+    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    TextureHandle handle;
+    std::string error;
+    auto path = ResolveContentFile(m_contentDir, name, error);
+    auto image = path ? MediaLibrary::Shared().Picture(*path, error) : nullptr;
+    if (image) {
+        if (auto t = m_renderer.CreateTexture(*image)) handle = t.Value();
+        else error = t.Status().message;
+    }
+    if (!handle) Log::Error("render: texture '" + name + "': " + error);
+    m_textures[name] = handle;
+    return handle;
+}
+
+void SceneRenderer::ApplyLight(Engine& engine) {
+    SceneLighting lighting;
+    auto lights = engine.FindComponents(RecordOf<Light>(), false);
+    if (!lights.empty()) {
+        auto* light = static_cast<Light*>(lights.front());
+        lighting.direction = light->gameObject()->Forward();
+        lighting.colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
+                          std::max(light->intensity, 0.0f);
+        lighting.ambient = glm::vec3(light->ambient.r, light->ambient.g, light->ambient.b);
+    }
+    m_renderer.SetLighting(lighting);
+}
+
+void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
+    if (!cameras.main) return;
+    ApplyLight(engine);
+
+    m_drawables.clear();
+    for (Component* c : engine.FindComponents(RecordOf<MeshRenderer>(), false)) {
+        auto* mesh = static_cast<MeshRenderer*>(c);
+        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix()});
+    }
+
+    const glm::ivec2 screen = m_renderer.ViewportSize();
+    std::vector<CameraView> views;
+    views.push_back(ViewOf(*cameras.main, {0, 0, float(screen.x), float(screen.y)}, false));
+    for (const Camera* inset : cameras.insets)
+        views.push_back(ViewOf(*inset, ViewportRect(*inset, screen), true));
+
+    for (const CameraView& view : views) {
+        m_renderer.SetCamera(view);
+        for (const Drawable& d : m_drawables) {
+            const MeshRenderer& r = *d.renderer;
+            if (MeshRenderer::IsPrimitive(r.mesh)) {
+                Material material;
+                material.colour = Rgba(r.color);
+                material.texture = FindTexture(r.texture);
+                m_renderer.DrawMesh(PrimitiveMesh(r.mesh), d.world, material);
+            } else if (const Model* model = FindModel(r.mesh)) {
+                // The renderer's colour tints the model's own materials.
+                for (const ModelPart& part : model->parts) {
+                    Material material = part.material;
+                    material.colour *= Rgba(r.color);
+                    if (!r.texture.empty()) material.texture = FindTexture(r.texture);
+                    m_renderer.DrawMesh(part.mesh, d.world * part.transform, material);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace ph

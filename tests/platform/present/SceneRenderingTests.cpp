@@ -1,0 +1,204 @@
+// SceneRenderingTests.cpp -- whole frames of small scene files drawn through the scene pipeline
+// (cameras, mesh renderers, the light, the interface), checked pixel by pixel. Needs a display
+// and OpenGL ES 3.0 (run under xvfb-run, as scripts/test does); skips with a message otherwise.
+#include "platform/present/FrameRenderer.h"
+
+#include <cstdlib>
+
+#include "PresentFixture.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+
+namespace ph::test {
+namespace {
+
+// A camera 5 m in front of a red box lit straight on by a white light with no ambient, so the
+// box's face is pure red; a dark blue sky.
+const char* kStage = R"(
+  {"name": "Eye", "position": [0, 0, 5], "components": [
+    {"type": "Camera", "backgroundColor": "#1A1A33FF"}]},
+  {"name": "Sun", "components": [
+    {"type": "Light", "color": "#FFFFFFFF", "ambient": "#000000FF"}]},
+  {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#FF0000FF"}]})";
+
+std::string Scene(const std::string& more = "") {
+    return std::string(R"({"objects": [)") + kStage + (more.empty() ? "" : ",") + more + "]}";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SceneRenderingTest : public PresentTest {
+protected:
+    static void SetUpTestSuite() {
+        WindowConfig config;
+        config.title = "scene rendering tests";
+        config.vsync = false;
+        config.resizable = false;
+        auto window = Window::Create(config);
+        if (!window) {
+            s_skip = window.Status().message;
+            return;
+        }
+        s_window = std::move(window.Value());
+        auto renderer = Renderer::Create(*s_window);
+        if (!renderer) {
+            s_skip = renderer.Status().message;
+            s_window.reset();
+            return;
+        }
+        s_renderer = std::move(renderer.Value());
+    }
+    static void TearDownTestSuite() {
+        s_renderer.reset();
+        s_window.reset();
+    }
+    void SetUp() override {
+        PresentTest::SetUp();
+        if (!s_renderer)
+            GTEST_SKIP() << "no display or no OpenGL ES 3.0 here (" << s_skip
+                         << "); run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    }
+    void TearDown() override {
+        frames.reset();
+        PresentTest::TearDown();
+    }
+    void Open(const std::string& sceneJson) {
+        Boot(sceneJson);
+        auto f = FrameRenderer::Create(*s_renderer, ContentDir());
+        ASSERT_TRUE(f.Ok()) << f.Status().message;
+        frames = std::move(f.Value());
+    }
+    // Draws the current state and reads it back.
+    void Shoot() {
+        frames->Draw(*engine);
+        auto image = s_renderer->ReadPixels();
+        ASSERT_TRUE(image.Ok()) << image.Status().message;
+        m_frame = std::move(image.Value());
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = m_frame.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    bool Near(int x, int y, Rgb want, int tolerance = 8) const {
+        Rgb p = At(x, y);
+        return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+               std::abs(p.b - want.b) <= tolerance;
+    }
+    std::string Show(int x, int y) const {
+        Rgb p = At(x, y);
+        return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " +
+               std::to_string(p.b) + ") at " + std::to_string(x) + "," + std::to_string(y);
+    }
+    // Pixels of a rectangle brighter than `level` in every channel.
+    int Bright(int x0, int y0, int x1, int y1, int level = 200) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb p = At(x, y);
+                if (p.r > level && p.g > level && p.b > level) ++n;
+            }
+        return n;
+    }
+
+    static constexpr Rgb kRed{255, 0, 0}, kSky{26, 26, 51};
+    std::unique_ptr<FrameRenderer> frames;
+
+private:
+    static inline std::unique_ptr<Window> s_window;
+    static inline std::unique_ptr<Renderer> s_renderer;
+    static inline std::string s_skip;
+    Image m_frame;
+};
+
+TEST_F(SceneRenderingTest, ABoxInTheMiddleTextAndAHalfFilledBar) {
+    Open(Scene(R"(
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [20, 20], "sizeDelta": [400, 80]},
+          {"type": "Text", "text": "Hello there", "fontSize": 56, "bold": true,
+           "color": "#FFFFFFFF", "alignment": "MiddleLeft"}]},
+        {"name": "Back", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [340, 600], "sizeDelta": [600, 40]},
+          {"type": "Image", "color": "#202020FF"}],
+         "children": [{"name": "Fill", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Image", "color": "#00FF00FF", "fillMethod": "Horizontal",
+            "fillAmount": 0.5}]}]}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360);
+    EXPECT_TRUE(Near(640, 250, kSky)) << Show(640, 250) << ": above the box";
+    EXPECT_GT(Bright(20, 20, 420, 100), 1500) << "the label's letters";
+    EXPECT_EQ(Bright(700, 20, 1100, 100), 0) << "nothing beside the label";
+    EXPECT_TRUE(Near(400, 620, {0, 255, 0})) << Show(400, 620) << ": the filled half";
+    EXPECT_TRUE(Near(630, 620, {0, 255, 0})) << Show(630, 620);
+    EXPECT_TRUE(Near(650, 620, {32, 32, 32})) << Show(650, 620) << ": the empty half";
+    EXPECT_TRUE(Near(930, 620, {32, 32, 32})) << Show(930, 620);
+}
+
+TEST_F(SceneRenderingTest, SwitchingACutSceneCameraOnAndOffChangesTheView) {
+    Open(Scene(R"(
+      {"name": "CutCam", "active": false, "position": [20, 0, 5], "components": [
+        {"type": "Camera", "depth": 1, "backgroundColor": "#000000FF"}]},
+      {"name": "BlueBox", "position": [20, 0, 0], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "color": "#0000FFFF"}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360);
+    Object("CutCam").SetActive(true);
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, {0, 0, 255})) << Show(640, 360) << ": the deeper camera draws";
+    EXPECT_TRUE(Near(20, 20, {0, 0, 0})) << Show(20, 20);
+    Object("CutCam").SetActive(false);
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360);
+}
+
+TEST_F(SceneRenderingTest, AnInsetCameraDrawsInItsCornerOverTheMainView) {
+    Open(Scene(R"(
+      {"name": "Mirror", "position": [0, 50, 0], "components": [
+        {"type": "Camera", "depth": -1, "viewport": [0.75, 0.75, 0.25, 0.25],
+         "backgroundColor": "#00FF00FF"}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(1200, 60, {0, 255, 0})) << Show(1200, 60) << ": the top right quarter";
+    EXPECT_TRUE(Near(900, 60, kSky)) << Show(900, 60);
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360);
+}
+
+TEST_F(SceneRenderingTest, ADisabledCanvasIsNotDrawn) {
+    Open(Scene(R"(
+      {"name": "Cover", "components": [{"type": "Canvas"}], "children": [
+        {"name": "White", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image", "color": "#FFFFFFFF"}]}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, {255, 255, 255})) << Show(640, 360);
+    Object("Cover").GetComponent<Canvas>()->SetEnabled(false);
+    Shoot();
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360);
+}
+
+TEST_F(SceneRenderingTest, PicturesFromTheContentFolderOnMeshesAndImagesWithARadialFill) {
+    const uint8_t green[4] = {0, 255, 0, 255}, magenta[4] = {255, 0, 255, 255};
+    Picture("textures/green.png", 8, 8, green);
+    Picture("ui/magenta.png", 8, 8, magenta);
+    Open(Scene(R"(
+      {"name": "Crate", "position": [-2, 0, 0], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "texture": "textures/green.png"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Ring", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [1000, 400], "sizeDelta": [200, 200]},
+          {"type": "Image", "sprite": "ui/magenta.png", "fillMethod": "Radial360",
+           "fillAmount": 0.25}]}]})"));
+    Shoot();
+    // The crate stands 2 m left of the red box: about 250 px left of the centre.
+    EXPECT_TRUE(Near(390, 360, {0, 255, 0})) << Show(390, 360);
+    EXPECT_TRUE(Near(1150, 450, {255, 0, 255})) << Show(1150, 450) << ": the filled quarter";
+    EXPECT_FALSE(Near(1050, 550, {255, 0, 255})) << Show(1050, 550) << ": the unfilled part";
+}
+
+}  // namespace
+}  // namespace ph::test

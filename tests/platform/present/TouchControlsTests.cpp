@@ -1,0 +1,60 @@
+// TouchControlsTests.cpp -- the floating stick's dead zone and rim, and which finger gets what.
+#include "platform/present/TouchControls.h"
+
+#include "PresentFixture.h"
+
+namespace ph::test {
+namespace {
+
+class TouchControlsTest : public PresentTest {
+protected:
+    void SetUp() override {
+        PresentTest::SetUp();
+        Boot(R"({"objects": [{"name": "HUD", "components": [{"type": "TouchControls",
+                 "stickRadius": 100, "deadZone": 0.2}]}]})");
+        kit = Object("HUD").GetComponent<TouchControls>();
+        ASSERT_NE(kit, nullptr);
+    }
+    TouchControls* kit = nullptr;
+    const Vec2 screen{1280, 720};
+};
+
+TEST_F(TouchControlsTest, TheStickReadsZeroInItsDeadZoneAndOneAtItsRim) {
+    struct Case {
+        const char* what;
+        Vec2 offset;  // finger from where it landed, reference pixels (y down)
+        Vec2 wish;
+    };
+    const Case cases[] = {
+        {"inside the dead zone", {0, -15}, {0, 0}},
+        {"half way past the dead zone", {0, -60}, {0, 0.5f}},
+        {"at the rim, right", {100, 0}, {1, 0}},
+        {"beyond the rim, down", {0, 300}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit->TouchDown(5, {300, 500}, screen)) << c.what;
+        EXPECT_EQ(kit->TouchMove(5, Vec2(300, 500) + c.offset), Vec2(0)) << c.what;
+        EXPECT_NEAR(kit->Stick().x, c.wish.x, 1e-4f) << c.what;
+        EXPECT_NEAR(kit->Stick().y, c.wish.y, 1e-4f) << c.what;
+        EXPECT_LE(glm::length(kit->KnobPosition() - kit->StickCentre()), 100.001f) << c.what;
+        kit->TouchUp(5);
+        EXPECT_EQ(kit->Stick(), Vec2(0)) << c.what;
+    }
+}
+
+TEST_F(TouchControlsTest, EachSideTakesOneFingerAndSwitchingTheKitOffLetsGo) {
+    EXPECT_TRUE(kit->TouchDown(1, {100, 600}, screen));
+    EXPECT_FALSE(kit->TouchDown(2, {200, 600}, screen)) << "the stick has its finger";
+    EXPECT_TRUE(kit->TouchDown(3, {1000, 300}, screen));
+    EXPECT_FALSE(kit->TouchDown(4, {1100, 300}, screen)) << "the look side has its finger";
+    EXPECT_EQ(kit->TouchMove(2, {250, 600}), Vec2(0)) << "an untaken finger does nothing";
+    EXPECT_TRUE(kit->Holds(1));
+    EXPECT_TRUE(kit->Holds(3));
+    kit->SetEnabled(false);
+    EXPECT_FALSE(kit->Holds(1));
+    EXPECT_FALSE(kit->Holds(3));
+    EXPECT_EQ(kit->StickCentre(), kit->stickHome);
+}
+
+}  // namespace
+}  // namespace ph::test

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "characters/CharacterNavigation.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/core/Scene.h"
 #include "shell/GameTypes.h"
@@ -45,6 +48,8 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     audio.simulate = true;  // playback as bookkeeping on the engine clock: fast and exact
     engine->AddSystem(std::make_unique<ph::AudioSystem>(audio));
     engine->AddSystem(std::make_unique<ph::PhysicsSystem>());
+    engine->AddSystem(std::make_unique<ph::NavigationSystem>(GameNavigationSettings()));
+    engine->AddSystem(std::make_unique<ph::AnimationSystem>());
     AddSystems(*engine);
     AddGameContentChecks(engine->content());
     EXPECT_TRUE(engine->Start(scene)) << "content did not load";

@@ -1,0 +1,89 @@
+// CharacterSteps.h -- small steps the character controllers share: route index steps, distances,
+// turning, number text for the diagnostic log, and reaching a target that may be gone.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
+
+namespace characters {
+
+// Ping-pong over n route points: up the list while `roundCompleted` is false, back down while it
+// is true; landing past an end turns round onto the point just reached (so each end is
+// targeted twice in a row). With one point the index stays 0.
+inline int32_t PingPongStep(int32_t index, bool& roundCompleted, size_t n) {
+    index += roundCompleted ? -1 : 1;
+    if (index == static_cast<int32_t>(n)) {
+        index = static_cast<int32_t>(n) - 1;
+        roundCompleted = true;
+    }
+    if (index < 0) {
+        index = 0;
+        roundCompleted = false;
+    }
+    return index;
+}
+
+// The next node of a loop over n nodes (n > 0).
+inline int32_t LoopStep(int32_t index, size_t n) {
+    ++index;
+    return index >= static_cast<int32_t>(n) || index < 0 ? 0 : index;
+}
+
+// The entry of a list at an index, or nullptr when the index lies outside it or the entry is gone.
+inline ph::GameObject* At(const std::vector<ph::Ref<ph::GameObject>>& list, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)].Get();
+}
+
+inline float Distance(const ph::GameObject& a, const ph::GameObject& b) {
+    return glm::distance(a.Position(), b.Position());
+}
+
+// Turns an object about the vertical to face a point (it faces its local -Z); stays as it is
+// when the point is straight above or below it.
+inline void FaceTowards(ph::GameObject& self, const ph::Vec3& point) {
+    const ph::Vec3 d = point - self.Position();
+    if (d.x * d.x + d.z * d.z < 1e-8f) return;
+    self.SetRotation(glm::angleAxis(std::atan2(-d.x, -d.z), ph::Vec3(0, 1, 0)));
+}
+
+// A number as the log writes it (shortest form: "5", "2.25").
+inline std::string NumberText(float v) { return ph::ValueToText(ph::TypeOf<float>(), &v); }
+
+// Reaches a handle that scene data may have left empty or whose target may be gone. Logs one
+// line when it first finds no live instance (not one per frame), and again only after the
+// target was live in between.
+class Reach {
+public:
+    template <class T>
+    T* Get(const ph::Ref<T>& ref, const char* what) {
+        T* p = ref.Get();
+        if (!p && !m_reported) ph::LogNoLiveInstance(typeid(T), what);
+        m_reported = !p;
+        return p;
+    }
+
+private:
+    bool m_reported = false;
+};
+
+// A warning written once while a condition lasts (an empty route read every tick).
+class OnceWarning {
+public:
+    void Warn(const std::string& line) {
+        if (!m_on) ph::Log::Warning(line);
+        m_on = true;
+    }
+    void Clear() { m_on = false; }
+
+private:
+    bool m_on = false;
+};
+
+}  // namespace characters

@@ -21,7 +21,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--realtime", o.realtime, "pace headless frames to wall time");
     cli.add_flag("--check-content", o.checkContent, "load every scene and data asset, list problems");
     cli.add_option("--content", o.content, "content folder");
-    cli.add_option("--screenshot", o.screenshot, "write a PNG of the window and quit");
+    cli.add_option("--screenshot", o.screenshot,
+                   "write a PNG of the first frames and quit (with --script: when it ends)");
+    cli.add_flag("--window", o.window, "run the script in a window (unpaced) instead of headless");
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+    cli.add_option("--scene", o.scene, "open this scene first instead of the boot scene");
     cli.add_option("--config-url", o.configUrl, "address of the remote ad configuration");
     cli.add_option("--ads", o.adSettings, "ad network setting key=value (repeatable)");
     try {
@@ -32,7 +37,13 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     o.seedGiven = seed->count() > 0;
-    if (!o.script.empty()) o.headless = true;
+    o.vsync = !noVsync;
+    if (!o.script.empty() && !o.window) o.headless = true;
+    if (o.window && o.headless) {
+        std::cerr << "--window and --headless exclude each other" << std::endl;
+        exitCode = 2;
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -12,6 +12,9 @@ struct AppOptions {
     bool headless = false;
     bool realtime = false;       // pace headless frames to wall time
     bool checkContent = false;   // load every scene and asset, list problems, exit
+    bool window = false;         // run a script in a window instead of headless
+    bool vsync = true;           // interactive windowed play waits for the display
+    std::string scene;           // first scene to open (default: the one content/game.json names)
     std::string script;          // headless script to run
     std::string prefs;           // preference store file (default: the user's data folder)
     std::string log;             // also write log lines to this file

@@ -50,7 +50,7 @@ GameHost::~GameHost() {
 
 bool GameHost::Start() {
     m_wallStart = WallSeconds();
-    return m_engine->Start();
+    return m_engine->Start(m_options.scene);
 }
 
 void GameHost::Frame() {

@@ -1,9 +1,87 @@
 // SystemsPresentation.cpp -- window, renderer and input of a game run, and the screen commands.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
 #include "HostSystems.h"
+#include "ScreenSystem.h"
+#include "ScriptRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/present/EventPump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace app {
+namespace {
 
-void AddPresentationSystems(ph::Engine&, const AppOptions&) {}
-void AddScreenCommands(ScriptRunner&, GameHost&) {}
+bool ParseCoordinate(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void AddPresentationSystems(ph::Engine& engine, const AppOptions& options) {
+    ScreenConfig config;
+    config.windowed = !options.headless;
+    config.vsync = options.vsync && options.script.empty();  // scripted runs are not paced
+    config.contentDir = engine.options().contentDir;
+    if (options.script.empty()) config.screenshot = options.screenshot;
+    auto screen = std::make_unique<ScreenSystem>(engine, config);
+    // A failure is kept in error(); main reports it and exits before the game starts.
+    if (!screen->Open()) ph::Log::Error("window: " + screen->error());
+
+    auto* navigation = engine.GetSystem<ph::UiNavigation>();
+    if (!navigation) {
+        navigation = static_cast<ph::UiNavigation*>(
+            &engine.AddSystem(std::make_unique<ph::UiNavigation>(engine)));
+    }
+    screen->mapper().SetNavigation(navigation);
+    if (screen->windowed()) {
+        engine.openUrlHandler = [](const std::string& url) {
+            if (ph::RenderStatus s = ph::EventPump::OpenUrl(url); !s)
+                ph::Log::Warning("open-url: " + s.message);
+        };
+    }
+    engine.AddSystem(std::move(screen));
+}
+
+void AddScreenCommands(ScriptRunner& runner, GameHost& host) {
+    runner.AddCommand("tap", [&host](const ScriptCommand& cmd, std::string& error) {
+        auto* screen = host.engine().GetSystem<ScreenSystem>();
+        ph::Vec2 point;
+        if (!ParseCoordinate(cmd.args[0], point.x) || !ParseCoordinate(cmd.args[1], point.y)) {
+            error = "expected two numbers (reference pixels of 1280x720), got " + cmd.args[0] +
+                    " " + cmd.args[1];
+            return false;
+        }
+        if (!screen) {
+            error = "this run has no screen";
+            return false;
+        }
+        ph::Button* pressed = screen->Tap(point);
+        PrintLine("tap " + cmd.args[0] + " " + cmd.args[1] + ": " +
+                  (pressed ? pressed->gameObject()->Path() + " pressed" : "nothing pressed"));
+        return true;
+    });
+    runner.AddCommand("screenshot", [&host](const ScriptCommand& cmd, std::string& error) {
+        auto* screen = host.engine().GetSystem<ScreenSystem>();
+        if (!screen) {
+            error = "this run has no screen";
+            return false;
+        }
+        if (!screen->Screenshot(cmd.args[0], error)) return false;
+        PrintLine("screenshot " + cmd.args[0]);
+        return true;
+    });
+}
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// main.cpp -- entry point of the prankhouse executable: content check, headless runs, scripts.
+// main.cpp -- entry point of the prankhouse executable: content check, game runs, scripts.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -6,6 +6,7 @@
 #include "AppOptions.h"
 #include "GameHost.h"
 #include "HostSystems.h"
+#include "ScreenSystem.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/content/Content.h"
@@ -53,12 +54,12 @@ int main(int argc, char** argv) {
         }
         script = std::move(*parsed);
     }
-    if (!options->headless) {
-        std::cerr << "this build runs headless only: add --headless" << std::endl;
-        options->headless = true;
-    }
-
     app::GameHost host(*options);
+    auto* screen = host.engine().GetSystem<app::ScreenSystem>();
+    if (!options->headless && (!screen || !screen->windowed())) {
+        std::cerr << "prankhouse: " << (screen ? screen->error() : "no window") << std::endl;
+        return 4;
+    }
     if (!host.Start()) {
         std::cerr << "the game could not start (see the log above)" << std::endl;
         return 3;
@@ -68,7 +69,18 @@ int main(int argc, char** argv) {
         app::AddPlayerCommands(runner, host);
         app::AddScreenCommands(runner, host);
         app::AddAdCommands(runner, host);
-        return runner.Run(script);
+        int result = runner.Run(script);
+        std::string error;
+        const std::string& shot = options->screenshot;
+        if (!shot.empty() && screen && !screen->Screenshot(shot, error)) {
+            std::cerr << "screenshot: " << error << std::endl;
+            if (result == 0) result = 1;
+        }
+        return result;
+    }
+    if (!options->headless) {
+        app::RunInteractive(host);
+        return 0;
     }
     while (!host.engine().HasQuit()) host.Frame();
     return 0;

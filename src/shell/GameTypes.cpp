@@ -5,6 +5,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/content/Content.h"
+#include "platform/present/PresentTypes.h"
 #include "platform/ui/UiTypes.h"
 
 // Each area lists its own types and checks in its own file.
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     ph::AudioSystem::RegisterTypes();
     ph::RegisterGraphicsTypes();
     ph::PhysicsSystem::RegisterTypes();
+    ph::RegisterPresentTypes();
     RegisterShellTypes();
     RegisterLevelTypes();
     RegisterCharacterTypes();
@@ -28,6 +30,7 @@ void RegisterGameTypes() {
 }
 
 void AddGameContentChecks(ph::Content& content) {
+    ph::AddMediaContentChecks(content);
     AddShellContentChecks(content);
     AddLevelContentChecks(content);
     AddCharacterContentChecks(content);

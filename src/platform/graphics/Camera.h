@@ -22,7 +22,7 @@ public:
     float farClipPlane = 200;     // metres
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1};
     Clear clearFlags = Clear::Color;
-    Vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
+    Vec4 viewport{0, 0, 1, 1};  // x, y (up from the bottom), width, height: screen fractions
 
     bool IsInset() const { return viewport.z < 0.999f || viewport.w < 0.999f; }
     // World to camera.

@@ -8,8 +8,9 @@
 
 namespace ph {
 
-// `mesh` is a primitive ("box", "plane", "cylinder", "sphere", "capsule"; unit size, centred,
-// scaled by the object's transform) or a glTF model file under content/ ("models/chair.gltf").
+// `mesh` is a primitive ("box", "plane", "cylinder", "sphere", "capsule"; centred, scaled by the
+// object's transform: a 1 m box, a 1 x 1 m plane facing up, a sphere 1 m across, a cylinder and a
+// capsule 1 m across and 2 m tall) or a glTF model file under content/ ("models/chair.gltf").
 // `texture` names a PNG under content/ (empty: colour only). Drawn while the object is active.
 class MeshRenderer : public Component {
 public:

@@ -1,0 +1,217 @@
+// ScreenSystem.cpp -- the window's frame: events, pointer and text entry, drawing, screenshots.
+#include "ScreenSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "GameHost.h"
+#include "platform/core/Log.h"
+#include "platform/present/FrameRenderer.h"
+#include "platform/present/EventPump.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiLayout.h"
+
+namespace app {
+namespace {
+
+constexpr ph::Vec2 kReferenceScreen{1280, 720};
+
+}  // namespace
+
+struct ScreenSystem::Display {
+    std::unique_ptr<ph::Window> window;
+    std::unique_ptr<ph::Renderer> renderer;
+    std::unique_ptr<ph::FrameRenderer> frames;
+    std::unique_ptr<ph::EventPump> input;  // windowed runs only
+    std::vector<ph::InputEvent> events;
+
+    // Opens the window, the renderer and the frame drawing; false with the reason.
+    bool Open(const ph::WindowConfig& config, const std::string& contentDir, std::string& error) {
+        auto w = ph::Window::Create(config);
+        if (!w) {
+            error = w.Status().message;
+            return false;
+        }
+        window = std::move(w.Value());
+        auto r = ph::Renderer::Create(*window);
+        if (!r) {
+            error = "the renderer could not start: " + r.Status().message;
+            return false;
+        }
+        renderer = std::move(r.Value());
+        auto f = ph::FrameRenderer::Create(*renderer, contentDir);
+        if (!f) {
+            error = "the interface could not start: " + f.Status().message;
+            return false;
+        }
+        frames = std::move(f.Value());
+        return true;
+    }
+    ~Display() {
+        input.reset();
+        frames.reset();
+        renderer.reset();
+        window.reset();
+    }
+};
+
+ScreenSystem::ScreenSystem(ph::Engine& engine, ScreenConfig config)
+    : m_engine(engine), m_config(std::move(config)), m_mapper(engine) {
+    m_mapper.SetScreenSize(kReferenceScreen);
+}
+
+ScreenSystem::~ScreenSystem() = default;
+
+bool ScreenSystem::Open() {
+    if (!m_config.windowed || m_display) return true;
+    auto display = std::make_unique<Display>();
+    ph::WindowConfig config;
+    config.vsync = m_config.vsync;
+    if (!display->Open(config, m_config.contentDir, m_error)) return false;
+    // With no display server SDL falls back to drivers that show nothing; a player asking for
+    // a window must hear that, unless SDL_VIDEODRIVER named such a driver on purpose.
+    const std::string driver = display->window->VideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        m_error = "no display: only SDL's " + driver +
+                  " video driver is available (is DISPLAY set?); run with --headless to play "
+                  "without a window";
+        return false;
+    }
+    auto input = ph::EventPump::Create(display->window.get());
+    if (!input) {
+        m_error = "input could not start: " + input.Status().message;
+        return false;
+    }
+    display->input = std::move(input.Value());
+    m_paced = m_config.vsync && display->window->Vsync();
+    m_display = std::move(display);
+    return true;
+}
+
+bool ScreenSystem::OpenOffscreen(std::string& error) {
+    if (m_display) return true;
+    if (!m_offscreenError.empty()) {
+        error = m_offscreenError;
+        return false;
+    }
+    // Headless runs have no display server; SDL's offscreen driver draws through EGL alone.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto display = std::make_unique<Display>();
+    ph::WindowConfig config;
+    config.title = "Prankhouse (offscreen)";
+    config.vsync = false;
+    config.hidden = true;
+    config.resizable = false;
+    config.highDpi = false;
+    config.width = int(kReferenceScreen.x);
+    config.height = int(kReferenceScreen.y);
+    if (!display->Open(config, m_config.contentDir, m_offscreenError)) {
+        m_offscreenError = "no offscreen drawing here: " + m_offscreenError;
+        error = m_offscreenError;
+        return false;
+    }
+    m_display = std::move(display);
+    return true;
+}
+
+void ScreenSystem::ApplyPointerAndText() {
+    ph::EventPump& input = *m_display->input;
+    if (m_engine.cursorLocked != input.IsPointerLocked()) {
+        if (ph::RenderStatus s = input.SetPointerLocked(m_engine.cursorLocked); !s) {
+            ph::Log::Warning("window: " + s.message);
+            m_engine.cursorLocked = false;
+        }
+    }
+    const bool visible = m_engine.cursorVisible && !m_engine.cursorLocked;
+    if (visible != input.IsCursorVisible()) input.SetCursorVisible(visible);
+
+    ph::InputField* field = m_mapper.FocusedField();
+    if (field && !input.IsTextInputActive()) {
+        input.StartTextInput();  // also asks for the on-screen keyboard where there is one
+        auto elements = ph::UiLayout::Collect(m_engine, m_mapper.ScreenSize());
+        if (const ph::UiElement* e = ph::UiLayout::Find(elements, field->gameObject()))
+            input.SetTextInputRect({e->min.x, e->min.y, e->max.x - e->min.x, e->max.y - e->min.y});
+    } else if (!field && input.IsTextInputActive()) {
+        input.StopTextInput();
+    }
+}
+
+void ScreenSystem::BeginFrame(const ph::Clock& clock) {
+    if (!windowed()) return;
+    Display& d = *m_display;
+    m_mapper.SetScreenSize(ph::Vec2(glm::max(d.window->DrawableSize(), glm::ivec2(1))));
+    d.events.clear();
+    d.input->Poll(d.events);
+    for (const ph::InputEvent& e : d.events) {
+        if (e.type == ph::InputEventType::KeyDown && e.key == "f11" && !e.repeat) {
+            if (ph::RenderStatus s = d.window->ToggleFullscreen(); !s)
+                ph::Log::Warning("window: " + s.message);
+            continue;
+        }
+        if (e.type == ph::InputEventType::WindowResized)
+            m_mapper.SetScreenSize(ph::Vec2(glm::max(e.drawableSize, glm::ivec2(1))));
+        m_mapper.Handle(e);
+    }
+    m_mapper.FinishEvents(clock.unscaledDeltaTime);
+    ApplyPointerAndText();
+}
+
+void ScreenSystem::EndFrame(const ph::Clock&) {
+    ++m_frames;
+    const bool shoot = !m_config.screenshot.empty() && m_frames == kScreenshotFrame;
+    if (m_engine.HasQuit()) return;
+    if (shoot) {
+        std::string error;
+        if (Screenshot(m_config.screenshot, error))
+            ph::Log::Info("screenshot: " + m_config.screenshot);
+        else
+            ph::Log::Error("screenshot: " + error);
+        m_engine.RequestQuit();
+    }
+    if (!windowed()) return;
+    m_display->frames->Draw(m_engine);
+    m_display->window->Swap();
+}
+
+ph::Button* ScreenSystem::Tap(ph::Vec2 referencePoint) {
+    return m_mapper.Tap(referencePoint / kReferenceScreen * m_mapper.ScreenSize());
+}
+
+bool ScreenSystem::Screenshot(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "no file named";
+        return false;
+    }
+    if (!windowed() && !OpenOffscreen(error)) return false;
+    m_display->frames->Draw(m_engine);
+    ph::RenderStatus s = m_display->renderer->SaveScreenshot(path);
+    if (!s) error = s.message;
+    return s.Ok();
+}
+
+void RunInteractive(GameHost& host) {
+    using Clock = std::chrono::steady_clock;
+    ph::Engine& engine = host.engine();
+    auto* screen = engine.GetSystem<ScreenSystem>();
+    const bool paced = screen && screen->pacedByDisplay();
+    constexpr double kMaxStep = 0.1, kUnpacedFrame = 1.0 / 60;
+    auto last = Clock::now();
+    double dt = 1.0 / 60;
+    while (!engine.HasQuit()) {
+        engine.Step(dt);
+        if (!paced) {
+            auto due = last + std::chrono::duration<double>(kUnpacedFrame);
+            if (due > Clock::now()) std::this_thread::sleep_until(due);
+        }
+        auto now = Clock::now();
+        dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxStep);
+        last = now;
+    }
+}
+
+}  // namespace app

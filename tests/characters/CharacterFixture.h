@@ -16,6 +16,7 @@
 #include "characters/CharacterNavigation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,8 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "shell/GameTypes.h"
+
+void AddCharacterContentChecks(ph::Content& content);  // src/characters/CharacterTypes.cpp
 
 namespace test {
 
@@ -80,7 +83,8 @@ protected:
         return o;
     }
 
-    // Starts an engine on the scene, runs the creation and start hooks (one frame).
+    // Starts an engine on the scene, runs the creation and start hooks (one frame); `checks`
+    // adds the characters' content checks.
     ph::Engine& Boot(const std::vector<std::string>& objects, bool checks = false) {
         Write("scenes/Level.json", SceneText(objects));
         engine.reset();
@@ -92,7 +96,7 @@ protected:
         engine->AddSystem(std::make_unique<ph::PhysicsSystem>());
         engine->AddSystem(std::make_unique<ph::NavigationSystem>(GameNavigationSettings()));
         engine->AddSystem(std::make_unique<ph::AnimationSystem>());
-        if (checks) AddGameContentChecks(engine->content());
+        if (checks) AddCharacterContentChecks(engine->content());
         EXPECT_TRUE(engine->Start());
         Frames(1);
         return *engine;

@@ -2,6 +2,8 @@
 // scene loading.
 #include <benchmark/benchmark.h>
 
+#include "../CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,15 +19,6 @@
 #include "platform/core/Tween.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Every heap allocation of the process is counted, so a steady frame can show it makes none.
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

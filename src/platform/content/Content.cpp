@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
@@ -107,31 +108,13 @@ std::string Lower(std::string_view s) {
     return r;
 }
 
-// Deepest bracket nesting outside strings; guards the parser against hostile input.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
-    }
-    return deepest;
-}
-
 // Parses JSON text; on failure returns nullopt and a message.
 std::optional<json> ParseJson(std::string_view text, std::string& error) {
     if (text.size() > kMaxContentBytes) {
         error = "file too large (" + std::to_string(text.size()) + " bytes)";
         return std::nullopt;
     }
-    if (NestingDepth(text) > kMaxNesting) {
+    if (JsonNestingDepth(text) > kMaxNesting) {
         error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         return std::nullopt;
     }

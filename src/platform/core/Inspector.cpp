@@ -68,6 +68,18 @@ bool IsObjectPseudo(std::string_view s) {
 
 std::string Quote(std::string_view s) { return EncodeJsonString(s); }
 
+// "{Field: value, ...}" of a record's fields.
+std::string RecordText(const RecordInfo& record, void* address) {
+    std::string s = "{";
+    bool first = true;
+    for (const FieldInfo* f : record.AllFields()) {
+        if (!first) s += ", ";
+        first = false;
+        s += f->name + ": " + ValueToText(*f->type, f->address(address));
+    }
+    return s + "}";
+}
+
 std::string ObjectPseudoText(GameObject& go, const std::string& p) {
     auto vec = [](const Vec3& v) {
         return ValueToText(TypeOf<Vec3>(), &v);
@@ -284,30 +296,10 @@ std::optional<std::string> Inspector::Get(std::string_view path, std::string& er
         case Node::Kind::Value:
             // A path that ends at a data asset shows the asset's fields.
             if (node.type->kind == Kind::AssetRef) {
-                if (void* asset = node.type->getPtr(node.address)) {
-                    Node r = RecordNode(asset, node.type->target);
-                    node = r;
-                    std::string s = "{";
-                    bool first = true;
-                    for (const FieldInfo* f : node.record->AllFields()) {
-                        if (!first) s += ", ";
-                        first = false;
-                        s += f->name + ": " + ValueToText(*f->type, f->address(node.address));
-                    }
-                    return s + "}";
-                }
+                if (void* asset = node.type->getPtr(node.address)) return RecordText(*node.type->target, asset);
             }
             return ValueToText(*node.type, node.address);
-        case Node::Kind::Record: {
-            std::string s = "{";
-            bool first = true;
-            for (const FieldInfo* f : node.record->AllFields()) {
-                if (!first) s += ", ";
-                first = false;
-                s += f->name + ": " + ValueToText(*f->type, f->address(node.address));
-            }
-            return s + "}";
-        }
+        case Node::Kind::Record: return RecordText(*node.record, node.address);
         case Node::Kind::Property: {
             if (node.pseudo == "enabled") return node.component->enabled() ? "true" : "false";
             Value v = node.property->get(node.propertySelf);

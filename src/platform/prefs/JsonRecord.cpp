@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonDepth.h"
+
 namespace ph {
 namespace {
 
@@ -23,25 +25,6 @@ std::string FloatText(double v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
-}
-
-bool Depth(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxRecordNesting) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 // Checks a member's JSON type against the field and stages it in the scratch record.
@@ -136,7 +119,7 @@ RecordReadResult RecordFromJson(const RecordInfo& info, void* record, std::strin
     using Status = RecordReadResult::Status;
     if (text.empty()) return {Status::NoRecord, ""};
     if (text.size() > kMaxRecordBytes) return {Status::Error, "the stored text is larger than 1 MiB"};
-    if (!Depth(text)) return {Status::Error, "the stored text is nested too deeply"};
+    if (JsonNestingDepth(text) > kMaxRecordNesting) return {Status::Error, "the stored text is nested too deeply"};
     json root;
     try {
         root = json::parse(text.begin(), text.end());

@@ -173,6 +173,10 @@ void ScreenSystem::EndFrame(const ph::Clock&) {
             ph::Log::Error("screenshot: " + error);
         m_engine.RequestQuit();
     }
+    Redraw();
+}
+
+void ScreenSystem::Redraw() {
     if (!windowed()) return;
     m_display->frames->Draw(m_engine);
     m_display->window->Swap();

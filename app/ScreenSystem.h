@@ -59,6 +59,9 @@ public:
     // draws offscreen. False with the reason.
     bool Screenshot(const std::string& path, std::string& error);
 
+    // Draws the current state again and presents it, no frame run (windowed; for measuring).
+    void Redraw();
+
     ph::InputMapper& mapper() { return m_mapper; }
 
 private:

@@ -92,6 +92,16 @@ InputMapper::InputMapper(Engine& engine, InputMapperSettings settings)
 
 InputMapper::~InputMapper() = default;
 
+void InputMapper::SetScreenSize(Vec2 drawablePx) {
+    m_screen = drawablePx;
+    if (m_navigation) m_navigation->SetScreenSize(drawablePx);
+}
+
+void InputMapper::SetNavigation(UiNavigation* navigation) {
+    m_navigation = navigation;
+    if (m_navigation) m_navigation->SetScreenSize(m_screen);
+}
+
 std::vector<UiElement> InputMapper::Layout() const { return UiLayout::Collect(m_engine, m_screen); }
 
 TouchControls* InputMapper::Kit() const {
@@ -102,7 +112,8 @@ TouchControls* InputMapper::Kit() const {
 
 float InputMapper::KitScale(const TouchControls& kit) const {
     for (GameObject* g = kit.gameObject(); g; g = g->Parent())
-        if (auto* canvas = g->GetComponent<Canvas>()) return UiLayout::CanvasScale(*canvas, m_screen);
+        if (auto* canvas = g->GetComponent<Canvas>())
+            return UiLayout::CanvasScale(*canvas, m_screen);
     static const Canvas reference;
     return UiLayout::CanvasScale(reference, m_screen);
 }
@@ -151,7 +162,8 @@ void InputMapper::PointerDown(PointerId id, Vec2 point) {
 
 void InputMapper::PointerMove(PointerId id, Vec2 point) {
     if (auto it = m_presses.find(id); it != m_presses.end()) {
-        if (Button* b = it->second.button.Get()) b->pressedLook = UiLayout::HitTest(Layout(), point) == b;
+        if (Button* b = it->second.button.Get())
+            b->pressedLook = UiLayout::HitTest(Layout(), point) == b;
         return;
     }
     if (id.first != PointerKind::Finger) return;
@@ -177,7 +189,9 @@ bool InputMapper::Navigate(int direction) {
     return m_navigation && m_navigation->MoveFocus(NavDirection(direction));
 }
 
-bool InputMapper::Submit() { return m_navigation && m_navigation->Focused() && m_navigation->Submit(); }
+bool InputMapper::Submit() {
+    return m_navigation && m_navigation->Focused() && m_navigation->Submit();
+}
 
 void InputMapper::Key(const InputEvent& e, bool down) {
     InputState& input = m_engine.input();

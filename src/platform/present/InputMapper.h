@@ -51,10 +51,11 @@ public:
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
 
-    void SetScreenSize(Vec2 drawablePx) { m_screen = drawablePx; }
+    // The drawable size events are given in (passed on to the navigation too).
+    void SetScreenSize(Vec2 drawablePx);
     Vec2 ScreenSize() const { return m_screen; }
     // Where d-pad and arrow-key focus moves go (not owned; nullptr: nowhere).
-    void SetNavigation(UiNavigation* navigation) { m_navigation = navigation; }
+    void SetNavigation(UiNavigation* navigation);
 
     // Applies one event.
     void Handle(const InputEvent& event);

@@ -7,16 +7,6 @@
 namespace ph::test {
 namespace {
 
-// One triangle, its buffer inline.
-const char* kTriangleGltf = R"({"asset": {"version": "2.0"},
-  "buffers": [{"byteLength": 36,
-    "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
-  "bufferViews": [{"buffer": 0, "byteLength": 36}],
-  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
-                 "min": [0, 0, 0], "max": [1, 1, 0]}],
-  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
-  "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0})";
-
 class MediaContentTest : public PresentTest {
 protected:
     void SetUp() override {

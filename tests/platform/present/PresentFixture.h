@@ -27,6 +27,17 @@ namespace ph::test {
 // type of the render module cannot share a file with the interface's Image component.)
 void WritePicture(const std::string& path, int width, int height, const uint8_t rgba[4]);
 
+// A glTF model of one triangle, (0,0,0) (1,0,0) (0,1,0), facing +Z, its buffer inline.
+inline constexpr const char* kTriangleGltf = R"({"asset": {"version": "2.0"},
+  "buffers": [{"byteLength": 36,
+    "uri":
+      "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0})";
+
 class PresentTest : public ::testing::Test {
 protected:
     void SetUp() override {

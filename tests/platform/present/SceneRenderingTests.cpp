@@ -200,5 +200,17 @@ TEST_F(SceneRenderingTest, PicturesFromTheContentFolderOnMeshesAndImagesWithARad
     EXPECT_FALSE(Near(1050, 550, {255, 0, 255})) << Show(1050, 550) << ": the unfilled part";
 }
 
+TEST_F(SceneRenderingTest, AGltfModelIsDrawnWhereItsObjectIsTintedByItsRenderer) {
+    Write("models/triangle.gltf", kTriangleGltf);
+    // The triangle spans 1.5..2.5 m right and 0..1 m up: about 187..312 px right of the centre
+    // and 0..125 px above it, its right angle at the bottom left.
+    Open(Scene(R"(
+      {"name": "Sign", "position": [1.5, 0, 0], "components": [
+        {"type": "MeshRenderer", "mesh": "models/triangle.gltf", "color": "#FFFF00FF"}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(845, 345, {255, 255, 0})) << Show(845, 345);
+    EXPECT_TRUE(Near(940, 250, kSky)) << Show(940, 250) << ": beyond the long side";
+}
+
 }  // namespace
 }  // namespace ph::test

@@ -32,15 +32,15 @@ void CheckObject(const std::string& contentDir, const std::string& file, const G
     for (const auto& c : object.Components()) {
         if (auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (!MeshRenderer::IsPrimitive(mesh->mesh))
-                CheckFile(contentDir, file, object, "MeshRenderer.mesh", mesh->mesh, MediaKind::Model,
-                          out);
+                CheckFile(contentDir, file, object, "MeshRenderer.mesh", mesh->mesh,
+                          MediaKind::Model, out);
             if (!mesh->texture.empty())
                 CheckFile(contentDir, file, object, "MeshRenderer.texture", mesh->texture,
                           MediaKind::Picture, out);
         } else if (auto* image = dynamic_cast<const Image*>(c.get())) {
             if (!image->sprite.empty())
-                CheckFile(contentDir, file, object, "Image.sprite", image->sprite, MediaKind::Picture,
-                          out);
+                CheckFile(contentDir, file, object, "Image.sprite", image->sprite,
+                          MediaKind::Picture, out);
         }
     }
     for (const GameObject* child : object.Children()) CheckObject(contentDir, file, *child, out);

@@ -9,7 +9,7 @@
 #include "GameHost.h"
 #include "platform/core/Log.h"
 #include "platform/present/FrameRenderer.h"
-#include "platform/present/EventPump.h"
+#include "platform/render/WindowInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/InputField.h"
@@ -26,7 +26,7 @@ struct ScreenSystem::Display {
     std::unique_ptr<ph::Window> window;
     std::unique_ptr<ph::Renderer> renderer;
     std::unique_ptr<ph::FrameRenderer> frames;
-    std::unique_ptr<ph::EventPump> input;  // windowed runs only
+    std::unique_ptr<ph::WindowInput> input;  // windowed runs only
     std::vector<ph::InputEvent> events;
 
     // Opens the window, the renderer and the frame drawing; false with the reason.
@@ -82,7 +82,7 @@ bool ScreenSystem::Open() {
                   "without a window";
         return false;
     }
-    auto input = ph::EventPump::Create(display->window.get());
+    auto input = ph::WindowInput::Create(display->window.get());
     if (!input) {
         m_error = "input could not start: " + input.Status().message;
         return false;
@@ -120,7 +120,7 @@ bool ScreenSystem::OpenOffscreen(std::string& error) {
 }
 
 void ScreenSystem::ApplyPointerAndText() {
-    ph::EventPump& input = *m_display->input;
+    ph::WindowInput& input = *m_display->input;
     if (m_engine.cursorLocked != input.IsPointerLocked()) {
         if (ph::RenderStatus s = input.SetPointerLocked(m_engine.cursorLocked); !s) {
             ph::Log::Warning("window: " + s.message);

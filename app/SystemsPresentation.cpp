@@ -9,7 +9,7 @@
 #include "ScriptRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/present/EventPump.h"
+#include "platform/render/WindowInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiNavigation.h"
 
@@ -47,7 +47,7 @@ void AddPresentationSystems(ph::Engine& engine, const AppOptions& options) {
     screen->mapper().SetNavigation(navigation);
     if (screen->windowed()) {
         engine.openUrlHandler = [](const std::string& url) {
-            if (ph::RenderStatus s = ph::EventPump::OpenUrl(url); !s)
+            if (ph::RenderStatus s = ph::WindowInput::OpenUrl(url); !s)
                 ph::Log::Warning("open-url: " + s.message);
         };
     }

@@ -37,8 +37,8 @@ struct Room {
     std::string error;
 };
 
-Image Checker() {
-    Image image;
+PixelImage Checker() {
+    PixelImage image;
     image.width = image.height = 64;
     image.rgba.resize(64 * 64 * 4);
     for (int y = 0; y < 64; ++y) {

@@ -68,8 +68,8 @@ std::shared_ptr<const ModelData> MediaLibrary::Model(const std::string& path, st
                              [](const std::string& p) { return LoadGltfModel(p); });
 }
 
-std::shared_ptr<const Image> MediaLibrary::Picture(const std::string& path, std::string& error) {
-    return Lookup<Image>(m_mutex, m_pictures, path, error,
+std::shared_ptr<const PixelImage> MediaLibrary::Picture(const std::string& path, std::string& error) {
+    return Lookup<PixelImage>(m_mutex, m_pictures, path, error,
                          [](const std::string& p) { return LoadImageFile(p); });
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/present/ContentFiles.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/ModelData.h"
 
 namespace ph {
@@ -28,7 +28,7 @@ public:
     // broken. The first call for a path decodes it, under no lock other callers wait on.
     std::shared_ptr<const ModelData> Model(const std::string& path, std::string& error);
     // The picture (PNG and the other formats stb_image reads) at a full path, as RGBA8.
-    std::shared_ptr<const Image> Picture(const std::string& path, std::string& error);
+    std::shared_ptr<const PixelImage> Picture(const std::string& path, std::string& error);
     // Forgets every entry (tests that rewrite files between loads).
     void Clear();
 
@@ -40,7 +40,7 @@ private:
     };
     std::mutex m_mutex;
     std::map<std::string, Entry<ModelData>> m_models;
-    std::map<std::string, Entry<Image>> m_pictures;
+    std::map<std::string, Entry<PixelImage>> m_pictures;
 };
 
 }  // namespace ph

@@ -11,8 +11,8 @@ namespace ph {
 namespace {
 
 // A white disc with a one-texel soft rim, for the stick's base and knob.
-Image Disc(int size) {
-    Image image;
+PixelImage Disc(int size) {
+    PixelImage image;
     image.width = image.height = size;
     image.rgba.assign(size_t(size) * size_t(size) * 4, 255);
     const float r = float(size) * 0.5f;

@@ -239,7 +239,7 @@ glm::mat4 NodeTransform(const tinygltf::Node& node) {
 }
 
 // Converts a decoded glTF image to RGBA8.
-bool ConvertImage(const tinygltf::Image& src, Image& out) {
+bool ConvertImage(const tinygltf::Image& src, PixelImage& out) {
     const int comp = src.component, bytesPer = src.bits == 16 ? 2 : 1;
     if (src.width <= 0 || src.height <= 0 || comp < 1 || comp > 4 ||
         (src.bits != 8 && src.bits != 16)) {
@@ -278,7 +278,7 @@ struct Builder {
         const int source = m.textures[std::size_t(textureIndex)].source;
         if (source < 0 || std::size_t(source) >= m.images.size()) return -1;
         if (auto it = imageMap.find(source); it != imageMap.end()) return it->second;
-        Image image;
+        PixelImage image;
         if (!ConvertImage(m.images[std::size_t(source)], image)) {
             const bool missing = m.images[std::size_t(source)].image.empty();
             Log::Warning("model file '" + reader.file + "': image " + std::to_string(source) +

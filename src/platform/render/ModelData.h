@@ -7,7 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderStatus.h"
 
@@ -26,7 +26,7 @@ struct ModelDataPart {
 
 struct ModelData {
     std::vector<ModelDataPart> parts;
-    std::vector<Image> images;  // base colour images, decoded to RGBA8
+    std::vector<PixelImage> images;  // base colour images, decoded to RGBA8
 };
 
 // Reads a .gltf (with its .bin and image files, or data URIs) or a .glb file: positions, normals

@@ -312,7 +312,7 @@ MeshBounds Renderer::Bounds(MeshHandle mesh) const {
     return m ? m->bounds : MeshBounds{};
 }
 
-RenderResult<TextureHandle> Renderer::CreateTexture(const Image& image,
+RenderResult<TextureHandle> Renderer::CreateTexture(const PixelImage& image,
                                                     const TextureOptions& options) {
     if (!image.Valid())
         return RenderStatus::Fail(RenderError::InvalidArgument,
@@ -362,7 +362,7 @@ RenderResult<Model> Renderer::CreateModel(const ModelData& data, const std::stri
     Model model;
     model.name = name;
     std::vector<TextureHandle> imageTextures;
-    for (const Image& image : data.images) {
+    for (const PixelImage& image : data.images) {
         auto t = CreateTexture(image);
         if (!t) {
             DestroyModel(model);
@@ -722,9 +722,9 @@ void Renderer::EndFrame() {
 
 const RenderStats& Renderer::LastFrameStats() const { return m_impl->lastStats; }
 
-RenderResult<Image> Renderer::ReadPixels() const {
+RenderResult<PixelImage> Renderer::ReadPixels() const {
     const glm::ivec2 size = m_impl->viewportSize;
-    Image image;
+    PixelImage image;
     image.width = size.x;
     image.height = size.y;
     image.rgba.resize(std::size_t(size.x) * std::size_t(size.y) * 4);

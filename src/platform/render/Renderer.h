@@ -13,7 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/FontAtlas.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/ModelData.h"
@@ -104,7 +104,7 @@ public:
     MeshBounds Bounds(MeshHandle mesh) const;  // model space; all zero for a stale handle
 
     // Copies an RGBA image to the GPU (its top row at v = 0).
-    RenderResult<TextureHandle> CreateTexture(const Image& image,
+    RenderResult<TextureHandle> CreateTexture(const PixelImage& image,
                                               const TextureOptions& options = {});
     // Loads a PNG; FileNotFound or BadFile naming the file.
     RenderResult<TextureHandle> LoadTexture(const std::string& path,
@@ -162,7 +162,7 @@ public:
     const RenderStats& LastFrameStats() const;
 
     // Reads the back buffer after EndFrame (before Window::Swap), rows top first, alpha 255.
-    RenderResult<Image> ReadPixels() const;
+    RenderResult<PixelImage> ReadPixels() const;
     // ReadPixels written to a PNG file.
     RenderStatus SaveScreenshot(const std::string& path) const;
 

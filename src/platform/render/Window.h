@@ -60,7 +60,7 @@ public:
     std::string VideoDriver() const;  // e.g. "x11", "wayland", "offscreen"
 
 private:
-    friend class Input;  // reads the SDL window for pixel scale and the on-screen keyboard
+    friend class WindowInput;  // reads the SDL window for pixel scale and the on-screen keyboard
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;

@@ -1,4 +1,4 @@
-// WindowImpl.h -- the window's SDL handles, shared with Input inside the render module only.
+// WindowImpl.h -- the window's SDL handles, shared with WindowInput inside the render module only.
 #pragma once
 
 #include <SDL.h>

@@ -109,7 +109,7 @@ private:
     static inline std::unique_ptr<Window> s_window;
     static inline std::unique_ptr<Renderer> s_renderer;
     static inline std::string s_skip;
-    Image m_frame;
+    PixelImage m_frame;
 };
 
 TEST_F(SceneRenderingTest, ABoxInTheMiddleTextAndAHalfFilledBar) {

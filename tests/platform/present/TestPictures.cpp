@@ -1,12 +1,12 @@
 // TestPictures.cpp -- PNG files for the presentation tests.
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 #include <string>
 
 namespace ph::test {
 
 void WritePicture(const std::string& path, int width, int height, const uint8_t rgba[4]) {
-    Image image;
+    PixelImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(size_t(width) * size_t(height) * 4);

@@ -65,7 +65,7 @@ std::string TriangleJson(const std::string& bufferUri, int positionCount = 3,
 }
 
 void WriteTexture(const test::TempDir& dir, const std::string& name) {
-    Image image;
+    PixelImage image;
     image.width = 2;
     image.height = 1;
     image.rgba = {10, 20, 30, 255, 40, 50, 60, 255};

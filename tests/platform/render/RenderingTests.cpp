@@ -69,10 +69,10 @@ protected:
     static glm::mat4 FrontView() {
         return glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0), glm::vec3(0, 1, 0));
     }
-    static Image Frame() {
+    static PixelImage Frame() {
         auto image = R().ReadPixels();
         EXPECT_TRUE(image.Ok()) << image.Status().message;
-        return image.Ok() ? std::move(image.Value()) : Image{};
+        return image.Ok() ? std::move(image.Value()) : PixelImage{};
     }
 
     static inline std::unique_ptr<Window> s_window;
@@ -109,7 +109,7 @@ TEST_F(RenderingTest, BoxTextAndHalfFilledBarLandWhereDrawn) {
     ASSERT_TRUE(R().SaveScreenshot(dir.Path("frame.png")).Ok());
     auto shot = LoadImageFile(dir.Path("frame.png"));
     ASSERT_TRUE(shot.Ok()) << shot.Status().message;
-    const Image& img = shot.Value();
+    const PixelImage& img = shot.Value();
     ASSERT_EQ(glm::ivec2(img.width, img.height), s_window->DrawableSize());
     const int cx = img.width / 2, cy = img.height / 2;
 
@@ -142,7 +142,7 @@ TEST_F(RenderingTest, ReadPixelsReturnsTheTopRowFirst) {
     R().BeginFrame(kClear);
     R().DrawRect({0, 0, 1e4f, 4}, {1, 0, 1, 1});
     R().EndFrame();
-    Image img = Frame();
+    PixelImage img = Frame();
     ASSERT_FALSE(img.Empty());
     EXPECT_TRUE(Near(img.Pixel(10, 0), {255, 0, 255, 255})) << Describe(img.Pixel(10, 0));
     EXPECT_TRUE(Near(img.Pixel(10, img.height - 1), kClearBytes))
@@ -150,7 +150,7 @@ TEST_F(RenderingTest, ReadPixelsReturnsTheTopRowFirst) {
 }
 
 TEST_F(RenderingTest, TexturesMapTheirTopLeftToTheRectTopLeft) {
-    Image checker;
+    PixelImage checker;
     checker.width = 2;
     checker.height = 2;
     checker.rgba = {255, 0, 0,   255, 0,   255, 0,   255,
@@ -170,7 +170,7 @@ TEST_F(RenderingTest, TexturesMapTheirTopLeftToTheRectTopLeft) {
     greenOnly.uvRect = {0.5f, 0.0f, 1.0f, 0.5f};
     R().DrawRect({300, 100, 100, 100}, {1, 1, 1, 1}, greenOnly);
     R().EndFrame();
-    Image img = Frame();
+    PixelImage img = Frame();
     EXPECT_TRUE(Near(img.Pixel(125, 125), {255, 0, 0, 255})) << Describe(img.Pixel(125, 125));
     EXPECT_TRUE(Near(img.Pixel(175, 125), {0, 255, 0, 255})) << Describe(img.Pixel(175, 125));
     EXPECT_TRUE(Near(img.Pixel(125, 175), {0, 0, 255, 255})) << Describe(img.Pixel(125, 175));
@@ -199,7 +199,7 @@ TEST_F(RenderingTest, RadialFillAndClipRectsCutTheDrawing) {
     R().PopClipRect();
     R().PopClipRect();
     R().EndFrame();
-    Image img = Frame();
+    PixelImage img = Frame();
     EXPECT_TRUE(Near(img.Pixel(250, 150), {255, 255, 255, 255})) << Describe(img.Pixel(250, 150));
     EXPECT_TRUE(Near(img.Pixel(150, 150), kClearBytes)) << Describe(img.Pixel(150, 150));
     EXPECT_TRUE(Near(img.Pixel(530, 120), {255, 0, 0, 255})) << Describe(img.Pixel(530, 120));
@@ -226,7 +226,7 @@ TEST_F(RenderingTest, SecondCameraDrawsIntoItsViewport) {
     R().DrawMesh(sphere.Value(), glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -10)),
                  unlitYellow);
     R().EndFrame();
-    Image img = Frame();
+    PixelImage img = Frame();
     EXPECT_TRUE(Near(img.Pixel(1100, 120), {255, 255, 0, 255}))
         << "sphere in the inset " << Describe(img.Pixel(1100, 120));
     EXPECT_TRUE(Near(img.Pixel(1005, 25), {0, 0, 255, 255}))
@@ -239,7 +239,7 @@ TEST_F(RenderingTest, SecondCameraDrawsIntoItsViewport) {
 TEST_F(RenderingTest, StatsCountDrawCallsBatchesAndCulledMeshes) {
     auto box = R().CreateMesh(MakeBox());
     ASSERT_TRUE(box.Ok());
-    Image img1x1;
+    PixelImage img1x1;
     img1x1.width = img1x1.height = 1;
     img1x1.rgba = {255, 255, 255, 255};
     auto icon = R().CreateTexture(img1x1);
@@ -295,7 +295,7 @@ TEST_F(RenderingTest, ResourcesDestroyedMidFrameLeaveTheFrame) {
     R().DestroyFont(font.Value());
     R().EndFrame();
     EXPECT_EQ(R().LastFrameStats().meshesDrawn, 0);
-    Image img = Frame();
+    PixelImage img = Frame();
     int drawn = 0;
     for (int y = 0; y < img.height; y += 4) {
         for (int x = 0; x < img.width; x += 4) drawn += !Near(img.Pixel(x, y), kClearBytes);

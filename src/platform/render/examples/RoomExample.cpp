@@ -13,7 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/render/Input.h"
+#include "platform/render/WindowInput.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Utf8.h"
@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto renderer = ph::Renderer::Create(*window.Value());
-    auto input = ph::Input::Create(window.Value().get());
+    auto input = ph::WindowInput::Create(window.Value().get());
     if (!renderer || !input) {
         ph::Log::Error(!renderer ? renderer.Status().message : input.Status().message);
         return 1;
     }
     ph::Renderer& r = *renderer.Value();
-    ph::Input& in = *input.Value();
+    ph::WindowInput& in = *input.Value();
     auto font = r.LoadFont(ph::kDefaultFontPath);
     auto bold = r.LoadFont(ph::kDefaultBoldFontPath);
     if (!font || !bold) {

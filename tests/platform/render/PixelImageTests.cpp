@@ -1,5 +1,5 @@
 // ImageTests.cpp -- PNG writing and reading, and the statuses for missing and broken files.
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@ namespace {
 
 using test::PrintTo;
 
-Image Checker(int w, int h) {
-    Image image;
+PixelImage Checker(int w, int h) {
+    PixelImage image;
     image.width = w;
     image.height = h;
     image.rgba.resize(std::size_t(w * h * 4));
@@ -31,7 +31,7 @@ Image Checker(int w, int h) {
 
 TEST(ImageFiles, PngRoundTripKeepsPixelsAndRowOrder) {
     test::TempDir dir;
-    const Image original = Checker(5, 3);
+    const PixelImage original = Checker(5, 3);
     ASSERT_TRUE(WritePng(dir.Path("checker.png"), original).Ok());
     auto loaded = LoadImageFile(dir.Path("checker.png"));
     ASSERT_TRUE(loaded.Ok()) << loaded.Status().message;
@@ -81,8 +81,8 @@ TEST(ImageFiles, OversizedImagesAreRefusedBeforeDecoding) {
 
 TEST(ImageFiles, WritingFailsCleanly) {
     test::TempDir dir;
-    EXPECT_EQ(WritePng(dir.Path("empty.png"), Image{}).code, RenderError::InvalidArgument);
-    Image wrongSize = Checker(4, 4);
+    EXPECT_EQ(WritePng(dir.Path("empty.png"), PixelImage{}).code, RenderError::InvalidArgument);
+    PixelImage wrongSize = Checker(4, 4);
     wrongSize.rgba.pop_back();
     EXPECT_EQ(WritePng(dir.Path("short.png"), wrongSize).code, RenderError::InvalidArgument);
     RenderStatus s = WritePng(dir.Path("no/such/folder/shot.png"), Checker(2, 2));

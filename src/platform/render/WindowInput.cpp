@@ -1,5 +1,5 @@
-// Input.cpp -- SDL event translation, stable key names, controllers, pointer and text input.
-#include "platform/render/Input.h"
+// WindowInput.cpp -- SDL event translation, stable key names, controllers, pointer and text input.
+#include "platform/render/WindowInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +119,7 @@ float AxisValue(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f);
 
 }  // namespace
 
-struct Input::Impl {
+struct WindowInput::Impl {
     Window* window = nullptr;
     Uint32 subsystems = 0;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers;
@@ -149,7 +149,7 @@ struct Input::Impl {
     std::optional<InputEvent> Translate(const SDL_Event& e, glm::vec2 scale, glm::vec2 drawable);
 };
 
-void Input::Impl::OpenController(int deviceIndex, std::vector<InputEvent>& out, Uint32 time) {
+void WindowInput::Impl::OpenController(int deviceIndex, std::vector<InputEvent>& out, Uint32 time) {
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (gc == nullptr) {
         Log::Warning(std::string("input: a controller could not be opened: ") + SDL_GetError());
@@ -170,7 +170,7 @@ void Input::Impl::OpenController(int deviceIndex, std::vector<InputEvent>& out, 
     out.push_back(std::move(ev));
 }
 
-void Input::Impl::CloseController(SDL_JoystickID id, std::vector<InputEvent>& out, Uint32 time) {
+void WindowInput::Impl::CloseController(SDL_JoystickID id, std::vector<InputEvent>& out, Uint32 time) {
     auto it = controllers.find(id);
     if (it == controllers.end()) return;
     SDL_GameControllerClose(it->second);
@@ -182,7 +182,7 @@ void Input::Impl::CloseController(SDL_JoystickID id, std::vector<InputEvent>& ou
     out.push_back(std::move(ev));
 }
 
-std::optional<InputEvent> Input::Impl::Translate(const SDL_Event& e, glm::vec2 scale,
+std::optional<InputEvent> WindowInput::Impl::Translate(const SDL_Event& e, glm::vec2 scale,
                                                  glm::vec2 drawable) {
     InputEvent ev;
     ev.timeMs = e.common.timestamp;
@@ -278,10 +278,10 @@ std::optional<InputEvent> Input::Impl::Translate(const SDL_Event& e, glm::vec2 s
     }
 }
 
-Input::Input(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-Input::~Input() = default;
+WindowInput::WindowInput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+WindowInput::~WindowInput() = default;
 
-RenderResult<std::unique_ptr<Input>> Input::Create(Window* window) {
+RenderResult<std::unique_ptr<WindowInput>> WindowInput::Create(Window* window) {
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
@@ -296,10 +296,10 @@ RenderResult<std::unique_ptr<Input>> Input::Create(Window* window) {
     }
     // The desktop video driver starts with text input on; the game asks for it when it wants it.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
-    return std::unique_ptr<Input>(new Input(std::move(impl)));
+    return std::unique_ptr<WindowInput>(new WindowInput(std::move(impl)));
 }
 
-void Input::Poll(std::vector<InputEvent>& events) {
+void WindowInput::Poll(std::vector<InputEvent>& events) {
     glm::vec2 scale, drawable;
     m_impl->Space(scale, drawable);
     SDL_Event e;
@@ -315,12 +315,12 @@ void Input::Poll(std::vector<InputEvent>& events) {
     }
 }
 
-void Input::SetCoordinateSpace(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+void WindowInput::SetCoordinateSpace(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     m_impl->windowSize = windowSize;
     m_impl->drawableSize = drawableSize;
 }
 
-RenderStatus Input::SetPointerLocked(bool locked) {
+RenderStatus WindowInput::SetPointerLocked(bool locked) {
     if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
         return RenderStatus::Fail(RenderError::Unsupported,
                                   std::string("pointer lock: ") + SDL_GetError());
@@ -328,14 +328,14 @@ RenderStatus Input::SetPointerLocked(bool locked) {
     return RenderStatus::Success();
 }
 
-bool Input::IsPointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
-void Input::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-bool Input::IsCursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
-void Input::StartTextInput() { SDL_StartTextInput(); }
-void Input::StopTextInput() { SDL_StopTextInput(); }
-bool Input::IsTextInputActive() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+bool WindowInput::IsPointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
+void WindowInput::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+bool WindowInput::IsCursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+void WindowInput::StartTextInput() { SDL_StartTextInput(); }
+void WindowInput::StopTextInput() { SDL_StopTextInput(); }
+bool WindowInput::IsTextInputActive() const { return SDL_IsTextInputActive() == SDL_TRUE; }
 
-void Input::SetTextInputRect(const PixelRect& rect) {
+void WindowInput::SetTextInputRect(const PixelRect& rect) {
     glm::vec2 scale, drawable;
     m_impl->Space(scale, drawable);
     SDL_Rect r{int(std::floor(rect.x / scale.x)), int(std::floor(rect.y / scale.y)),
@@ -343,16 +343,16 @@ void Input::SetTextInputRect(const PixelRect& rect) {
     SDL_SetTextInputRect(&r);
 }
 
-bool Input::HasScreenKeyboard() const { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
+bool WindowInput::HasScreenKeyboard() const { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
 
-bool Input::IsScreenKeyboardShown() const {
+bool WindowInput::IsScreenKeyboardShown() const {
     SDL_Window* w = m_impl->Sdl();
     return w != nullptr && SDL_IsScreenKeyboardShown(w) == SDL_TRUE;
 }
 
-int Input::ControllerCount() const { return int(m_impl->controllers.size()); }
+int WindowInput::ControllerCount() const { return int(m_impl->controllers.size()); }
 
-RenderStatus Input::OpenUrl(const std::string& url) {
+RenderStatus WindowInput::OpenUrl(const std::string& url) {
     const bool control = std::any_of(url.begin(), url.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });

@@ -1,5 +1,5 @@
-// Image.cpp -- PNG decoding and writing through the stb image libraries.
-#include "platform/render/Image.h"
+// PixelImage.cpp -- PNG decoding and writing through the stb image libraries.
+#include "platform/render/PixelImage.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,7 +21,7 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-RenderResult<Image> DecodeImage(const std::uint8_t* bytes, std::size_t size,
+RenderResult<PixelImage> DecodeImage(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name) {
     if (bytes == nullptr || size == 0 || size > std::size_t(std::numeric_limits<int>::max())) {
         return RenderStatus::Fail(RenderError::BadFile,
@@ -42,7 +42,7 @@ RenderResult<Image> DecodeImage(const std::uint8_t* bytes, std::size_t size,
         return RenderStatus::Fail(RenderError::BadFile, "image '" + name + "' cannot be decoded: " +
                                                             stbi_failure_reason());
     }
-    Image image;
+    PixelImage image;
     image.width = w;
     image.height = h;
     image.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
@@ -50,7 +50,7 @@ RenderResult<Image> DecodeImage(const std::uint8_t* bytes, std::size_t size,
     return image;
 }
 
-RenderResult<Image> LoadImageFile(const std::string& path) {
+RenderResult<PixelImage> LoadImageFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes)) {
         return RenderStatus::Fail(RenderError::FileNotFound,
@@ -59,7 +59,7 @@ RenderResult<Image> LoadImageFile(const std::string& path) {
     return DecodeImage(bytes.data(), bytes.size(), path);
 }
 
-RenderStatus WritePng(const std::string& path, const Image& image) {
+RenderStatus WritePng(const std::string& path, const PixelImage& image) {
     if (!image.Valid()) {
         return RenderStatus::Fail(RenderError::InvalidArgument,
                                   "cannot write '" + path + "': the image is empty or malformed");

@@ -1,4 +1,4 @@
-// Input.h -- turns platform events into InputEvents and controls pointer, text input and URLs.
+// WindowInput.h -- turns platform events into InputEvents and controls pointer, text input and URLs.
 #pragma once
 
 #include <memory>
@@ -18,14 +18,14 @@ class Window;
 // Event pump and input controls, main thread only. Opens game controllers as they connect and
 // closes them as they go. Works with no window (events only; positions then use the coordinate
 // space set by SetCoordinateSpace), which is how it runs under tests.
-class Input {
+class WindowInput {
 public:
     // Starts the event and controller systems. `window` (optional, not owned, must outlive the
-    // Input) gives the pixel scale and the on-screen keyboard.
-    static RenderResult<std::unique_ptr<Input>> Create(Window* window = nullptr);
-    ~Input();
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
+    // WindowInput) gives the pixel scale and the on-screen keyboard.
+    static RenderResult<std::unique_ptr<WindowInput>> Create(Window* window = nullptr);
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
 
     // Appends every pending event, oldest first, to `events` (which it does not clear).
     void Poll(std::vector<InputEvent>& events);
@@ -59,7 +59,7 @@ public:
 
 private:
     struct Impl;
-    explicit Input(std::unique_ptr<Impl> impl);
+    explicit WindowInput(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
 

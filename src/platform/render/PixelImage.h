@@ -1,4 +1,4 @@
-// Image.h -- an RGBA8 image in memory, loaded from or written to PNG files.
+// PixelImage.h -- an RGBA8 image in memory, loaded from or written to PNG files.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 namespace ph {
 
 // Straight-alpha RGBA, 8 bits a channel, rows top first, no padding between rows.
-struct Image {
+struct PixelImage {
     int width = 0;                   // pixels
     int height = 0;                  // pixels
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
@@ -25,19 +25,20 @@ struct Image {
     }
 };
 
+
 // Largest width or height LoadImageFile accepts, so a hostile file cannot ask for gigabytes.
 inline constexpr int kMaxImageSidePx = 8192;
 
 // Decodes a PNG (or JPEG, TGA, BMP) file to RGBA8. Failures name the file: FileNotFound when it
 // cannot be opened, BadFile when it cannot be decoded or is larger than kMaxImageSidePx.
-RenderResult<Image> LoadImageFile(const std::string& path);
+RenderResult<PixelImage> LoadImageFile(const std::string& path);
 
 // Decodes an image held in memory; `name` is used in messages. Same limits as LoadImageFile.
-RenderResult<Image> DecodeImage(const std::uint8_t* bytes, std::size_t size,
+RenderResult<PixelImage> DecodeImage(const std::uint8_t* bytes, std::size_t size,
                                 const std::string& name);
 
 // Writes the image as an RGBA PNG, top row first. Fails with InvalidArgument for an invalid
 // image and FileNotFound when the file cannot be written.
-RenderStatus WritePng(const std::string& path, const Image& image);
+RenderStatus WritePng(const std::string& path, const PixelImage& image);
 
 }  // namespace ph

@@ -1,6 +1,6 @@
 // InputTests.cpp -- platform events become InputEvents with stable names and drawable-pixel
 // coordinates; runs with no window by pushing events into the queue.
-#include "platform/render/Input.h"
+#include "platform/render/WindowInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using test::PrintTo;
 class InputTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto input = Input::Create(nullptr);
+        auto input = WindowInput::Create(nullptr);
         ASSERT_TRUE(input.Ok()) << input.Status().message;
         m_input = std::move(input.Value());
         // A window of 640 x 360 points drawn at twice the density.
@@ -47,7 +47,7 @@ protected:
         return e;
     }
 
-    std::unique_ptr<Input> m_input;
+    std::unique_ptr<WindowInput> m_input;
 };
 
 struct KeyCase {
@@ -227,7 +227,7 @@ TEST_F(InputTest, ControllerEventsUseSdlControlNames) {
 
 TEST(InputUrls, MalformedAddressesAreRefusedBeforeReachingTheOpener) {
     for (const char* url : {"", "-help", "https://example.com/\nrm", "https://exa\tmple.com"}) {
-        RenderStatus s = Input::OpenUrl(url);
+        RenderStatus s = WindowInput::OpenUrl(url);
         EXPECT_EQ(s.code, RenderError::InvalidArgument) << url;
     }
 }

@@ -25,6 +25,8 @@ struct Mapping {
 void LayOut(GameObject& go, Canvas& canvas, Vec2 parentMin, Vec2 parentMax, const Mapping& parentMap,
             std::vector<UiElement>& out) {
     if (!go.activeInHierarchy()) return;
+    // A disabled canvas nested in this one hides its subtree (neither drawn nor hit).
+    if (auto* nested = go.GetComponent<Canvas>(); nested && nested != &canvas && !nested->enabled()) return;
     Vec2 size = parentMax - parentMin;
     Vec2 rmin = parentMin, rmax = parentMax, pivot = parentMin + size * 0.5f;
     if (auto* rt = go.GetComponent<RectTransform>()) {

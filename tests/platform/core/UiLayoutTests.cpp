@@ -80,6 +80,11 @@ TEST_F(UiLayoutTest, APressReachesTheTopmostPressableButtonOnly) {
     EXPECT_EQ(UiLayout::HitTest(all, {30, 40}), nullptr) << "a button that is not pressable";
     // A panel closed to scale 0 covers nothing.
     EXPECT_NE(UiLayout::HitTest(all, {640, 360}), engine->Find("Canvas/Closed")->GetComponent<Button>());
+    auto* nested = engine->Find("Canvas/Full")->AddComponent<Canvas>();
+    nested->SetEnabled(false);
+    all = UiLayout::Collect(*engine, {1280, 720});
+    EXPECT_EQ(UiLayout::HitTest(all, {640, 360}), nullptr) << "a disabled canvas inside another hides its subtree";
+    nested->SetEnabled(true);
     engine->Find("Canvas/Full")->SetActive(false);
     all = UiLayout::Collect(*engine, {1280, 720});
     EXPECT_EQ(UiLayout::HitTest(all, {640, 360}), nullptr) << "inactive elements are not laid out";

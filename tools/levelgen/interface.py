@@ -19,8 +19,8 @@ def hud(task_lists):
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),
-        ui("TaskBack", rect((0, 0), (520, 64), (290, 44)), image("#00000088", raycast=False), children=[
-            ui("TaskText", stretch(), text("", 26, "#FFFFFFFF", "MiddleLeft"))]),
+        ui("TaskBack", rect((0, 0), (500, 64), (270, 44)), image("#00000088", raycast=False), children=[
+            ui("TaskText", rect((0, 0), (-24, 0), (12, 0), (0, 0), anchor_max=(1, 1)), text("", 24, "#FFFFFFFF", "MiddleLeft"))]),
         label_button("PauseBtn", rect((1, 0), (110, 70), (-75, 50)), "II", SYS, "UIManager.PauseBtn",
                      color="#264653DD", size=34),
         ui("TeacherProjection", rect((0.5, 0), (360, 40), (0, 104)), image("#E6394699", raycast=False),
@@ -40,8 +40,9 @@ def task_list(name, texts):
     """One level's task entries (an image each), shown at the top left under the task line."""
     entries = []
     for i, t in enumerate(texts):
-        entries.append(ui(f"Task {i + 1}", rect((0, 0), (360, 40), (210, 104 + i * 46)), image("#2A9D8FDD"),
-                          children=[ui("Label", stretch(), text(f"{i + 1}. {t}", 20, "#FFFFFFFF", "MiddleLeft"))]))
+        entries.append(ui(f"Task {i + 1}", rect((0, 0), (460, 40), (250, 100 + i * 46)), image("#2A9D8FDD"),
+                          children=[ui("Label", rect((0, 0), (-20, 0), (10, 0), (0, 0), anchor_max=(1, 1)),
+                                       text(f"{i + 1}. {t}", 18, "#FFFFFFFF", "MiddleLeft"))]))
     return obj(name, active=False, components=[stretch()], children=entries)
 
 

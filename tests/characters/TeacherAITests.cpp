@@ -85,8 +85,8 @@ TEST_F(TeacherAITest, ThePatrolTurnsRoundAtBothEndsTargetingEachEndTwice) {
 TEST_F(TeacherAITest, ItWalksTheRouteOnTheMeshAndItsAccelerationIsTheTurnTimesItsSpeed) {
     TeacherAI& ai = Boot(R"("Distance": 1)");
     Find("Teacher")->SetRotation(ph::Quat(1, 0, 0, 0));  // facing -Z; the route runs along +X
-    Frames(1);
-    ASSERT_TRUE(ai.Agent.Get()->hasPath());
+    ASSERT_TRUE(RunUntil([&] { return ai.Agent.Get()->hasPath(); }, 0.5));
+    Frames(1);  // the tick after the path was found sets the acceleration
     const float expected = 90.0f * 0.2f;
     EXPECT_NEAR(ai.Agent.Get()->acceleration, expected, 0.25f * expected);
     EXPECT_TRUE(ai.IsInvoking("StartChasing"));

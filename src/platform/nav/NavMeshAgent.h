@@ -14,7 +14,8 @@ namespace ph {
 class NavigationSystem;
 
 // Moves its object over the navigation mesh of the active scene, in the frame's late phase
-// (after the ticks, so what a tick asks for is walked the same frame). The object's position is
+// (after the ticks; the crowd steps at the system's crowdStepSeconds and the object glides in
+// between, so at 60 frames a second it is shown about a frame behind its agent). The object's position is
 // the point on the mesh plus `baseOffset` up; it never leaves the mesh or crosses a wall, and
 // agents steer round one another. Setting the object's position by hand (placing a character)
 // teleports the agent there. Without a navigation system, or off every mesh, the agent stands:

@@ -23,6 +23,10 @@ constexpr float kMinReplanM = 0.05f;     // a destination moved less than this k
 constexpr float kReplanShare = 0.1f;     // ... or less than this share of the distance to it
 constexpr float kTurnMinSpeedMps = 0.05f;  // slower than this the heading is kept
 constexpr int kMaxGridCells = 4000;      // per side; the baker refuses more than 4096
+// Steering round other agents is sampled only while another agent is this many of the agent's
+// radii away or nearer (the crowd gathers neighbours within 8 radii): an agent alone in a room
+// walks its corridor without paying for velocity sampling, the largest part of a crowd update.
+constexpr float kAvoidRangeRadii = 10.0f;
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 
@@ -60,6 +64,10 @@ struct NavigationSystem::Impl {
         NavAgentParams applied;
         bool hasRequest = false;
         Vec3 requested{0.0f};  // the destination as asked for, before snapping
+        // Mesh points (feet) the object glides between: where it was shown at the last crowd
+        // step, the step's position, and where it is shown now; the step's velocity.
+        Vec3 from{0.0f}, to{0.0f}, shown{0.0f};
+        Vec3 velocity{0.0f};
     };
     struct Prepared {
         const Scene* scene = nullptr;
@@ -77,6 +85,9 @@ struct NavigationSystem::Impl {
     std::vector<Island> islands;
     std::vector<Record> records;
     std::vector<int> freeRecords;
+    float pending = 0;     // game time not yet stepped by the crowds
+    float sinceStep = 0;   // game time shown since the last crowd step
+    float stepLength = 0;  // game time the last crowd step covered
 
     Record* Find(const NavMeshAgent& a) {
         if (a.m_slot < 0 || std::size_t(a.m_slot) >= records.size()) return nullptr;
@@ -89,8 +100,12 @@ struct NavigationSystem::Impl {
     // Island whose mesh lies nearest to p within the search box; -1 when none.
     int IslandAt(const Vec3& p, Vec3* snapped = nullptr) const;
     NavAgentParams ParamsOf(const NavMeshAgent& a) const;
+    // Whether another agent on the same island is near enough to steer round.
+    bool Crowded(const Record& r, float radiusM) const;
     void Leave(Record& r);
     bool Place(Record& r, const NavMeshAgent& a, const Vec3& objectPosition);
+    // Shows the agent exactly where its crowd has it, halted (after a placement).
+    void Settle(Record& r);
     void Turn(GameObject& go, const Vec3& velocity, float maxDegrees);
 };
 
@@ -156,6 +171,16 @@ NavAgentParams NavigationSystem::Impl::ParamsOf(const NavMeshAgent& a) const {
     return p;
 }
 
+bool NavigationSystem::Impl::Crowded(const Record& r, float radiusM) const {
+    const float range = kAvoidRangeRadii * radiusM;
+    for (const Record& o : records) {
+        if (&o == &r || !o.used || o.island != r.island) continue;
+        const Vec3 d = o.written - r.written;
+        if (d.x * d.x + d.z * d.z < range * range) return true;
+    }
+    return false;
+}
+
 void NavigationSystem::Impl::Leave(Record& r) {
     if (r.island >= 0 && std::size_t(r.island) < islands.size())
         islands[std::size_t(r.island)].crowd.RemoveAgent(r.id);
@@ -173,6 +198,7 @@ bool NavigationSystem::Impl::Place(Record& r, const NavMeshAgent& a, const Vec3&
     if (island == r.island) {
         if (!crowd.Warp(r.id, feet)) return false;
         r.hasRequest = false;
+        Settle(r);
         return true;
     }
     const NavAgentParams params = ParamsOf(a);
@@ -182,7 +208,15 @@ bool NavigationSystem::Impl::Place(Record& r, const NavMeshAgent& a, const Vec3&
     r.island = island;
     r.id = *id;
     r.applied = params;
+    Settle(r);
     return true;
+}
+
+void NavigationSystem::Impl::Settle(Record& r) {
+    auto st = islands[std::size_t(r.island)].crowd.GetState(r.id, false);
+    if (!st) return;
+    r.from = r.to = r.shown = st->positionM;
+    r.velocity = Vec3(0.0f);
 }
 
 void NavigationSystem::Impl::Turn(GameObject& go, const Vec3& velocity, float maxDegrees) {
@@ -366,8 +400,7 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, const Vec3& position) {
     GameObject* go = agent.gameObject();
     if (!r || !go || !Finite(position)) return false;
     if (!m_impl->Place(*r, agent, position + kUp * agent.baseOffset)) return false;
-    auto st = m_impl->islands[std::size_t(r->island)].crowd.GetState(r->id, false);
-    go->SetPosition(st->positionM + kUp * agent.baseOffset);
+    go->SetPosition(r->shown + kUp * agent.baseOffset);
     r->written = go->Position();
     return true;
 }
@@ -407,7 +440,8 @@ void NavigationSystem::LateUpdate(float dt) {
             }
         }
         if (r.island < 0) continue;
-        const NavAgentParams p = m.ParamsOf(*a);
+        NavAgentParams p = m.ParamsOf(*a);
+        if (!m.Crowded(r, p.radiusM)) p.avoidance = NavAvoidance::None;
         const NavAgentParams& q = r.applied;
         if (p.radiusM != q.radiusM || p.heightM != q.heightM || p.maxSpeedMps != q.maxSpeedMps ||
             p.maxAccelerationMps2 != q.maxAccelerationMps2 || p.stoppingDistanceM != q.stoppingDistanceM ||
@@ -415,21 +449,38 @@ void NavigationSystem::LateUpdate(float dt) {
             if (m.islands[std::size_t(r.island)].crowd.SetParams(r.id, p)) r.applied = p;
         }
     }
-    for (Impl::Island& island : m.islands)
-        if (island.crowd.AgentCount() > 0) island.crowd.Update(dt);
+    // Advance the crowds once enough game time has gathered; each agent then glides from where
+    // it is shown to the step's position over the following frames.
+    m.pending += dt;
+    if (m.pending > 0 && m.pending + 1e-6f >= m.settings.crowdStepSeconds) {
+        for (Impl::Island& island : m.islands)
+            if (island.crowd.AgentCount() > 0) island.crowd.Update(m.pending);
+        for (Impl::Record& r : m.records) {
+            if (!r.used || r.island < 0) continue;
+            auto st = m.islands[std::size_t(r.island)].crowd.GetState(r.id, false);
+            if (!st) continue;
+            r.from = r.shown;
+            r.to = st->positionM;
+            r.velocity = st->velocityMps;
+        }
+        m.stepLength = m.pending;
+        m.pending = 0;
+        m.sinceStep = 0;
+    }
+    m.sinceStep += dt;
+    const float t = m.stepLength > 0 ? std::min(1.0f, m.sinceStep / m.stepLength) : 1.0f;
     for (Impl::Record& r : m.records) {
         if (!r.used || r.island < 0) continue;
         NavMeshAgent* a = r.agent.Get();
         GameObject* go = a ? a->gameObject() : nullptr;
         if (!go) continue;
-        auto st = m.islands[std::size_t(r.island)].crowd.GetState(r.id, false);
-        if (!st) continue;
-        const Vec3 target = st->positionM + kUp * a->baseOffset;
+        r.shown = r.from + (r.to - r.from) * t;
+        const Vec3 target = r.shown + kUp * a->baseOffset;
         if (glm::length(target - r.written) > 1e-5f) {
             go->SetPosition(target);
-            r.written = go->Position();
+            r.written = go->Parent() ? go->Position() : target;
         }
-        if (a->updateRotation) m.Turn(*go, st->velocityMps, a->angularSpeed * dt);
+        if (a->updateRotation) m.Turn(*go, r.velocity, a->angularSpeed * dt);
     }
 }
 

@@ -29,6 +29,10 @@ struct NavigationSettings {
     // Empty: "<content folder>/.navcache" of the running engine.
     std::filesystem::path cacheFolder;
     bool useCache = true;  // false: bake every time, store nothing
+    // The crowds advance at most this often (seconds of game time); in between, objects glide
+    // from where they were shown toward the last step's positions, so at 60 frames a second
+    // they are shown about one frame behind. Halves the cost of walking agents. 0: every frame.
+    float crowdStepSeconds = 1.0f / 30.0f;
 };
 
 // The baked mesh of one island of a scene, with the bounds of its geometry.
@@ -42,7 +46,8 @@ struct NavSceneMesh {
 // prepared (on the loader thread for background loads), reusing the cached bake of unchanged
 // geometry; a scene with no walkable geometry gets none. In the late phase of each frame it
 // teleports agents whose objects were placed by hand, applies their fields, advances every
-// island's crowd and writes the agents' positions and headings back to their objects.
+// island's crowd (see crowdStepSeconds) and writes the agents' positions and headings back to
+// their objects.
 // Everything but PrepareScene runs on the main thread.
 class NavigationSystem : public EngineSystem {
 public:

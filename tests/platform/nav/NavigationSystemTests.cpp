@@ -313,6 +313,30 @@ TEST_F(NavigationSystemTest, StoppedOrZeroSpeedAgentsHoldTheirPlaceAndTwoWalkers
     EXPECT_TRUE(RunUntil([&] { return Flat(Agent("Held")->gameObject()->Position(), {4, 0, 1}) < 0.3f; }, 5));
 }
 
+TEST_F(NavigationSystemTest, BetweenCrowdStepsObjectsGlideSoTheyMoveEveryFrameWithoutJumps) {
+    for (float step : {0.0f, 1.0f / 30, 1.0f / 20}) {
+        SCOPED_TRACE(step);
+        NavigationSettings settings;
+        settings.crowdStepSeconds = step;
+        auto objects = Level();
+        objects.push_back(Character("Walker", {7, 0, 1}, R"("speed": 2, "acceleration": 100)"));
+        Boot(objects, settings);
+        NavMeshAgent* a = Agent("Walker");
+        a->SetDestination({11.5f, 0, 1});
+        RunUntil([] { return false; }, 0.5f);  // up to speed
+        float least = 1, most = 0;
+        glm::vec3 last = a->gameObject()->Position();
+        RunUntil([] { return false; }, 0.5f, [&] {
+            const float moved = Flat(a->gameObject()->Position(), last);
+            last = a->gameObject()->Position();
+            least = std::min(least, moved);
+            most = std::max(most, moved);
+        });
+        EXPECT_GT(least, 0.5f * 2.0f / 60) << "moved every frame";
+        EXPECT_LT(most, 1.5f * 2.0f / 60) << "without jumps";
+    }
+}
+
 TEST_F(NavigationSystemTest, WithoutAMeshOrASystemAnAgentStandsAndReportsNothing) {
     Boot({Character("Walker", {1, 0, 1})});  // no geometry at all
     NavMeshAgent* a = Agent("Walker");

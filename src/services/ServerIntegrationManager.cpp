@@ -153,15 +153,18 @@ std::optional<T> ServerIntegrationManager::_download_serialized_json_data(const 
                 why + "); every ad placement is off for this run");
         }
     }
-    T record{};
-    if (text.empty()) {
-        if (!failed) {
-            ph::Log::Warning(
-                "ServerIntegrationManager: the remote ad configuration is empty; "
-                "every ad placement is off for this run");
-        }
-        return record;
+    if (text.empty() && !failed) {
+        ph::Log::Warning(
+            "ServerIntegrationManager: the remote ad configuration is empty; "
+            "every ad placement is off for this run");
     }
+    return _read_serialized_json_data<T>(text);
+}
+
+template <class T>
+std::optional<T> ServerIntegrationManager::_read_serialized_json_data(std::string_view text) {
+    T record{};
+    if (text.empty()) return record;
     ph::RecordReadResult read = ph::RecordFromJson(record, text);
     if (read.status != ph::RecordReadResult::Status::Loaded) {
         const std::string why = read.status == ph::RecordReadResult::Status::NoRecord
@@ -177,6 +180,8 @@ std::optional<T> ServerIntegrationManager::_download_serialized_json_data(const 
 
 template std::optional<ServerIntegrationManager::ServerDataAds>
 ServerIntegrationManager::_download_serialized_json_data(const std::string& url);
+template std::optional<ServerIntegrationManager::ServerDataAds>
+ServerIntegrationManager::_read_serialized_json_data(std::string_view text);
 
 void ServerIntegrationManager::Apply(const ServerDataAds& r, MonetizationData& d) {
     for (const Row& row : kRows) {

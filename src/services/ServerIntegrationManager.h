@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "services/MonetizationData.h"
@@ -70,6 +71,10 @@ public:
     // download fails or the text is empty; nullopt when the text cannot be read as a T.
     template <class T>
     static std::optional<T> _download_serialized_json_data(const std::string& url);
+    // The document-to-record step of the download: the empty text is a record with every value
+    // absent; nullopt (logged) when the text cannot be read as a T. No network involved.
+    template <class T>
+    static std::optional<T> _read_serialized_json_data(std::string_view text);
 
     // Writes every mapped value of r into d (ExitPanelBB is not applied).
     static void Apply(const ServerDataAds& r, MonetizationData& d);

@@ -1,0 +1,162 @@
+// StoreFaultTests.cpp -- saving the progress record on a full disk and into a read-only
+// preference file: a clear log line, the game goes on, the last good record stays readable.
+//
+// The faults are real: a small tmpfs filled to the last byte (in a mount namespace of this
+// test process only), and a store file marked immutable (chattr +i, which stops root too).
+// Where the machine allows neither, the test is skipped with the reason.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "GameFixture.h"
+#include "platform/prefs/JsonRecord.h"
+#include "platform/prefs/Prefs.h"
+#include "shell/PersistentDataManager.h"
+
+namespace test {
+namespace {
+
+// What a separate connection reads from the store file: the record's coins, or -1.
+int StoredCoins(const std::string& path) {
+    ph::Prefs prefs(path);
+    GameData g;
+    auto text = prefs.GetString("GameData");
+    if (!text || ph::RecordFromJson(g, *text).status != ph::RecordReadResult::Status::Loaded)
+        return -1;
+    return g.Coins;
+}
+
+class StoreFaultTest : public GameFixture {
+protected:
+    void TearDown() override {
+        engine.reset();
+        if (!m_immutable.empty()) SetImmutable(m_immutable, false);
+        if (!m_mount.empty()) ::umount2(m_mount.c_str(), MNT_DETACH);
+        GameFixture::TearDown();
+    }
+
+    PersistentDataManager& Manager() { return *PersistentDataManager::instance.Get(); }
+    GameData& Record() { return *Manager().gameData; }
+    std::string Folder() const { return std::filesystem::path(PrefsPath()).parent_path().string(); }
+
+    // Puts a tmpfs of `bytes` over the store's folder, visible to this process only. Empty on
+    // success, else why not.
+    std::string MountSmallDisk(size_t bytes) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("private mounts: ") + std::strerror(errno);
+        std::string options = "size=" + std::to_string(bytes);
+        if (::mount("tmpfs", Folder().c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return std::string("tmpfs: ") + std::strerror(errno);
+        m_mount = Folder();
+        return {};
+    }
+
+    // Writes a file until the disk says it is full; true when it did.
+    bool FillDisk() {
+        std::string filler = Folder() + "/filler";
+        int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        std::string block(4096, 'x');
+        bool full = false;
+        for (int i = 0; i < 1 << 20 && !full; ++i) {
+            if (::write(fd, block.data(), block.size()) < 0) full = errno == ENOSPC;
+        }
+        for (int i = 0; i < 4096 && full; ++i)  // the last partial block
+            if (::write(fd, "x", 1) < 0) break;
+        ::close(fd);
+        return full;
+    }
+    void FreeDisk() { std::filesystem::remove(Folder() + "/filler"); }
+
+    // chattr +i / -i through the ioctl. Empty on success, else why not.
+    std::string SetImmutable(const std::string& path, bool on) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return std::string("open: ") + std::strerror(errno);
+        int flags = 0;
+        std::string why;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+            why = std::string("file flags: ") + std::strerror(errno);
+        } else {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+                why = std::string("immutable flag: ") + std::strerror(errno);
+        }
+        ::close(fd);
+        if (why.empty()) m_immutable = on ? path : std::string();
+        return why;
+    }
+
+    // Boots, stores a first record with 11 coins and checks it is there.
+    void SaveGoodRecord() {
+        Boot();
+        Frames(1);
+        Record().Coins = 11;
+        Manager().SaveData();
+        ASSERT_TRUE(Logged("GameData Saved In PlayerPrefs: "));
+        ASSERT_EQ(StoredCoins(PrefsPath()), 11);
+        ClearLog();
+    }
+
+    std::string m_mount;
+    std::string m_immutable;
+};
+
+TEST_F(StoreFaultTest, ASaveOnAFullDiskIsLoggedTheGameGoesOnAndTheLastRecordStays) {
+    if (std::string why = MountSmallDisk(256 * 1024); !why.empty())
+        GTEST_SKIP() << "no private small filesystem here (" << why << ")";
+    SaveGoodRecord();
+    ASSERT_TRUE(FillDisk());
+
+    Record().Coins = 22;
+    Record().PlayerName = std::string(16 * 1024, 'n');  // needs fresh pages in the log
+    Manager().SaveData();
+    EXPECT_TRUE(Logged("preferences: saving 'GameData' failed (database or disk is full); "
+                       "the last saved value is kept"));
+    EXPECT_FALSE(Logged("GameData Saved In PlayerPrefs: "));
+    EXPECT_TRUE(RunToScene("MainMenu", 12)) << "the game stopped after the failed save";
+    EXPECT_EQ(StoredCoins(PrefsPath()), 11);
+
+    // Once there is room again the next save goes through.
+    FreeDisk();
+    ClearLog();
+    Manager().SaveData();
+    EXPECT_TRUE(Logged("GameData Saved In PlayerPrefs: "));
+    EXPECT_EQ(StoredCoins(PrefsPath()), 22);
+}
+
+TEST_F(StoreFaultTest, AReadOnlyStoreIsReadSavesAreRefusedWithALineAndTheRecordStays) {
+    SaveGoodRecord();
+    Shutdown();
+    if (std::string why = SetImmutable(PrefsPath(), true); !why.empty())
+        GTEST_SKIP() << "cannot make the store read-only here (" << why << ")";
+
+    Boot();
+    Frames(1);
+    EXPECT_TRUE(Logged("is read-only; progress cannot be saved"));
+    EXPECT_TRUE(Logged("GameData Loaded From PlayerPrefs"));
+    EXPECT_EQ(Record().Coins, 11) << "the last good record was not read";
+
+    Record().Coins = 22;
+    Manager().SaveData();
+    EXPECT_TRUE(Logged("preferences: saving 'GameData' failed"));
+    EXPECT_FALSE(Logged("GameData Saved In PlayerPrefs: "));
+    EXPECT_TRUE(RunToScene("MainMenu", 12)) << "the game stopped after the refused save";
+    engine->RequestQuit();  // the quit hook's save is refused the same way
+    Frames(1);
+    EXPECT_TRUE(engine->HasQuit());
+    Shutdown();
+    SetImmutable(PrefsPath(), false);
+    EXPECT_EQ(StoredCoins(PrefsPath()), 11);
+}
+
+}  // namespace
+}  // namespace test

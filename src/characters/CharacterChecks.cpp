@@ -15,6 +15,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -47,9 +51,27 @@ const std::vector<AnimatorNeeds>& Needs() {
     return table;
 }
 
+// A character walks with its own agent; a solid collider it carries without a rigid body
+// would be baked into the navigation mesh as a wall where it starts.
+void CheckWalker(const ph::GameObject& go, const char* name, std::vector<ph::ContentError>& out) {
+    if (!go.GetComponent<ph::NavMeshAgent>())
+        out.push_back({"", go.Path(), "", std::string(name) + " has no NavMeshAgent on its object; it will stand", true});
+    if (go.GetComponent<ph::Rigidbody>()) return;
+    for (const auto& c : go.Components()) {
+        const auto* col = dynamic_cast<const ph::Collider*>(c.get());
+        if (col && !col->isTrigger && !dynamic_cast<const ph::CharacterController*>(col)) {
+            out.push_back({"", go.Path(), "", std::string(name) +
+                           " carries a solid collider but no Rigidbody: the collider is baked into the navigation mesh "
+                           "as an obstacle where the character starts (add a kinematic Rigidbody)", true});
+            return;
+        }
+    }
+}
+
 void CheckAnimatorNeeds(const ph::GameObject& go, std::vector<ph::ContentError>& out) {
     for (const AnimatorNeeds& need : Needs()) {
         if (!go.GetComponent(need.type())) continue;
+        CheckWalker(go, need.name, out);
         const auto* anim = go.GetComponent<ph::Animator>();
         if (!anim) {
             out.push_back({"", go.Path(), "", std::string(need.name) + " has no Animator on its object; it will not be animated", true});

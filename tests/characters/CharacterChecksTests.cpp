@@ -39,7 +39,7 @@ TEST_F(CharacterChecksTest, AControllerSettingAnUndeclaredParameterFailsTheLoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool loaded = false;
-        auto errors = Check({R"({"name": "Teacher", "components": [)" + c.components + "]}"}, loaded);
+        auto errors = Check({R"({"name": "Teacher", "components": [{"type": "NavMeshAgent"}, )" + c.components + "]}"}, loaded);
         const bool expectError = *c.message != 0;
         EXPECT_EQ(loaded, !expectError);
         ASSERT_EQ(errors.size(), expectError ? 1u : 0u);
@@ -50,12 +50,43 @@ TEST_F(CharacterChecksTest, AControllerSettingAnUndeclaredParameterFailsTheLoad)
     }
 }
 
+TEST_F(CharacterChecksTest, ACharacterWithoutAnAgentOrWithASolidColliderAndNoRigidBodyIsReported) {
+    struct Case {
+        const char* what;
+        const char* parts;
+        std::vector<std::string> warnings;
+    };
+    const std::string noAgent = "EnemyAI has no NavMeshAgent on its object; it will stand";
+    const std::string baked = "EnemyAI carries a solid collider but no Rigidbody: the collider is baked into the "
+                              "navigation mesh as an obstacle where the character starts (add a kinematic Rigidbody)";
+    const Case cases[] = {
+        {"no agent", "", {noAgent}},
+        {"an agent and a solid capsule", R"({"type": "NavMeshAgent"}, {"type": "CapsuleCollider"},)", {baked}},
+        {"an agent, a capsule and a rigid body", R"({"type": "NavMeshAgent"}, {"type": "CapsuleCollider"}, {"type": "Rigidbody"},)", {}},
+        {"an agent and a catch trigger", R"({"type": "NavMeshAgent"}, {"type": "SphereCollider", "isTrigger": true},)", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool loaded = false;
+        auto errors = Check({std::string(R"({"name": "Teacher", "components": [)") + c.parts +
+                             R"({"type": "Animator", "triggers": ["Walk", "Run", "Call", "Caught"]}, {"type": "EnemyAI"}]})"},
+                            loaded);
+        EXPECT_TRUE(loaded);
+        std::vector<std::string> messages;
+        for (const auto& e : errors) {
+            EXPECT_TRUE(e.warning);
+            messages.push_back(e.message);
+        }
+        EXPECT_EQ(messages, c.warnings);
+    }
+}
+
 TEST_F(CharacterChecksTest, RoutePointsOffTheMeshOrOutOfReachAreReportedAndTheSceneStillLoads) {
     std::vector<std::string> objects = ph::navscene::Level();
     objects.push_back(R"({"name": "Route", "children": [)" + Point("P0", kP0) + ", " + Point("Far", {50, 0, 3}) +
                       ", " + Point("Island", kOnIsland) + ", " + Point("InTheWall", {6, 0, 1}) + ", " +
                       Point("B", kInRoomB) + "]}");
-    objects.push_back(R"({"name": "Student", "components": [{"type": "Animator", "triggers": ["Walk", "Idle"]},
+    objects.push_back(R"({"name": "Student", "components": [{"type": "NavMeshAgent"}, {"type": "Animator", "triggers": ["Walk", "Idle"]},
         {"type": "ChildrenAI", "_wayPoints": {"childrenOf": "Route"}}]})");
     bool loaded = false;
     auto errors = Check(objects, loaded);

@@ -47,7 +47,8 @@ const Route kRoutes[] = {
 
 std::string Refs(const Route& r) {
     std::string s = "[";
-    for (size_t i = 0; i < r.rooms.size(); ++i) s += (i ? ", " : "") + std::string("\"Routes/") + r.name + "/P" + std::to_string(i) + "\"";
+    for (size_t i = 0; i < r.rooms.size(); ++i)
+        s += (i ? ", " : "") + std::string("\"Routes/") + r.name + "/P" + std::to_string(i) + "\"";
     return s + "]";
 }
 
@@ -58,17 +59,22 @@ std::string Scene() {
         const Route& r = kRoutes[k];
         routes += (k ? ", " : "") + std::string(R"({"name": ")") + r.name + R"(", "children": [)";
         for (size_t i = 0; i < r.rooms.size(); ++i)
-            routes += (i ? ", " : "") + Point("P" + std::to_string(i), RoomCentre(r.rooms[i].first, r.rooms[i].second) + r.offset);
+            routes +=
+                (i ? ", " : "") + Point("P" + std::to_string(i),
+                                        RoomCentre(r.rooms[i].first, r.rooms[i].second) + r.offset);
         routes += "]}";
     }
     o.push_back(routes + "]}");
     o.push_back(R"({"name": "Manager", "components": [{"type": "GameManager"}]})");
     o.push_back(R"({"name": "Player", "tag": "Player", "position": [500, 0, 0]})");
-    o.push_back(R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
+    o.push_back(
+        R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
         "Player": "Player", "Modes": [{"Levels": [{}]}]}]})");
-    const std::string anim = R"({"type": "Animator", "triggers": ["Walk", "Run", "Idle", "Call", "Caught"],
+    const std::string anim =
+        R"({"type": "Animator", "triggers": ["Walk", "Run", "Idle", "Call", "Caught"],
         "body": "./Body", "leftArm": "./Body/ArmL", "rightArm": "./Body/ArmR", "leftLeg": "./LegL", "rightLeg": "./LegR"})";
-    const std::string rig = R"("children": [{"name": "Body", "position": [0, 0.95, 0], "children": [{"name": "ArmL"}, {"name": "ArmR"}]},
+    const std::string rig =
+        R"("children": [{"name": "Body", "position": [0, 0.95, 0], "children": [{"name": "ArmL"}, {"name": "ArmR"}]},
         {"name": "LegL", "position": [-0.12, 0.95, 0]}, {"name": "LegR", "position": [0.12, 0.95, 0]}])";
     for (size_t k = 0; k < std::size(kRoutes); ++k) {
         const Route& r = kRoutes[k];
@@ -77,9 +83,10 @@ std::string Scene() {
         std::string ai = teacher ? R"({"type": "EnemyAI", "WayPoints": )" + Refs(r) + "}"
                                  : R"({"type": "ChildrenAI", "_wayPoints": )" + Refs(r) + "}";
         o.push_back("{\"name\": \"" + r.name + "\", \"position\": " + ph::bench::Vec(start) +
-                    R"(, "components": [{"type": "NavMeshAgent", "speed": )" + (teacher ? "1.4" : "1.1") +
-                    R"(, "stoppingDistance": 0.2}, )" + (teacher ? R"({"type": "Rigidbody"}, )" : "") + anim + ", " + ai +
-                    "], " + rig + "}");
+                    R"(, "components": [{"type": "NavMeshAgent", "speed": )" +
+                    (teacher ? "1.4" : "1.1") + R"(, "stoppingDistance": 0.2}, )" +
+                    (teacher ? R"({"type": "Rigidbody"}, )" : "") + anim + ", " + ai + "], " + rig +
+                    "}");
     }
     return ph::bench::SceneText(o);
 }
@@ -92,7 +99,8 @@ struct Level {
     explicit Level(bool animate) {
         ph::Log::SetStdout(false);
         RegisterGameTypes();
-        dir = std::filesystem::temp_directory_path() / ("ph-charframe-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("ph-charframe-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "assets");
         std::ofstream(dir / "game.json") << R"({"firstScene": "House"})";
@@ -134,10 +142,16 @@ void Run(benchmark::State& state, bool animate) {
 // Goal: <= 20 us per frame for the 8 characters' decisions (their ticks and repeating calls)
 // and the navigation update that moves them.
 void BM_CharactersFrame8(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_CharactersFrame8)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CharactersFrame8)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same frame with the 8 rigs posed as well (no goal of its own).
 void BM_CharactersFrame8Animated(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_CharactersFrame8Animated)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CharactersFrame8Animated)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -26,7 +26,8 @@ std::unique_ptr<Scene> LoadHouse(int environments) {
     Log::SetStdout(false);
     static Content content("/nonexistent");
     std::vector<std::string> objects;
-    for (int i = 0; i < environments; ++i) objects.push_back(bench::HouseObject("Env" + std::to_string(i), {100.0f * i, 0, 0}));
+    for (int i = 0; i < environments; ++i)
+        objects.push_back(bench::HouseObject("Env" + std::to_string(i), {100.0f * i, 0, 0}));
     std::vector<ContentError> errors;
     return content.LoadSceneText(bench::SceneText(objects), "scenes/House.json", errors);
 }
@@ -51,13 +52,19 @@ void BM_NavBakeHouseScene(benchmark::State& state) {
     }
     state.counters["islands"] = double(meshes);
 }
-BENCHMARK(BM_NavBakeHouseScene)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NavBakeHouseScene)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same scene unchanged, from the cache: no bake at all.
 void BM_NavLoadHouseSceneFromCache(benchmark::State& state) {
     auto scene = LoadHouse(int(state.range(0)));
     if (!scene) return state.SkipWithError("scene failed to load");
-    const auto folder = std::filesystem::temp_directory_path() / ("ph-navsys-bench-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ph-navsys-bench-" + std::to_string(::getpid()));
     NavigationSettings s;
     NavigationSystem::BakeScene(*scene, s, folder);
     for (auto _ : state) {
@@ -66,7 +73,12 @@ void BM_NavLoadHouseSceneFromCache(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_NavLoadHouseSceneFromCache)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NavLoadHouseSceneFromCache)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Goal: <= 50 us for a path from a corner room to the opposite one.
 void BM_NavScenePathAcrossHouse(benchmark::State& state) {
@@ -84,7 +96,10 @@ void BM_NavScenePathAcrossHouse(benchmark::State& state) {
     state.counters["lengthM"] = check.lengthM;
     state.counters["corridor"] = double(check.corridor.size());
 }
-BENCHMARK(BM_NavScenePathAcrossHouse)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NavScenePathAcrossHouse)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ph

@@ -55,14 +55,20 @@ const std::vector<AnimatorNeeds>& Needs() {
 // would be baked into the navigation mesh as a wall where it starts.
 void CheckWalker(const ph::GameObject& go, const char* name, std::vector<ph::ContentError>& out) {
     if (!go.GetComponent<ph::NavMeshAgent>())
-        out.push_back({"", go.Path(), "", std::string(name) + " has no NavMeshAgent on its object; it will stand", true});
+        out.push_back({"", go.Path(), "",
+                       std::string(name) + " has no NavMeshAgent on its object; it will stand",
+                       true});
     if (go.GetComponent<ph::Rigidbody>()) return;
     for (const auto& c : go.Components()) {
         const auto* col = dynamic_cast<const ph::Collider*>(c.get());
         if (col && !col->isTrigger && !dynamic_cast<const ph::CharacterController*>(col)) {
-            out.push_back({"", go.Path(), "", std::string(name) +
-                           " carries a solid collider but no Rigidbody: the collider is baked into the navigation mesh "
-                           "as an obstacle where the character starts (add a kinematic Rigidbody)", true});
+            out.push_back(
+                {"", go.Path(), "",
+                 std::string(name) +
+                     " carries a solid collider but no Rigidbody: the collider is baked into the "
+                     "navigation mesh "
+                     "as an obstacle where the character starts (add a kinematic Rigidbody)",
+                 true});
             return;
         }
     }
@@ -74,12 +80,18 @@ void CheckAnimatorNeeds(const ph::GameObject& go, std::vector<ph::ContentError>&
         CheckWalker(go, need.name, out);
         const auto* anim = go.GetComponent<ph::Animator>();
         if (!anim) {
-            out.push_back({"", go.Path(), "", std::string(need.name) + " has no Animator on its object; it will not be animated", true});
+            out.push_back(
+                {"", go.Path(), "",
+                 std::string(need.name) + " has no Animator on its object; it will not be animated",
+                 true});
             continue;
         }
-        const auto missing = [&](const std::vector<std::string>& declared, const std::string& p, const char* kind) {
+        const auto missing = [&](const std::vector<std::string>& declared, const std::string& p,
+                                 const char* kind) {
             if (std::find(declared.begin(), declared.end(), p) == declared.end())
-                out.push_back({"", go.Path(), kind, std::string(need.name) + " sets the unknown " + kind + " parameter '" + p + "'"});
+                out.push_back({"", go.Path(), kind,
+                               std::string(need.name) + " sets the unknown " + kind +
+                                   " parameter '" + p + "'"});
         };
         for (const std::string& b : need.bools) missing(anim->bools, b, "bools");
         for (const std::string& t : need.triggers) missing(anim->triggers, t, "triggers");
@@ -96,18 +108,22 @@ struct RouteRef {
 std::vector<RouteRef> Routes(const ph::Scene& scene) {
     std::vector<RouteRef> out;
     EachObject(scene, [&](const ph::GameObject& go) {
-        if (auto* e = go.GetComponent<EnemyAI>()) out.push_back({&e->WayPoints, go.Path(), "EnemyAI.WayPoints"});
-        if (auto* t = go.GetComponent<TeacherAI>()) out.push_back({&t->_wayPoints, go.Path(), "TeacherAI._wayPoints"});
+        if (auto* e = go.GetComponent<EnemyAI>())
+            out.push_back({&e->WayPoints, go.Path(), "EnemyAI.WayPoints"});
+        if (auto* t = go.GetComponent<TeacherAI>())
+            out.push_back({&t->_wayPoints, go.Path(), "TeacherAI._wayPoints"});
         if (auto* c = go.GetComponent<ChildrenAI>()) {
             out.push_back({&c->_wayPoints, go.Path(), "ChildrenAI._wayPoints"});
             out.push_back({&c->_waypoints, go.Path(), "ChildrenAI._waypoints"});
         }
-        if (auto* p = go.GetComponent<mypatrol>()) out.push_back({&p->_waypoints, go.Path(), "mypatrol._waypoints"});
+        if (auto* p = go.GetComponent<mypatrol>())
+            out.push_back({&p->_waypoints, go.Path(), "mypatrol._waypoints"});
         if (auto* g = go.GetComponent<GamePlayHandler>()) {
             for (size_t m = 0; m < g->Modes.size(); ++m)
                 for (size_t l = 0; l < g->Modes[m].Levels.size(); ++l)
                     out.push_back({&g->Modes[m].Levels[l].TeacherPos, go.Path(),
-                                   "Modes." + std::to_string(m) + ".Levels." + std::to_string(l) + ".TeacherPos"});
+                                   "Modes." + std::to_string(m) + ".Levels." + std::to_string(l) +
+                                       ".TeacherPos"});
         }
     });
     return out;
@@ -126,7 +142,8 @@ int MeshAt(const std::vector<ph::NavSceneMesh>& meshes, const ph::Vec3& p, ph::V
     return best;
 }
 
-void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const RouteRef& r, std::vector<ph::ContentError>& out) {
+void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const RouteRef& r,
+                std::vector<ph::ContentError>& out) {
     const auto warn = [&](size_t i, const ph::GameObject& p, const std::string& what) {
         out.push_back({"", r.objectPath, r.field,
                        "route point " + std::to_string(i) + " (" + p.Path() + ") " + what, true});
@@ -147,9 +164,11 @@ void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const RouteRef& r, std::v
             firstMesh = mesh;
             continue;
         }
-        const ph::NavPath path = mesh == firstMesh ? meshes[size_t(mesh)].mesh.FindPath(first->Position(), p->Position())
-                                                   : ph::NavPath{};
-        if (path.status != ph::NavPathStatus::Complete) warn(i, *p, "cannot be reached from the route's first point on the navigation mesh");
+        const ph::NavPath path =
+            mesh == firstMesh ? meshes[size_t(mesh)].mesh.FindPath(first->Position(), p->Position())
+                              : ph::NavPath{};
+        if (path.status != ph::NavPathStatus::Complete)
+            warn(i, *p, "cannot be reached from the route's first point on the navigation mesh");
     }
 }
 
@@ -170,8 +189,10 @@ void AddCharacterRouteChecks(ph::Content& content) {
         for (const RouteRef& r : routes) any = any || !r.route->empty();
         if (!any) return;
         const ph::NavigationSettings settings = GameNavigationSettings();
-        std::vector<ph::NavSceneMesh> meshes = ph::NavigationSystem::BakeScene(scene, settings, settings.useCache ? cache : std::filesystem::path());
-        for (ph::NavSceneMesh& m : meshes) m.mesh.SetSearchHalfExtents(settings.crowd.searchHalfExtentsM);
+        std::vector<ph::NavSceneMesh> meshes = ph::NavigationSystem::BakeScene(
+            scene, settings, settings.useCache ? cache : std::filesystem::path());
+        for (ph::NavSceneMesh& m : meshes)
+            m.mesh.SetSearchHalfExtents(settings.crowd.searchHalfExtentsM);
         for (const RouteRef& r : routes) CheckRoute(meshes, r, out);
     });
 }

@@ -4,8 +4,8 @@
 #include "platform/core/Log.h"
 
 std::span<const std::string_view> EnumNamesOf(ChildrenAI::ChildrenStates) {
-    static constexpr std::array<std::string_view, 4> names = {"ChildrenPatrolling", "ChildrenFollowing",
-                                                              "TeacherPatrolling", "TeacherFollowing"};
+    static constexpr std::array<std::string_view, 4> names = {
+        "ChildrenPatrolling", "ChildrenFollowing", "TeacherPatrolling", "TeacherFollowing"};
     return names;
 }
 
@@ -31,7 +31,9 @@ void ChildrenAI::Describe(ph::TypeBuilder<ChildrenAI>& t) {
 void ChildrenAI::Start() {
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
-    if (!Agent.Get()) ph::Log::Warning("ChildrenAI on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
+    if (!Agent.Get())
+        ph::Log::Warning("ChildrenAI on " + gameObject()->Path() +
+                         " has no NavMeshAgent; it stands");
     ph::GameObject* first = characters::At(_wayPoints, _currentWaypoint);
     if (!_wayPoints.empty() && _currentState == ChildrenStates::ChildrenPatrolling && first) {
         if (ph::NavMeshAgent* a = Agent.Get()) a->SetDestination(first->Position());
@@ -44,10 +46,17 @@ void ChildrenAI::Fire(const char* trigger) {
 
 void ChildrenAI::Update(float) {
     switch (_currentState) {
-        case ChildrenStates::ChildrenPatrolling: Patrol(); break;
-        case ChildrenStates::ChildrenFollowing: Follow(); break;
-        case ChildrenStates::TeacherFollowing: WalkNodes(); break;
-        case ChildrenStates::TeacherPatrolling: break;
+        case ChildrenStates::ChildrenPatrolling:
+            Patrol();
+            break;
+        case ChildrenStates::ChildrenFollowing:
+            Follow();
+            break;
+        case ChildrenStates::TeacherFollowing:
+            WalkNodes();
+            break;
+        case ChildrenStates::TeacherPatrolling:
+            break;
     }
 }
 
@@ -62,7 +71,8 @@ void ChildrenAI::Patrol() {
     }
     m_noPoint.Clear();
     if (characters::Distance(*gameObject(), *point) <= kReachedM) {
-        _currentWaypoint = characters::PingPongStep(_currentWaypoint, _roundCompleted, _wayPoints.size());
+        _currentWaypoint =
+            characters::PingPongStep(_currentWaypoint, _roundCompleted, _wayPoints.size());
         point = characters::At(_wayPoints, _currentWaypoint);
     }
     if (a && point) a->SetDestination(point->Position());
@@ -95,7 +105,8 @@ void ChildrenAI::WalkNodes() {
         return;
     }
     dis = characters::Distance(*gameObject(), *node);
-    if (ph::GameObject* player = m_player.Get(Player, "ChildrenAI player")) Tdis = characters::Distance(*gameObject(), *player);
+    if (ph::GameObject* player = m_player.Get(Player, "ChildrenAI player"))
+        Tdis = characters::Distance(*gameObject(), *player);
     if (dis < kNodeReachedM) {
         gotoNextNode();
         if (a) a->speed = kNodeSpeed;

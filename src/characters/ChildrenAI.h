@@ -19,16 +19,21 @@
 // unit of it (speed 1 from then on).
 class ChildrenAI : public ph::Component {
 public:
-    enum class ChildrenStates : int32_t { ChildrenPatrolling, ChildrenFollowing, TeacherPatrolling, TeacherFollowing };
+    enum class ChildrenStates : int32_t {
+        ChildrenPatrolling,
+        ChildrenFollowing,
+        TeacherPatrolling,
+        TeacherFollowing
+    };
 
     ph::Ref<ph::NavMeshAgent> Agent;                  // own agent, taken at start
     std::vector<ph::Ref<ph::GameObject>> _wayPoints;  // walked back and forth in ChildrenPatrolling
     int32_t _currentWaypoint = 0;
-    ph::Ref<ph::Animator> _animator;                  // own animator, taken at start
+    ph::Ref<ph::Animator> _animator;  // own animator, taken at start
     bool _roundCompleted = false;
-    float Pdis = 0;                                   // last distance to the player (following)
-    float Tdis = 0;                                   // last distance to the player (node walk)
-    float dis = 0;                                    // last distance to `target`
+    float Pdis = 0;  // last distance to the player (following)
+    float Tdis = 0;  // last distance to the player (node walk)
+    float dis = 0;   // last distance to `target`
     ph::Ref<ph::GameObject> Player;
     bool chk = true;                                  // whether gotoNextNode advances
     ph::Ref<ph::GameObject> target;                   // the node being approached
@@ -36,10 +41,10 @@ public:
     int32_t currentNode = 0;
     ChildrenStates _currentState = ChildrenStates::ChildrenPatrolling;
 
-    static constexpr float kReachedM = 2.0f;      // a route point this close is reached
-    static constexpr float kNearM = 2.0f;         // follows only farther than this ...
-    static constexpr float kFarM = 20.0f;         // ... and nearer than this
-    static constexpr float kFollowSpeed = 0.5f;   // metres per second
+    static constexpr float kReachedM = 2.0f;     // a route point this close is reached
+    static constexpr float kNearM = 2.0f;        // follows only farther than this ...
+    static constexpr float kFarM = 20.0f;        // ... and nearer than this
+    static constexpr float kFollowSpeed = 0.5f;  // metres per second
     static constexpr float kNodeReachedM = 1.0f;
     static constexpr float kNodeSpeed = 1.0f;
 

@@ -8,7 +8,8 @@
 #include "platform/physics/Collider.h"
 
 std::span<const std::string_view> EnumNamesOf(EnemyAI::EnemyStates) {
-    static constexpr std::array<std::string_view, 5> names = {"Patrolling", "Chasing", "Caught", "Teaching", "OnCall"};
+    static constexpr std::array<std::string_view, 5> names = {"Patrolling", "Chasing", "Caught",
+                                                              "Teaching", "OnCall"};
     return names;
 }
 
@@ -35,10 +36,12 @@ void EnemyAI::Describe(ph::TypeBuilder<EnemyAI>& t) {
 void EnemyAI::Start() {
     MaxDistance = kMaxDistance;
     MinDistance = kMinDistance;
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("EnemyAI start (the player)")) objectToChase = g->Player;
+    if (GamePlayHandler* g = GamePlayHandler::instance.Live("EnemyAI start (the player)"))
+        objectToChase = g->Player;
     enemy = GetComponent<ph::Rigidbody>();
     agent = GetComponent<ph::NavMeshAgent>();
-    if (!agent.Get()) ph::Log::Warning("EnemyAI on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
+    if (!agent.Get())
+        ph::Log::Warning("EnemyAI on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
     if (GameLevels* level = GamePlayHandler::CurrentLevel("EnemyAI start (teacher positions)"))
         WayPoints.insert(WayPoints.end(), level->TeacherPos.begin(), level->TeacherPos.end());
     InvokeRepeating("SetDestination", kFirstDecisionSeconds, decisionDelay);
@@ -131,7 +134,8 @@ void EnemyAI::SetDestination() {
         Chase();
         return;
     }
-    if (ph::Rigidbody* body = m_body.Get(enemy, "EnemyAI freeze (its rigid body)")) body->FreezeAll();
+    if (ph::Rigidbody* body = m_body.Get(enemy, "EnemyAI freeze (its rigid body)"))
+        body->FreezeAll();
 }
 
 void EnemyAI::OnTriggerEnter(ph::Collider& other) {

@@ -23,25 +23,25 @@ class EnemyAI : public ph::Component {
 public:
     enum class EnemyStates : int32_t { Patrolling, Chasing, Caught, Teaching, OnCall };
 
-    ph::Ref<ph::NavMeshAgent> agent;             // own agent, taken at start (not scene data)
-    ph::Ref<ph::Rigidbody> enemy;                // own rigid body, taken at start
-    float decisionDelay = 1.0f;                  // seconds between "SetDestination" calls
-    ph::Ref<ph::GameObject> objectToChase;       // the player, taken at start
+    ph::Ref<ph::NavMeshAgent> agent;                 // own agent, taken at start (not scene data)
+    ph::Ref<ph::Rigidbody> enemy;                    // own rigid body, taken at start
+    float decisionDelay = 1.0f;                      // seconds between "SetDestination" calls
+    ph::Ref<ph::GameObject> objectToChase;           // the player, taken at start
     std::vector<ph::Ref<ph::GameObject>> WayPoints;  // the level's TeacherPos are appended at start
-    float MaxDistance = 8;                       // metres; beyond it the teacher patrols
-    float MinDistance = 2;                       // metres; below it the player is caught
+    float MaxDistance = 8;                           // metres; beyond it the teacher patrols
+    float MinDistance = 2;                           // metres; below it the player is caught
     int32_t currentWaypoint = 0;
     bool WhilePatrolling = true;
     bool WhileChasing = false;
-    float dis = 0;                               // last measured distance to the player
+    float dis = 0;  // last measured distance to the player
     bool TeachingChk = false;
     bool OnCallChk = false;
     EnemyStates currentState = EnemyStates::Patrolling;
 
-    static constexpr float kMaxDistance = 8;     // set at start
-    static constexpr float kMinDistance = 2;     // set at start
-    static constexpr float kChaseSpeed = 2;      // metres per second
-    static constexpr float kReachedM = 0.6f;     // a patrol point this close is reached
+    static constexpr float kMaxDistance = 8;  // set at start
+    static constexpr float kMinDistance = 2;  // set at start
+    static constexpr float kChaseSpeed = 2;   // metres per second
+    static constexpr float kReachedM = 0.6f;  // a patrol point this close is reached
     static constexpr double kFailDelaySeconds = 2.0;
     static constexpr double kFirstDecisionSeconds = 0.5;
 

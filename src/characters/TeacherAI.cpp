@@ -15,9 +15,11 @@ namespace {
 const std::vector<ph::Ref<ph::GameObject>>* TeacherPositions() {
     GamePlayHandler* g = GamePlayHandler::instance.Get();
     GameManager* gm = GameManager::instance.Get();
-    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size()) return nullptr;
+    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size())
+        return nullptr;
     const auto& levels = g->Modes[static_cast<size_t>(gm->Mode)].Levels;
-    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size()) return nullptr;
+    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size())
+        return nullptr;
     return &levels[static_cast<size_t>(gm->LevelSelected)].TeacherPos;
 }
 
@@ -57,11 +59,14 @@ void TeacherAI::Describe(ph::TypeBuilder<TeacherAI>& t) {
 void TeacherAI::Start() {
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
-    if (!Agent.Get()) ph::Log::Warning("TeacherAI on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
+    if (!Agent.Get())
+        ph::Log::Warning("TeacherAI on " + gameObject()->Path() +
+                         " has no NavMeshAgent; it stands");
     GameLevels* level = GamePlayHandler::CurrentLevel("TeacherAI start (teacher positions)");
     if (!level || level->TeacherPos.empty()) return;
     _wayPoints = level->TeacherPos;
-    if (_currentState == EnemyStates::Patrolling) GoTo(characters::At(_wayPoints, _currentWaypoint));
+    if (_currentState == EnemyStates::Patrolling)
+        GoTo(characters::At(_wayPoints, _currentWaypoint));
     InvokeRepeating("StartChasing", kFirstDecisionSeconds, _decisionDelay);
 }
 
@@ -81,7 +86,8 @@ void TeacherAI::GoTo(const ph::GameObject* point) {
 void TeacherAI::StartChasing() {
     if (_currentState != EnemyStates::Chasing) return;
     ph::GameObject* target = m_target.Get(_objectToChase, "TeacherAI target");
-    if (ph::NavMeshAgent* agent = Agent.Get(); agent && target) agent->SetDestination(target->Position());
+    if (ph::NavMeshAgent* agent = Agent.Get(); agent && target)
+        agent->SetDestination(target->Position());
 }
 
 void TeacherAI::GiveTeacherPosition() { GoTo(characters::At(_wayPoints, _currentWaypoint)); }
@@ -99,14 +105,16 @@ void TeacherAI::Update(float) {
     _currentState = chase ? EnemyStates::Chasing : EnemyStates::Patrolling;
     if (agent) agent->speed = chase ? kChaseSpeed : kPatrolSpeed;
     if (ph::Animator* anim = _animator.Get()) anim->SetBool("Chasing", chase);
-    if (agent && agent->hasPath()) agent->acceleration = TurnDegrees(*self, agent->steeringTarget()) * agent->speed;
+    if (agent && agent->hasPath())
+        agent->acceleration = TurnDegrees(*self, agent->steeringTarget()) * agent->speed;
 
     const auto* route = TeacherPositions();
     if (route && !route->empty()) {
         if (_currentState == EnemyStates::Patrolling) {
             ph::GameObject* point = characters::At(_wayPoints, _currentWaypoint);
             if (point && characters::Distance(*self, *point) <= kReachedM)
-                _currentWaypoint = characters::PingPongStep(_currentWaypoint, _roundCompleted, _wayPoints.size());
+                _currentWaypoint =
+                    characters::PingPongStep(_currentWaypoint, _roundCompleted, _wayPoints.size());
             GoTo(characters::At(_wayPoints, _currentWaypoint));
         } else {
             StartChasing();

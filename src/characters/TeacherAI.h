@@ -21,20 +21,20 @@ class TeacherAI : public ph::Component {
 public:
     enum class EnemyStates : int32_t { Catch, Patrolling, Chasing };
 
-    ph::Ref<ph::NavMeshAgent> Agent;                 // own agent, taken at start
-    float _decisionDelay = 0.5f;                     // seconds between "StartChasing" calls
-    float Distance = 0;                              // pursuit radius, metres (chases at or below)
-    float CatchDistance = 0;                         // metres; at or below it the catch is logged
-    ph::Ref<ph::GameObject> _objectToChase;          // the player
-    std::vector<ph::Ref<ph::GameObject>> _wayPoints; // replaced at start by the level's TeacherPos
+    ph::Ref<ph::NavMeshAgent> Agent;                  // own agent, taken at start
+    float _decisionDelay = 0.5f;                      // seconds between "StartChasing" calls
+    float Distance = 0;                               // pursuit radius, metres (chases at or below)
+    float CatchDistance = 0;                          // metres; at or below it the catch is logged
+    ph::Ref<ph::GameObject> _objectToChase;           // the player
+    std::vector<ph::Ref<ph::GameObject>> _wayPoints;  // replaced at start by the level's TeacherPos
     int32_t _currentWaypoint = 0;
-    ph::Ref<ph::Animator> _animator;                 // own animator, taken at start
-    bool _roundCompleted = false;                    // false walks up the list, true back down
+    ph::Ref<ph::Animator> _animator;  // own animator, taken at start
+    bool _roundCompleted = false;     // false walks up the list, true back down
     EnemyStates _currentState = EnemyStates::Patrolling;
 
-    static constexpr float kPatrolSpeed = 0.2f;      // metres per second
+    static constexpr float kPatrolSpeed = 0.2f;  // metres per second
     static constexpr float kChaseSpeed = 0.3f;
-    static constexpr float kReachedM = 2.0f;         // a patrol point this close is reached
+    static constexpr float kReachedM = 2.0f;  // a patrol point this close is reached
     static constexpr double kFirstDecisionSeconds = 0.5;
 
     void Start() override;

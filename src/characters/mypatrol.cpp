@@ -28,7 +28,8 @@ void mypatrol::Start() {
     target = characters::At(_waypoints, currentNode);
     _navmeshagent = GetComponent<ph::NavMeshAgent>();
     anim = GetComponent<ph::Animator>();
-    if (!_navmeshagent.Get()) ph::Log::Warning("mypatrol on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
+    if (!_navmeshagent.Get())
+        ph::Log::Warning("mypatrol on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
 }
 
 void mypatrol::Update(float) {

@@ -21,11 +21,11 @@ public:
 
     std::vector<ph::Ref<ph::GameObject>> _waypoints;  // the node loop
     int32_t currentNode = 0;
-    ph::Ref<ph::NavMeshAgent> _navmeshagent;          // own agent, taken at start
-    ph::Ref<ph::Animator> anim;                       // own animator, taken at start
-    ph::Ref<ph::GameObject> target;                   // the node being approached
-    bool chk = true;                                  // whether gotoNextNode advances
-    float Tdis = 0;                                   // last distance to `target`
+    ph::Ref<ph::NavMeshAgent> _navmeshagent;  // own agent, taken at start
+    ph::Ref<ph::Animator> anim;               // own animator, taken at start
+    ph::Ref<ph::GameObject> target;           // the node being approached
+    bool chk = true;                          // whether gotoNextNode advances
+    float Tdis = 0;                           // last distance to `target`
     State state = State::TeacherPatrol;
 
     static constexpr float kNodeReachedM = 1.0f;

@@ -13,11 +13,13 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         std::filesystem::create_directories(m_dir / "prefabs");
-        std::filesystem::copy(std::string(PH_SOURCE_DIR) + "/content/prefabs/characters", m_dir / "prefabs/characters",
+        std::filesystem::copy(std::string(PH_SOURCE_DIR) + "/content/prefabs/characters",
+                              m_dir / "prefabs/characters",
                               std::filesystem::copy_options::recursive);
     }
     static std::string Instance(const std::string& name, const std::string& prefab, ph::Vec3 at) {
-        return "{\"name\": \"" + name + "\", \"prefab\": \"characters/" + prefab + "\", \"position\": " + Vec(at) + "}";
+        return "{\"name\": \"" + name + "\", \"prefab\": \"characters/" + prefab +
+               "\", \"position\": " + Vec(at) + "}";
     }
 };
 
@@ -26,12 +28,17 @@ TEST_F(CastPrefabTest, EveryCastPrefabLoadsStandsOnTheMeshAndAnimatesWhileWalkin
         const char* prefab;
         const char* walkingState;
     };
-    const Case cases[] = {{"PatrolTeacher", "Walk"}, {"PursuerTeacher", "Walk"}, {"Student", "Walk"}, {"Patroller", "Walk"}};
+    const Case cases[] = {{"PatrolTeacher", "Walk"},
+                          {"PursuerTeacher", "Walk"},
+                          {"Student", "Walk"},
+                          {"Patroller", "Walk"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);
         std::string cast = Instance("Cast", c.prefab, kP1);
         if (std::string(c.prefab) == "Patroller") {
-            cast.insert(cast.size() - 1, R"(, "components": [{"type": "mypatrol", "_waypoints": ["Route/P0", "Route/P2"]}])");
+            cast.insert(
+                cast.size() - 1,
+                R"(, "components": [{"type": "mypatrol", "_waypoints": ["Route/P0", "Route/P2"]}])");
         }
         Boot(Level({cast}), true);
         if (std::string(c.prefab) == "Student") Place("Player", {10, 0.9f, 3});

@@ -63,22 +63,27 @@ protected:
         ph::Log::SetStdout(true);
         std::filesystem::remove_all(m_dir);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(m_dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(m_dir / rel) << text;
+    }
 
     // The frame of the level: mesh, manager, controller (its start hook off: tests place the
-    // cast themselves), interface (start hook off), player (waiting on the far island) and route. `route` lists the
-    // TeacherPos entries; `cast` adds the characters.
-    std::vector<std::string> Level(const std::vector<std::string>& cast,
-                                   const std::string& route = R"(["Route/P0", "Route/P1", "Route/P2"])") {
+    // cast themselves), interface (start hook off), player (waiting on the far island) and route.
+    // `route` lists the TeacherPos entries; `cast` adds the characters.
+    std::vector<std::string> Level(
+        const std::vector<std::string>& cast,
+        const std::string& route = R"(["Route/P0", "Route/P1", "Route/P2"])") {
         std::vector<std::string> o = ph::navscene::Level();
         o.push_back(R"({"name": "Manager", "components": [{"type": "GameManager"}]})");
-        o.push_back(R"({"name": "Route", "children": [)" + Point("P0", kP0) + ", " + Point("P1", kP1) + ", " +
-                    Point("P2", kP2) + "]}");
+        o.push_back(R"({"name": "Route", "children": [)" + Point("P0", kP0) + ", " +
+                    Point("P1", kP1) + ", " + Point("P2", kP2) + "]}");
         o.push_back(R"({"name": "Player", "tag": "Player", "position": [103, 0.9, 3],
             "components": [{"type": "CharacterController", "radius": 0.3, "height": 1.8}]})");
         o.push_back(R"({"name": "UI", "components": [{"type": "UIManager", "enabled": false}]})");
-        o.push_back(R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
-            "Player": "Player", "Modes": [{"Levels": [{"TeacherPos": )" + route + "}]}]}]}");
+        o.push_back(
+            R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
+            "Player": "Player", "Modes": [{"Levels": [{"TeacherPos": )" +
+            route + "}]}]}]}");
         o.insert(o.end(), cast.begin(), cast.end());
         return o;
     }

@@ -7,8 +7,9 @@ namespace test {
 namespace {
 
 std::string Student(ph::Vec3 at, const std::string& ai) {
-    return Character("Student", at, R"("speed": 1.2, "stoppingDistance": 0.1)",
-                     std::string(kAnimator) + R"(, {"type": "ChildrenAI", "Player": "Player", )" + ai + "}");
+    return Character(
+        "Student", at, R"("speed": 1.2, "stoppingDistance": 0.1)",
+        std::string(kAnimator) + R"(, {"type": "ChildrenAI", "Player": "Player", )" + ai + "}");
 }
 
 class ChildrenAITest : public CharacterTest {
@@ -25,7 +26,8 @@ TEST_F(ChildrenAITest, AFollowerWalksToThePlayerOnlyBetweenTwoAndTwentyUnits) {
         float d;
         bool walks;
     };
-    const Case cases[] = {{2.0f, false}, {2.01f, true}, {10.0f, true}, {19.99f, true}, {20.0f, false}, {35.0f, false}};
+    const Case cases[] = {{2.0f, false},  {2.01f, true},  {10.0f, true},
+                          {19.99f, true}, {20.0f, false}, {35.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
         ChildrenAI& ai = Boot(R"("_currentState": "ChildrenFollowing")");
@@ -60,16 +62,20 @@ TEST_F(ChildrenAITest, APatrollingStudentWalksBackAndForthTurningRoundOnEachEnd)
         ai.Update(1.0f / 60);
         targets.push_back(ai._currentWaypoint);
     }
-    // Started on point 0, so the first frame already took point 1: targets 0, 1, 2, 2, 1, 0, 0, 1, 2 ...
+    // Started on point 0, so the first frame already took point 1: targets 0, 1, 2, 2, 1, 0, 0, 1,
+    // 2 ...
     EXPECT_EQ(targets, (std::vector<int32_t>{1, 2, 2, 1, 0, 0, 1, 2, 2}));
 
     ChildrenAI& walker = Boot(R"("_wayPoints": ["Route/P0", "Route/P1"])");
     std::vector<int32_t> seen{walker._currentWaypoint};
-    RunUntil([&] {
-        if (walker._currentWaypoint != seen.back()) seen.push_back(walker._currentWaypoint);
-        return seen.size() >= 4;
-    }, 20);
-    EXPECT_EQ(seen, (std::vector<int32_t>{1, 0, 1, 0})) << "walked on the mesh between the two points";
+    RunUntil(
+        [&] {
+            if (walker._currentWaypoint != seen.back()) seen.push_back(walker._currentWaypoint);
+            return seen.size() >= 4;
+        },
+        20);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 0, 1, 0}))
+        << "walked on the mesh between the two points";
 
     ChildrenAI& one = Boot(R"("_wayPoints": ["Route/P1"])");
     Place("Student", kP1);
@@ -84,7 +90,8 @@ TEST_F(ChildrenAITest, AFollowingTeacherStepsThroughItsNodesOrStaysOnOneWhenTold
     EXPECT_EQ(ai.target.Get(), Find("Route/P2"));
     EXPECT_EQ(ai.Agent.Get()->speed, 1.0f);
     EXPECT_EQ(Count("Target=Route/P2"), 1);
-    ASSERT_TRUE(RunUntil([&] { return ai.currentNode == 0; }, 20)) << "the loop wraps after the last node";
+    ASSERT_TRUE(RunUntil([&] { return ai.currentNode == 0; }, 20))
+        << "the loop wraps after the last node";
 
     ai.chk = false;
     Place("Student", kP0);

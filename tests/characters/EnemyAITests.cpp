@@ -9,10 +9,12 @@ namespace test {
 namespace {
 
 std::string Teacher(ph::Vec3 at, const std::string& ai = "", const std::string& tag = "Enemy") {
-    return Character("Teacher", at, R"("speed": 1.5, "stoppingDistance": 0.1)",
-                     std::string(R"({"type": "Rigidbody"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.6, "center": [0, 0.9, 0]}, )") +
-                         kAnimator + R"(, {"type": "EnemyAI")" + (ai.empty() ? "" : ", " + ai) + "}",
-                     "\"tag\": \"" + tag + "\"");
+    return Character(
+        "Teacher", at, R"("speed": 1.5, "stoppingDistance": 0.1)",
+        std::string(
+            R"({"type": "Rigidbody"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.6, "center": [0, 0.9, 0]}, )") +
+            kAnimator + R"(, {"type": "EnemyAI")" + (ai.empty() ? "" : ", " + ai) + "}",
+        "\"tag\": \"" + tag + "\"");
 }
 
 class EnemyAITest : public CharacterTest {
@@ -55,8 +57,8 @@ TEST_F(EnemyAITest, EachTickDecidesFromTheDistanceAndTheTwoFlags) {
         EnemyAI& ai = Boot();
         ai.TeachingChk = c.teaching;
         ai.OnCallChk = c.onCall;
-        const int before[] = {Anim().TriggerCount("Walk"), Anim().TriggerCount("Run"), Anim().TriggerCount("Call"),
-                              Anim().TriggerCount("Caught")};
+        const int before[] = {Anim().TriggerCount("Walk"), Anim().TriggerCount("Run"),
+                              Anim().TriggerCount("Call"), Anim().TriggerCount("Caught")};
         TickAt(ai, c.d);
         EXPECT_EQ(ai.currentState, c.state);
         EXPECT_FLOAT_EQ(ai.dis, c.d);
@@ -80,17 +82,20 @@ TEST_F(EnemyAITest, StartTakesTheFixedRadiiThePlayerAndAppendsTheLevelRouteAfter
     EXPECT_EQ(ai.WayPoints[1].Get(), Find("Route/P0"));
     EXPECT_EQ(ai.WayPoints[3].Get(), Find("Route/P2"));
     EXPECT_TRUE(ai.IsInvoking("SetDestination"));
-    EXPECT_LT(Flat(ai.agent.Get()->destination(), kP2), 0.1f) << "a patrolling teacher heads for its first point";
+    EXPECT_LT(Flat(ai.agent.Get()->destination(), kP2), 0.1f)
+        << "a patrolling teacher heads for its first point";
 }
 
 TEST_F(EnemyAITest, ThePatrolLoopsOverItsPointsOnTheMeshAndWrapsAfterTheLast) {
     EnemyAI& ai = Boot();
     Place("Player", {100, 0, 3});  // far away, on the other island
     std::vector<int32_t> visited{ai.currentWaypoint};
-    RunUntil([&] {
-        if (ai.currentWaypoint != visited.back()) visited.push_back(ai.currentWaypoint);
-        return visited.size() >= 5;
-    }, 40);
+    RunUntil(
+        [&] {
+            if (ai.currentWaypoint != visited.back()) visited.push_back(ai.currentWaypoint);
+            return visited.size() >= 5;
+        },
+        40);
     // Standing on point 0, the first frame already took point 1.
     EXPECT_EQ(visited, (std::vector<int32_t>{1, 2, 0, 1, 2}));
     EXPECT_EQ(ai.currentState, EnemyAI::EnemyStates::Patrolling);

@@ -8,13 +8,15 @@ namespace {
 
 std::string Teacher(ph::Vec3 at, const std::string& ai) {
     return Character("Teacher", at, R"("speed": 1, "acceleration": 8)",
-                     std::string(kAnimator) + R"(, {"type": "TeacherAI", "_objectToChase": "Player")" +
+                     std::string(kAnimator) +
+                         R"(, {"type": "TeacherAI", "_objectToChase": "Player")" +
                          (ai.empty() ? "" : ", " + ai) + "}");
 }
 
 class TeacherAITest : public CharacterTest {
 protected:
-    TeacherAI& Boot(const std::string& ai = "", const std::string& route = R"(["Route/P0", "Route/P1", "Route/P2"])") {
+    TeacherAI& Boot(const std::string& ai = "",
+                    const std::string& route = R"(["Route/P0", "Route/P1", "Route/P2"])") {
         CharacterTest::Boot(Level({Teacher(kP0, ai)}, route));
         return *Get<TeacherAI>("Teacher");
     }
@@ -44,7 +46,8 @@ TEST_F(TeacherAITest, ItChasesAtOrWithinThePursuitRadiusAndLogsACatchAtOrWithinT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TeacherAI& ai = Boot("\"Distance\": " + std::to_string(c.distance) + ", \"CatchDistance\": " + std::to_string(c.catchDistance));
+        TeacherAI& ai = Boot("\"Distance\": " + std::to_string(c.distance) +
+                             ", \"CatchDistance\": " + std::to_string(c.catchDistance));
         const int fails = Count("FAILLLLLLLLLLLLLLLLLLLLLLLLLLL");
         TickAt(ai, c.d);
         const bool chasing = c.state == S::Chasing;
@@ -70,7 +73,8 @@ TEST_F(TeacherAITest, ThePatrolTurnsRoundAtBothEndsTargetingEachEndTwice) {
         ai.Update(1.0f / 60);
         targets.push_back(ai._currentWaypoint);
     }
-    // Started on point 0, so the first frame already took point 1: targets 0, 1, 2, 2, 1, 0, 0, 1, 2 ...
+    // Started on point 0, so the first frame already took point 1: targets 0, 1, 2, 2, 1, 0, 0, 1,
+    // 2 ...
     EXPECT_EQ(targets, (std::vector<int32_t>{1, 2, 2, 1, 0, 0, 1, 2, 2}));
     EXPECT_LT(Flat(ai.Agent.Get()->destination(), kP2), 0.1f);
 
@@ -98,7 +102,8 @@ TEST_F(TeacherAITest, ItWalksTheRouteOnTheMeshAndItsAccelerationIsTheTurnTimesIt
 }
 
 TEST_F(TeacherAITest, AnEmptyRouteLeavesThePatrolAndTheRepeatingCallOffButTheTickStillDecides) {
-    TeacherAI& ai = Boot(R"("Distance": 5, "_currentState": "Catch", "_wayPoints": ["Route/P2"])", "[]");
+    TeacherAI& ai =
+        Boot(R"("Distance": 5, "_currentState": "Catch", "_wayPoints": ["Route/P2"])", "[]");
     EXPECT_FALSE(ai.IsInvoking("StartChasing"));
     EXPECT_EQ(ai._wayPoints.size(), 1u) << "the scene's points stay when the level has none";
     EXPECT_NE(ai._currentState, TeacherAI::EnemyStates::Catch) << "replaced on the first tick";

@@ -8,10 +8,12 @@ namespace test {
 namespace {
 
 std::string Patroller(ph::Vec3 at, const std::string& ai) {
-    return Character("Patroller", at, R"("speed": 1.5, "stoppingDistance": 0.1)",
-                     std::string(kAnimator) + R"(, {"type": "mypatrol", "_waypoints": ["Route/P0", "Route/P1", "Route/P2"])" +
-                         (ai.empty() ? "" : ", " + ai) + "}",
-                     R"("children": [{"name": "Cap"}, {"name": "Badge"}])");
+    return Character(
+        "Patroller", at, R"("speed": 1.5, "stoppingDistance": 0.1)",
+        std::string(kAnimator) +
+            R"(, {"type": "mypatrol", "_waypoints": ["Route/P0", "Route/P1", "Route/P2"])" +
+            (ai.empty() ? "" : ", " + ai) + "}",
+        R"("children": [{"name": "Cap"}, {"name": "Badge"}])");
 }
 
 class MypatrolTest : public CharacterTest {
@@ -26,10 +28,12 @@ TEST_F(MypatrolTest, ThreeNodesAreWalkedInALoopOneStepEachTimeANodeIsReached) {
     mypatrol& p = Boot("", kP2);  // starts away from its first node, P0
     EXPECT_EQ(p.target.Get(), Find("Route/P0"));
     std::vector<int32_t> nodes{p.currentNode};
-    RunUntil([&] {
-        if (p.currentNode != nodes.back()) nodes.push_back(p.currentNode);
-        return nodes.size() >= 5;
-    }, 40);
+    RunUntil(
+        [&] {
+            if (p.currentNode != nodes.back()) nodes.push_back(p.currentNode);
+            return nodes.size() >= 5;
+        },
+        40);
     EXPECT_EQ(nodes, (std::vector<int32_t>{0, 1, 2, 0, 1}));
     EXPECT_EQ(Count("////// NEXT NODE ///////"), 4);
     EXPECT_EQ(Count("Target=Route/P1"), 2);
@@ -44,7 +48,8 @@ TEST_F(MypatrolTest, WithChkOffReachingTheNodeKeepsTheSameTarget) {
         EXPECT_EQ(p.currentNode, 1);
         EXPECT_EQ(p.target.Get(), Find("Route/P1"));
     }
-    EXPECT_EQ(Count("////// NEXT NODE ///////"), 4) << "each tick within 1 unit is a step (one from the first frame)";
+    EXPECT_EQ(Count("////// NEXT NODE ///////"), 4)
+        << "each tick within 1 unit is a step (one from the first frame)";
 }
 
 TEST_F(MypatrolTest, AnyOtherStateSwitchesTheTickOff) {

@@ -43,17 +43,21 @@ void CheckAnimator(const GameObject& go, const Animator& a, std::vector<ContentE
         out.push_back(ContentError{"", go.Path(), field, std::move(message)});
     };
     for (const std::string& b : a.bools)
-        if (Contains(a.triggers, b)) error("bools", "'" + b + "' is declared as a bool and as a trigger");
+        if (Contains(a.triggers, b))
+            error("bools", "'" + b + "' is declared as a bool and as a trigger");
     const std::vector<AnimatorState> states = StatesOf(a);
     const auto isState = [&](const std::string& n) {
-        return std::any_of(states.begin(), states.end(), [&](const AnimatorState& s) { return s.name == n; });
+        return std::any_of(states.begin(), states.end(),
+                           [&](const AnimatorState& s) { return s.name == n; });
     };
     for (const AnimatorState& s : a.states)
-        if (!IsPoseName(s.pose)) error("states", "state '" + s.name + "' has an unknown pose '" + s.pose + "'");
+        if (!IsPoseName(s.pose))
+            error("states", "state '" + s.name + "' has an unknown pose '" + s.pose + "'");
     if (!isState(a.state)) error("state", "no state named '" + a.state + "'");
     for (const AnimatorTransition& t : a.transitions) {
         const std::string what = "transition to '" + t.to + "'";
-        if (!t.from.empty() && !isState(t.from)) error("transitions", what + " starts from an unknown state '" + t.from + "'");
+        if (!t.from.empty() && !isState(t.from))
+            error("transitions", what + " starts from an unknown state '" + t.from + "'");
         if (!isState(t.to)) error("transitions", what + " leads to no state");
         if (t.trigger.empty() == t.boolParam.empty()) {
             error("transitions", what + " needs a trigger or a boolParam (one of them)");
@@ -228,7 +232,8 @@ void Animator::Evaluate(float dt) {
     if (!(dt >= 0)) dt = 0;
     m_stateTime += dt;
     m_previousTime += dt;
-    if (m_blend < 1) m_blend = blendSeconds > 0 ? std::min(1.0f, m_blend + dt / blendSeconds) : 1.0f;
+    if (m_blend < 1)
+        m_blend = blendSeconds > 0 ? std::min(1.0f, m_blend + dt / blendSeconds) : 1.0f;
     for (const AnimatorTransition& t : m_transitions) {
         if (!t.from.empty() && t.from != state) continue;
         if (!t.trigger.empty()) {
@@ -250,7 +255,8 @@ void Animator::Pose() {
     RigPose pose = now ? SamplePose(now->pose, m_stateTime, now->speed) : RigPose{};
     if (m_blend < 1) {
         const AnimatorState* before = FindState(m_previous);
-        const RigPose from = before ? SamplePose(before->pose, m_previousTime, before->speed) : RigPose{};
+        const RigPose from =
+            before ? SamplePose(before->pose, m_previousTime, before->speed) : RigPose{};
         pose = BlendPoses(from, pose, Smooth(m_blend));
     }
     for (size_t i = 0; i < m_rest.size() && i < kRigParts; ++i) {

@@ -71,7 +71,8 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
-    // How many times a trigger has been fired since the controller was created (diagnostics, tests).
+    // How many times a trigger has been fired since the controller was created (diagnostics,
+    // tests).
     int TriggerCount(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
     bool HasBool(std::string_view name) const;
@@ -113,13 +114,13 @@ protected:
     void Pose();
 
     std::vector<Param> m_params;
-    std::vector<AnimatorState> m_states;          // `states`, or one per pose
+    std::vector<AnimatorState> m_states;            // `states`, or one per pose
     std::vector<AnimatorTransition> m_transitions;  // `transitions`, or one per trigger
-    std::vector<Rest> m_rest;                    // body, head, arms, legs in that order
-    std::string m_previous;                      // state blended out of
-    float m_stateTime = 0;                       // seconds in the current state
-    float m_previousTime = 0;                    // phase clock of the state blended out of
-    float m_blend = 1;                           // 0..1 into the current state
+    std::vector<Rest> m_rest;                       // body, head, arms, legs in that order
+    std::string m_previous;                         // state blended out of
+    float m_stateTime = 0;                          // seconds in the current state
+    float m_previousTime = 0;                       // phase clock of the state blended out of
+    float m_blend = 1;                              // 0..1 into the current state
     bool m_registered = false;
 };
 

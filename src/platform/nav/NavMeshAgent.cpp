@@ -37,8 +37,9 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& t) {
     t.Field("isStopped", &A::isStopped);
     t.Field("updateRotation", &A::updateRotation);
     t.Field("avoidance", &A::avoidance);
-    t.Property<Vec3>("destination", [](A& a) { return a.destination(); },
-                     [](A& a, Vec3 v) { a.SetDestination(v); });
+    t.Property<Vec3>(
+        "destination", [](A& a) { return a.destination(); },
+        [](A& a, Vec3 v) { a.SetDestination(v); });
     t.Property<bool>("hasPath", [](A& a) { return a.hasPath(); });
     t.Property<bool>("pathPending", [](A& a) { return a.pathPending(); });
     t.Property<bool>("isPathPartial", [](A& a) { return a.isPathPartial(); });

@@ -15,11 +15,11 @@ class NavigationSystem;
 
 // Moves its object over the navigation mesh of the active scene, in the frame's late phase
 // (after the ticks; the crowd steps at the system's crowdStepSeconds and the object glides in
-// between, so at 60 frames a second it is shown about a frame behind its agent). The object's position is
-// the point on the mesh plus `baseOffset` up; it never leaves the mesh or crosses a wall, and
-// agents steer round one another. Setting the object's position by hand (placing a character)
-// teleports the agent there. Without a navigation system, or off every mesh, the agent stands:
-// SetDestination refuses and nothing is moved.
+// between, so at 60 frames a second it is shown about a frame behind its agent). The object's
+// position is the point on the mesh plus `baseOffset` up; it never leaves the mesh or crosses a
+// wall, and agents steer round one another. Setting the object's position by hand (placing a
+// character) teleports the agent there. Without a navigation system, or off every mesh, the agent
+// stands: SetDestination refuses and nothing is moved.
 //
 // Fields are read every frame, so code and scripts may change them at any time.
 class NavMeshAgent : public Component {
@@ -48,13 +48,13 @@ public:
     bool Warp(const Vec3& position);
 
     // --- state, as of the last navigation update (or the last call that changed it) ---
-    Vec3 destination() const;       // the destination snapped onto the mesh
-    bool hasPath() const;           // walking a found path toward the destination
-    bool pathPending() const;       // the path is still being searched
-    bool isPathPartial() const;     // the destination is unreachable: the path stops short
+    Vec3 destination() const;         // the destination snapped onto the mesh
+    bool hasPath() const;             // walking a found path toward the destination
+    bool pathPending() const;         // the path is still being searched
+    bool isPathPartial() const;       // the destination is unreachable: the path stops short
     float remainingDistance() const;  // metres along the path; 0 without a destination
-    Vec3 steeringTarget() const;    // next corner of the path (the position when none)
-    Vec3 velocity() const;          // metres per second
+    Vec3 steeringTarget() const;      // next corner of the path (the position when none)
+    Vec3 velocity() const;            // metres per second
     bool isOnNavMesh() const;
 
     void OnEnable() override;

@@ -51,16 +51,16 @@ Piece MakePiece(const GameObject& go, const Collider& c, const ColliderShape& sh
         half = glm::vec3(shape.radiusM);
         p.surface = NavSurface::ObstacleOnly;
     } else if (shape.kind == ShapeKind::Capsule) {
-        half = glm::vec3(shape.radiusM, std::max(shape.heightM * 0.5f, shape.radiusM),
-                         shape.radiusM);
+        half =
+            glm::vec3(shape.radiusM, std::max(shape.heightM * 0.5f, shape.radiusM), shape.radiusM);
         p.surface = NavSurface::ObstacleOnly;
     }
     p.lo = glm::vec3(1e30f);
     p.hi = glm::vec3(-1e30f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local = c.center + glm::vec3(i & 1 ? half.x : -half.x,
-                                                     i & 2 ? half.y : -half.y,
-                                                     i & 4 ? half.z : -half.z);
+        const glm::vec3 local =
+            c.center +
+            glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
         p.corners[std::size_t(i)] = glm::vec3(world * glm::vec4(local, 1.0f));
         p.lo = glm::min(p.lo, p.corners[std::size_t(i)]);
         p.hi = glm::max(p.hi, p.corners[std::size_t(i)]);
@@ -68,8 +68,8 @@ Piece MakePiece(const GameObject& go, const Collider& c, const ColliderShape& sh
     if (p.surface == NavSurface::ObstacleOnly) {
         // Round shapes block by their bounds, axis-aligned.
         for (int i = 0; i < 8; ++i)
-            p.corners[std::size_t(i)] =
-                glm::vec3(i & 1 ? p.hi.x : p.lo.x, i & 2 ? p.hi.y : p.lo.y, i & 4 ? p.hi.z : p.lo.z);
+            p.corners[std::size_t(i)] = glm::vec3(i & 1 ? p.hi.x : p.lo.x, i & 2 ? p.hi.y : p.lo.y,
+                                                  i & 4 ? p.hi.z : p.lo.z);
         p.mirrored = false;
     }
     return p;

@@ -18,11 +18,11 @@
 namespace ph {
 namespace {
 
-constexpr float kMovedByHandM = 1e-3f;   // an object this far from where we left it was placed
-constexpr float kMinReplanM = 0.05f;     // a destination moved less than this keeps its path
-constexpr float kReplanShare = 0.1f;     // ... or less than this share of the distance to it
+constexpr float kMovedByHandM = 1e-3f;     // an object this far from where we left it was placed
+constexpr float kMinReplanM = 0.05f;       // a destination moved less than this keeps its path
+constexpr float kReplanShare = 0.1f;       // ... or less than this share of the distance to it
 constexpr float kTurnMinSpeedMps = 0.05f;  // slower than this the heading is kept
-constexpr int kMaxGridCells = 4000;      // per side; the baker refuses more than 4096
+constexpr int kMaxGridCells = 4000;        // per side; the baker refuses more than 4096
 // Steering round other agents is sampled only while another agent is this many of the agent's
 // radii away or nearer (the crowd gathers neighbours within 8 radii): an agent alone in a room
 // walks its corridor without paying for velocity sampling, the largest part of a crowd update.
@@ -30,7 +30,9 @@ constexpr float kAvoidRangeRadii = 10.0f;
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float Yaw(const Vec3& forward) { return std::atan2(-forward.x, -forward.z); }
 
@@ -131,7 +133,8 @@ void NavigationSystem::Impl::Install(const Scene* scene) {
     for (NavSceneMesh& m : meshes) {
         auto crowd = NavCrowd::Create(m.mesh, settings.crowd);
         if (!crowd) {
-            Log::Error("navigation: the agent crowd could not be set up (check the crowd settings)");
+            Log::Error(
+                "navigation: the agent crowd could not be set up (check the crowd settings)");
             islands.clear();
             break;
         }
@@ -268,8 +271,9 @@ std::vector<NavSceneMesh> NavigationSystem::BakeScene(const Scene& scene,
         const auto start = std::chrono::steady_clock::now();
         NavBakeResult r = cacheFolder.empty() ? NavMeshBaker::Bake(islands[i].input, bake)
                                               : cache.LoadOrBake(islands[i].input, bake);
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         if (!r) {
             Log::Warning("navigation: " + where + " has no mesh: " + r.message);
             continue;
@@ -280,7 +284,8 @@ std::vector<NavSceneMesh> NavigationSystem::BakeScene(const Scene& scene,
             Log::Error("navigation: " + where + " mesh could not be loaded: " + error);
             continue;
         }
-        Log::Info("navigation: " + where + (r.source == NavBlobSource::Cache ? " loaded from the cache (" : " baked (") +
+        Log::Info("navigation: " + where +
+                  (r.source == NavBlobSource::Cache ? " loaded from the cache (" : " baked (") +
                   std::to_string(mesh->PolygonCount()) + " polygons, " +
                   std::to_string(int(ms + 0.5)) + " ms)");
         out.push_back(NavSceneMesh{std::move(*mesh), islands[i].boundsMinM, islands[i].boundsMaxM});
@@ -292,7 +297,8 @@ void NavigationSystem::PrepareScene(Scene& scene) {
     std::vector<NavSceneMesh> meshes = BakeScene(scene, m_impl->settings, m_impl->cacheFolder);
     std::lock_guard lock(m_impl->preparedMutex);
     auto& list = m_impl->prepared;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Impl::Prepared& p) { return p.scene == &scene; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Impl::Prepared& p) { return p.scene == &scene; }),
                list.end());
     // A dropped background load leaves its entry behind; keep only the newest few.
     if (list.size() >= 2) list.erase(list.begin());
@@ -408,7 +414,8 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, const Vec3& position) {
 NavAgentState NavigationSystem::State(const NavMeshAgent& agent, bool measureRemaining) const {
     const Impl::Record* r = m_impl->Find(agent);
     if (r && r->island >= 0) {
-        if (auto st = m_impl->islands[std::size_t(r->island)].crowd.GetState(r->id, measureRemaining))
+        if (auto st =
+                m_impl->islands[std::size_t(r->island)].crowd.GetState(r->id, measureRemaining))
             return *st;
     }
     NavAgentState st;
@@ -435,7 +442,8 @@ void NavigationSystem::LateUpdate(float dt) {
             r.written = now;
             if (!m.Place(r, *a, now)) {
                 if (r.island >= 0)
-                    Log::Warning("navigation: " + go->Path() + " was placed off the navigation mesh; it stands");
+                    Log::Warning("navigation: " + go->Path() +
+                                 " was placed off the navigation mesh; it stands");
                 m.Leave(r);
             }
         }
@@ -444,8 +452,8 @@ void NavigationSystem::LateUpdate(float dt) {
         if (!m.Crowded(r, p.radiusM)) p.avoidance = NavAvoidance::None;
         const NavAgentParams& q = r.applied;
         if (p.radiusM != q.radiusM || p.heightM != q.heightM || p.maxSpeedMps != q.maxSpeedMps ||
-            p.maxAccelerationMps2 != q.maxAccelerationMps2 || p.stoppingDistanceM != q.stoppingDistanceM ||
-            p.avoidance != q.avoidance) {
+            p.maxAccelerationMps2 != q.maxAccelerationMps2 ||
+            p.stoppingDistanceM != q.stoppingDistanceM || p.avoidance != q.avoidance) {
             if (m.islands[std::size_t(r.island)].crowd.SetParams(r.id, p)) r.applied = p;
         }
     }

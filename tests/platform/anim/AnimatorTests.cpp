@@ -23,7 +23,8 @@ namespace {
 
 // A character of simple shapes: body, head, arms and legs hanging from shoulder and hip pivots.
 std::string Character(const std::string& animatorFields) {
-    return R"({"objects": [{"name": "Kid", "components": [{"type": "Animator", )" + animatorFields + R"(,
+    return R"({"objects": [{"name": "Kid", "components": [{"type": "Animator", )" + animatorFields +
+           R"(,
         "body": "./Body", "head": "./Body/Head", "leftArm": "./Body/ArmL", "rightArm": "./Body/ArmR",
         "leftLeg": "./LegL", "rightLeg": "./LegR"}],
       "children": [
@@ -89,7 +90,8 @@ TEST_F(AnimatorTest, TriggersEnterTheStateOfTheirNameAndAreConsumed) {
         const char* fire;
         const char* state;
     };
-    const Step steps[] = {{"Walk", "Walk"}, {"Run", "Run"}, {"Caught", "Caught"}, {"Idle", "Idle"}, {"Call", "Call"}};
+    const Step steps[] = {
+        {"Walk", "Walk"}, {"Run", "Run"}, {"Caught", "Caught"}, {"Idle", "Idle"}, {"Call", "Call"}};
     for (const Step& s : steps) {
         a.SetTrigger(s.fire);
         EXPECT_TRUE(a.IsTriggerSet(s.fire));
@@ -167,7 +169,8 @@ TEST_F(AnimatorTest, PoseSamplesAreFiniteAndBlendLinearly) {
         for (float t : {0.0f, 0.37f, 12.5f, 1e6f}) {
             RigPose p = SamplePose(name, t, 1.3f);
             for (const PartPose& part : p) {
-                EXPECT_TRUE(std::isfinite(part.eulerDeg.x) && std::isfinite(part.offsetM.y)) << name << " " << t;
+                EXPECT_TRUE(std::isfinite(part.eulerDeg.x) && std::isfinite(part.offsetM.y))
+                    << name << " " << t;
             }
         }
     }
@@ -186,17 +189,24 @@ TEST_F(AnimatorTest, ContentNamingUnknownParametersStatesOrPosesFailsToLoad) {
         const char* message;  // expected in the error
     };
     const Case cases[] = {
-        {"a transition on an undeclared trigger", R"("triggers": ["Walk"], "transitions": [{"to": "Run", "trigger": "Run"}])",
-         "transitions", "unknown trigger parameter 'Run'"},
-        {"a transition on an undeclared bool", R"("bools": ["Chasing"], "transitions": [{"to": "Run", "boolParam": "Chase"}])",
+        {"a transition on an undeclared trigger",
+         R"("triggers": ["Walk"], "transitions": [{"to": "Run", "trigger": "Run"}])", "transitions",
+         "unknown trigger parameter 'Run'"},
+        {"a transition on an undeclared bool",
+         R"("bools": ["Chasing"], "transitions": [{"to": "Run", "boolParam": "Chase"}])",
          "transitions", "unknown bool parameter 'Chase'"},
-        {"a trigger used as a bool", R"("triggers": ["Run"], "transitions": [{"to": "Run", "boolParam": "Run"}])",
+        {"a trigger used as a bool",
+         R"("triggers": ["Run"], "transitions": [{"to": "Run", "boolParam": "Run"}])",
          "transitions", "unknown bool parameter 'Run'"},
-        {"a transition to no state", R"("triggers": ["Run"], "transitions": [{"to": "Sprint", "trigger": "Run"}])",
+        {"a transition to no state",
+         R"("triggers": ["Run"], "transitions": [{"to": "Sprint", "trigger": "Run"}])",
          "transitions", "leads to no state"},
-        {"a state with an unknown pose", R"("states": [{"name": "Idle", "pose": "Dance"}])", "states", "unknown pose 'Dance'"},
-        {"an initial state that does not exist", R"("state": "Sleeping")", "state", "no state named 'Sleeping'"},
-        {"a name declared twice", R"("bools": ["Walk"], "triggers": ["Walk"])", "bools", "as a bool and as a trigger"},
+        {"a state with an unknown pose", R"("states": [{"name": "Idle", "pose": "Dance"}])",
+         "states", "unknown pose 'Dance'"},
+        {"an initial state that does not exist", R"("state": "Sleeping")", "state",
+         "no state named 'Sleeping'"},
+        {"a name declared twice", R"("bools": ["Walk"], "triggers": ["Walk"])", "bools",
+         "as a bool and as a trigger"},
     };
     EngineOptions o;
     o.contentDir = m_dir.string();
@@ -206,7 +216,8 @@ TEST_F(AnimatorTest, ContentNamingUnknownParametersStatesOrPosesFailsToLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<ContentError> errors;
-        EXPECT_FALSE(engine->content().LoadSceneText(Character(c.fields), "scenes/Kid.json", errors));
+        EXPECT_FALSE(
+            engine->content().LoadSceneText(Character(c.fields), "scenes/Kid.json", errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].objectPath, "Kid");
         EXPECT_EQ(errors[0].field, c.field);

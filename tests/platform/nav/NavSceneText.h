@@ -55,11 +55,13 @@ inline std::string SceneText(const std::vector<std::string>& objects) {
 }
 
 // A character object: an agent (fields as JSON members of the component) and more components.
-inline std::string Character(const std::string& name, glm::vec3 at, const std::string& agentFields = "",
-                             const std::string& more = "", const std::string& members = "") {
-    std::string agent = R"({"type": "NavMeshAgent")" + (agentFields.empty() ? "" : ", " + agentFields) + "}";
-    std::string s = "{\"name\": \"" + name + "\", \"position\": " + Vec(at) + ", \"components\": [" + agent +
-                    (more.empty() ? "" : ", " + more) + "]";
+inline std::string Character(const std::string& name, glm::vec3 at,
+                             const std::string& agentFields = "", const std::string& more = "",
+                             const std::string& members = "") {
+    std::string agent =
+        R"({"type": "NavMeshAgent")" + (agentFields.empty() ? "" : ", " + agentFields) + "}";
+    std::string s = "{\"name\": \"" + name + "\", \"position\": " + Vec(at) +
+                    ", \"components\": [" + agent + (more.empty() ? "" : ", " + more) + "]";
     if (!members.empty()) s += ", " + members;
     return s + "}";
 }

@@ -48,7 +48,9 @@ protected:
         Log::SetStdout(true);
         std::filesystem::remove_all(m_dir);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(m_dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(m_dir / rel) << text;
+    }
 
     // Writes the scene and starts an engine on it with a navigation system.
     Engine& Boot(const std::vector<std::string>& objects, NavigationSettings settings = {}) {
@@ -58,7 +60,8 @@ protected:
         o.contentDir = m_dir.string();
         o.prefsPath = ":memory:";
         engine = std::make_unique<Engine>(o);
-        nav = static_cast<NavigationSystem*>(&engine->AddSystem(std::make_unique<NavigationSystem>(settings)));
+        nav = static_cast<NavigationSystem*>(
+            &engine->AddSystem(std::make_unique<NavigationSystem>(settings)));
         EXPECT_TRUE(engine->Start());
         return *engine;
     }
@@ -120,14 +123,18 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidCollidersOfStaticObjectsAreBaked) {
         {"a static box closes the door", Box("Door", lo, hi), true},
         {"so does one under an inactive parent (another mode's environment)",
          R"({"name": "Env", "active": false, "children": [)" + Box("Door", lo, hi) + "]}", true},
-        {"a trigger does not", Box("Door", lo, hi, "", R"({"type": "BoxCollider", "isTrigger": true})"), false},
-        {"a disabled collider does not", Box("Door", lo, hi, "", R"({"type": "BoxCollider", "enabled": false})"), false},
+        {"a trigger does not",
+         Box("Door", lo, hi, "", R"({"type": "BoxCollider", "isTrigger": true})"), false},
+        {"a disabled collider does not",
+         Box("Door", lo, hi, "", R"({"type": "BoxCollider", "enabled": false})"), false},
         {"a box with a rigid body moves, so it is not geometry",
          Box("Door", lo, hi, "", R"({"type": "BoxCollider"}, {"type": "Rigidbody"})"), false},
         {"nor is a box under a moving parent",
-         R"({"name": "Cart", "components": [{"type": "Rigidbody"}], "children": [)" + Box("Door", lo, hi) + "]}",
+         R"({"name": "Cart", "components": [{"type": "Rigidbody"}], "children": [)" +
+             Box("Door", lo, hi) + "]}",
          false},
-        {"an ignored tag leaves it out (doors swing open)", Box("Door", lo, hi, R"("tag": "Doors")"), false},
+        {"an ignored tag leaves it out (doors swing open)",
+         Box("Door", lo, hi, R"("tag": "Doors")"), false},
     };
     NavigationSettings settings;
     settings.geometry.ignoredTags = {"Doors"};
@@ -144,7 +151,8 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidCollidersOfStaticObjectsAreBaked) {
 TEST_F(NavigationSystemTest, AnUnchangedSceneIsLoadedFromTheCacheAndAChangedOneIsBakedAgain) {
     Boot(Level());
     EXPECT_EQ(Count("baked ("), 2);
-    EXPECT_TRUE(std::filesystem::exists(m_dir / ".navcache")) << "the cache sits next to the content";
+    EXPECT_TRUE(std::filesystem::exists(m_dir / ".navcache"))
+        << "the cache sits next to the content";
     log.clear();
     Boot(Level());
     EXPECT_EQ(Count("baked ("), 0);
@@ -182,7 +190,8 @@ TEST_F(NavigationSystemTest, ABackgroundLoadBakesOnTheLoaderThreadAndTheAgentsWa
     NavMeshAgent* walker = Agent("Walker");
     ASSERT_TRUE(walker && walker->isOnNavMesh());
     EXPECT_TRUE(walker->SetDestination(kInRoomB));
-    EXPECT_TRUE(RunUntil([&] { return Flat(walker->gameObject()->Position(), kInRoomB) < 0.2f; }, 10));
+    EXPECT_TRUE(
+        RunUntil([&] { return Flat(walker->gameObject()->Position(), kInRoomB) < 0.2f; }, 10));
 }
 
 TEST_F(NavigationSystemTest, AnAgentWalksThroughTheDoorNeverLeavingTheMeshAndArrives) {
@@ -193,37 +202,40 @@ TEST_F(NavigationSystemTest, AnAgentWalksThroughTheDoorNeverLeavingTheMeshAndArr
     ASSERT_TRUE(a);
     ASSERT_TRUE(a->SetDestination(kInRoomB));
     EXPECT_TRUE(a->pathPending() || a->hasPath());
-    engine->Step(1.0 / 60);
-    ASSERT_TRUE(a->hasPath());
+    ASSERT_TRUE(RunUntil([&] { return a->hasPath(); }, 0.1f)) << "found at the next crowd step";
     EXPECT_GT(a->remainingDistance(), Flat(kInRoomA, kInRoomB) - 0.1f);
     EXPECT_NEAR(a->steeringTarget().x, kDividerX, 0.6f) << "first steers for the door";
     GameObject* go = a->gameObject();
     glm::vec3 last = go->Position();
     float lastRemaining = a->remainingDistance();
     int crossings = 0;
-    const bool arrived = RunUntil([&] { return !a->hasPath() && Flat(go->Position(), kInRoomB) < 0.3f; }, 15, [&] {
-        const glm::vec3 p = go->Position();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-        ASSERT_TRUE(nav->NearestPoint(p)) << "left the mesh";
-        if ((last.x - kDividerX) * (p.x - kDividerX) < 0) {
-            EXPECT_GT(p.z, kDoorZ0);
-            EXPECT_LT(p.z, kDoorZ1);
-            ++crossings;
-        }
-        if (a->hasPath()) {
-            EXPECT_LE(a->remainingDistance(), lastRemaining + 0.05f);
-            lastRemaining = a->remainingDistance();
-        }
-        last = p;
-    });
+    const bool arrived =
+        RunUntil([&] { return !a->hasPath() && Flat(go->Position(), kInRoomB) < 0.3f; }, 15,
+                 [&] {
+                     const glm::vec3 p = go->Position();
+                     ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+                     ASSERT_TRUE(nav->NearestPoint(p)) << "left the mesh";
+                     if ((last.x - kDividerX) * (p.x - kDividerX) < 0) {
+                         EXPECT_GT(p.z, kDoorZ0);
+                         EXPECT_LT(p.z, kDoorZ1);
+                         ++crossings;
+                     }
+                     if (a->hasPath()) {
+                         EXPECT_LE(a->remainingDistance(), lastRemaining + 0.05f);
+                         lastRemaining = a->remainingDistance();
+                     }
+                     last = p;
+                 });
     EXPECT_TRUE(arrived);
     EXPECT_EQ(crossings, 1);
     EXPECT_NEAR(go->Position().y, 0.0f, 0.1f);
     EXPECT_EQ(a->remainingDistance(), 0.0f);
-    EXPECT_GT(glm::dot(go->Forward(), glm::normalize(glm::vec3(1, 0, -1))), 0.0f) << "faces where it walked";
+    EXPECT_GT(glm::dot(go->Forward(), glm::normalize(glm::vec3(1, 0, -1))), 0.0f)
+        << "faces where it walked";
 }
 
-TEST_F(NavigationSystemTest, DestinationsOffTheMeshSnapOrAreRefusedAndUnreachableOnesGivePartialPaths) {
+TEST_F(NavigationSystemTest,
+       DestinationsOffTheMeshSnapOrAreRefusedAndUnreachableOnesGivePartialPaths) {
     struct Case {
         const char* what;
         glm::vec3 target;
@@ -232,11 +244,31 @@ TEST_F(NavigationSystemTest, DestinationsOffTheMeshSnapOrAreRefusedAndUnreachabl
         glm::vec3 endsNear;  // where the walker ends up (flat distance within 0.5 m)
     };
     const Case cases[] = {
-        {"a point inside the divider wall snaps beside it", {6.0f, 0, 1.0f}, true, false, {6.0f, 0, 1.0f}},
-        {"a point a metre beyond the floor's edge snaps onto the edge", {13.0f, 0, 2.0f}, true, false, {11.7f, 0, 2.0f}},
-        {"a point high above the floor snaps down", {10.0f, 2.5f, 2.0f}, true, false, {10.0f, 0, 2.0f}},
-        {"the top of the high platform cannot be reached", kOnPlatform, true, true, {7.7f, 0, 5.3f}},
-        {"a point far from every mesh is refused and the walker stands", {50, 0, 3}, false, false, kInRoomA},
+        {"a point inside the divider wall snaps beside it",
+         {6.0f, 0, 1.0f},
+         true,
+         false,
+         {6.0f, 0, 1.0f}},
+        {"a point a metre beyond the floor's edge snaps onto the edge",
+         {13.0f, 0, 2.0f},
+         true,
+         false,
+         {11.7f, 0, 2.0f}},
+        {"a point high above the floor snaps down",
+         {10.0f, 2.5f, 2.0f},
+         true,
+         false,
+         {10.0f, 0, 2.0f}},
+        {"the top of the high platform cannot be reached",
+         kOnPlatform,
+         true,
+         true,
+         {7.7f, 0, 5.3f}},
+        {"a point far from every mesh is refused and the walker stands",
+         {50, 0, 3},
+         false,
+         false,
+         kInRoomA},
         {"so is a point on another island", kOnIsland, false, false, kInRoomA},
     };
     for (const Case& c : cases) {
@@ -246,10 +278,11 @@ TEST_F(NavigationSystemTest, DestinationsOffTheMeshSnapOrAreRefusedAndUnreachabl
         Boot(objects);
         NavMeshAgent* a = Agent("Walker");
         EXPECT_EQ(a->SetDestination(c.target), c.accepted);
-        engine->Step(1.0 / 60);
+        RunUntil([&] { return !a->pathPending(); }, 0.1f);
         EXPECT_EQ(a->isPathPartial(), c.partial);
         RunUntil([] { return false; }, 8);
-        EXPECT_LT(Flat(a->gameObject()->Position(), c.endsNear), 0.5f) << Vec(a->gameObject()->Position());
+        EXPECT_LT(Flat(a->gameObject()->Position(), c.endsNear), 0.5f)
+            << Vec(a->gameObject()->Position());
         EXPECT_TRUE(nav->NearestPoint(a->gameObject()->Position()));
     }
 }
@@ -270,7 +303,8 @@ TEST_F(NavigationSystemTest, PlacingTheObjectByHandTeleportsTheAgentAlsoOntoAnot
     EXPECT_LT(Flat(go->Position(), kOnIsland), 0.05f);
     EXPECT_FALSE(a->hasPath()) << "a teleport drops the path";
     ASSERT_TRUE(a->SetDestination(kOnIsland + glm::vec3(2, 0, 2)));
-    EXPECT_TRUE(RunUntil([&] { return Flat(go->Position(), kOnIsland + glm::vec3(2, 0, 2)) < 0.2f; }, 5));
+    EXPECT_TRUE(
+        RunUntil([&] { return Flat(go->Position(), kOnIsland + glm::vec3(2, 0, 2)) < 0.2f; }, 5));
 
     EXPECT_TRUE(a->Warp(kInRoomB));
     EXPECT_LT(Flat(go->Position(), kInRoomB), 0.05f) << "Warp moves the object at once";
@@ -299,9 +333,11 @@ TEST_F(NavigationSystemTest, StoppedOrZeroSpeedAgentsHoldTheirPlaceAndTwoWalkers
     east->SetDestination({11.5f, 0, 3});
     west->SetDestination({7, 0, 3});
     float closest = 100;
-    RunUntil([] { return false; }, 6, [&] {
-        closest = std::min(closest, Flat(east->gameObject()->Position(), west->gameObject()->Position()));
-    });
+    RunUntil([] { return false; }, 6,
+             [&] {
+                 closest = std::min(
+                     closest, Flat(east->gameObject()->Position(), west->gameObject()->Position()));
+             });
     EXPECT_LT(Flat(Agent("Held")->gameObject()->Position(), {1, 0, 1}), 0.05f);
     EXPECT_LT(Flat(Agent("Still")->gameObject()->Position(), {1, 0, 5}), 0.05f);
     EXPECT_TRUE(Agent("Held")->hasPath()) << "a stopped agent keeps its path";
@@ -310,7 +346,11 @@ TEST_F(NavigationSystemTest, StoppedOrZeroSpeedAgentsHoldTheirPlaceAndTwoWalkers
     EXPECT_LT(Flat(west->gameObject()->Position(), {7, 0, 3}), 0.5f);
 
     Agent("Held")->isStopped = false;
-    EXPECT_TRUE(RunUntil([&] { return Flat(Agent("Held")->gameObject()->Position(), {4, 0, 1}) < 0.3f; }, 5));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return Flat(Agent("Held")->gameObject()->Position(), {4, 0, 1}) < 0.3f;
+        },
+        5));
 }
 
 TEST_F(NavigationSystemTest, BetweenCrowdStepsObjectsGlideSoTheyMoveEveryFrameWithoutJumps) {
@@ -326,12 +366,13 @@ TEST_F(NavigationSystemTest, BetweenCrowdStepsObjectsGlideSoTheyMoveEveryFrameWi
         RunUntil([] { return false; }, 0.5f);  // up to speed
         float least = 1, most = 0;
         glm::vec3 last = a->gameObject()->Position();
-        RunUntil([] { return false; }, 0.5f, [&] {
-            const float moved = Flat(a->gameObject()->Position(), last);
-            last = a->gameObject()->Position();
-            least = std::min(least, moved);
-            most = std::max(most, moved);
-        });
+        RunUntil([] { return false; }, 0.5f,
+                 [&] {
+                     const float moved = Flat(a->gameObject()->Position(), last);
+                     last = a->gameObject()->Position();
+                     least = std::min(least, moved);
+                     most = std::max(most, moved);
+                 });
         EXPECT_GT(least, 0.5f * 2.0f / 60) << "moved every frame";
         EXPECT_LT(most, 1.5f * 2.0f / 60) << "without jumps";
     }

@@ -54,7 +54,13 @@ bool GameHost::Start() {
 }
 
 void GameHost::Frame() {
-    m_engine->Step(m_options.dt);
+    if (m_frameObserver) {
+        double start = WallSeconds();
+        m_engine->Step(m_options.dt);
+        m_frameObserver(WallSeconds() - start);
+    } else {
+        m_engine->Step(m_options.dt);
+    }
     if (m_options.realtime) {
         double due = m_wallStart + m_engine->clock().unscaledTime;
         double now = WallSeconds();

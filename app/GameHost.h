@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,11 @@ public:
     bool Start();
     // Runs one frame of the fixed step (sleeping to keep wall time when --realtime).
     void Frame();
+    // Called after every frame with the wall time its engine step took, in seconds (soak runs
+    // and frame statistics). Empty by default: frames are then not timed at all.
+    void SetFrameObserver(std::function<void(double stepSeconds)> observer) {
+        m_frameObserver = std::move(observer);
+    }
     ph::Engine& engine() { return *m_engine; }
     double dt() const { return m_options.dt; }
     const AppOptions& options() const { return m_options; }
@@ -39,6 +45,7 @@ private:
     std::ofstream m_logFile;
     int m_sink = 0;
     double m_wallStart = 0;
+    std::function<void(double)> m_frameObserver;
 };
 
 }  // namespace app

@@ -190,7 +190,7 @@ void AddCharacterRouteChecks(ph::Content& content) {
         if (!any) return;
         const ph::NavigationSettings settings = GameNavigationSettings();
         std::vector<ph::NavSceneMesh> meshes = ph::NavigationSystem::BakeScene(
-            scene, settings, settings.useCache ? cache : std::filesystem::path());
+            scene, settings, settings.useCache ? cache : std::filesystem::path(), true);
         for (ph::NavSceneMesh& m : meshes)
             m.mesh.SetSearchHalfExtents(settings.crowd.searchHalfExtentsM);
         for (const RouteRef& r : routes) CheckRoute(meshes, r, out);

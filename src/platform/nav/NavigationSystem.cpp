@@ -261,7 +261,8 @@ void NavigationSystem::RegisterTypes() { RecordOf<NavMeshAgent>(); }
 
 std::vector<NavSceneMesh> NavigationSystem::BakeScene(const Scene& scene,
                                                       const NavigationSettings& settings,
-                                                      const std::filesystem::path& cacheFolder) {
+                                                      const std::filesystem::path& cacheFolder,
+                                                      bool quiet) {
     std::vector<NavSceneMesh> out;
     std::vector<NavGeometryIsland> islands = CollectNavGeometry(scene, settings.geometry);
     const NavMeshCache cache(cacheFolder);
@@ -284,10 +285,11 @@ std::vector<NavSceneMesh> NavigationSystem::BakeScene(const Scene& scene,
             Log::Error("navigation: " + where + " mesh could not be loaded: " + error);
             continue;
         }
-        Log::Info("navigation: " + where +
-                  (r.source == NavBlobSource::Cache ? " loaded from the cache (" : " baked (") +
-                  std::to_string(mesh->PolygonCount()) + " polygons, " +
-                  std::to_string(int(ms + 0.5)) + " ms)");
+        if (!quiet || r.source == NavBlobSource::Baked)
+            Log::Info("navigation: " + where +
+                      (r.source == NavBlobSource::Cache ? " loaded from the cache (" : " baked (") +
+                      std::to_string(mesh->PolygonCount()) + " polygons, " +
+                      std::to_string(int(ms + 0.5)) + " ms)");
         out.push_back(NavSceneMesh{std::move(*mesh), islands[i].boundsMinM, islands[i].boundsMaxM});
     }
     return out;

@@ -60,10 +60,12 @@ public:
     static void RegisterTypes();
 
     // Bakes, or loads from cacheFolder (empty: no cache), the mesh of every island of a scene
-    // that has walkable geometry. Any thread; reads the scene only. Problems are logged.
+    // that has walkable geometry. Any thread; reads the scene only. Problems and bakes are
+    // logged, and so are cache loads unless `quiet`.
     static std::vector<NavSceneMesh> BakeScene(const Scene& scene,
                                                const NavigationSettings& settings,
-                                               const std::filesystem::path& cacheFolder);
+                                               const std::filesystem::path& cacheFolder,
+                                               bool quiet = false);
 
     void PrepareScene(Scene& scene) override;
     void SceneActivated(Scene& scene) override;

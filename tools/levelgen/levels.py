@@ -23,6 +23,9 @@ def level_objects(mode, index, lv):
         obj("Props", active=False, children=lv.get("props", [])),
         obj("Cast", children=lv.get("cast", [])),
     ]
+    # Objects of the level's own outside its props (route spots for bots, seats, ...), placed
+    # after the standard children so the catalogue's paths do not move.
+    children += lv.get("extra", [])
     if lv.get("end_cam"):
         frm, to = lv["end_cam"]
         children.append(camera("EndCam", frm, look_rotation(frm, to), 3))
@@ -34,7 +37,9 @@ def record(mode, index, lv, base, task_list_path):
     r = {
         "PlayerPos": f"{base}/PlayerPos",
         "PropContainer": f"{base}/Props",
-        "Props": [task_list_path] + [f"{base}/{p}" for p in lv.get("play_props", [])],
+        # Activated when play starts: the task list, then the level's own entries (paths under the
+        # level, or absolute from the scene root when they start with "/", like a HUD button).
+        "Props": [task_list_path] + [p[1:] if p.startswith("/") else f"{base}/{p}" for p in lv.get("play_props", [])],
         "Tasks": {"childrenOf": task_list_path},
         "TasksText": lv["tasks"] if lv["tasks"] else [lv["objective_short"]],
         "Students": [f"{base}/Cast/{s}" for s in lv.get("students", [])],

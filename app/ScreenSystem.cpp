@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "GameHost.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/present/FrameRenderer.h"
 #include "platform/render/WindowInput.h"
 #include "platform/render/Renderer.h"
@@ -19,6 +21,11 @@ namespace app {
 namespace {
 
 constexpr ph::Vec2 kReferenceScreen{1280, 720};
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -148,6 +155,10 @@ void ScreenSystem::BeginFrame(const ph::Clock& clock) {
     d.events.clear();
     d.input->Poll(d.events);
     for (const ph::InputEvent& e : d.events) {
+        if (e.type == ph::InputEventType::KeyDown && e.key == "f3" && !e.repeat) {
+            SetOverlay(!m_overlay);
+            continue;
+        }
         if (e.type == ph::InputEventType::KeyDown && e.key == "f11" && !e.repeat) {
             if (ph::RenderStatus s = d.window->ToggleFullscreen(); !s)
                 ph::Log::Warning("window: " + s.message);
@@ -178,8 +189,36 @@ void ScreenSystem::EndFrame(const ph::Clock&) {
 
 void ScreenSystem::Redraw() {
     if (!windowed()) return;
-    m_display->frames->Draw(m_engine);
+    const double start = WallSeconds();
+    if (m_lastRedrawStart > 0) m_frameSeconds = start - m_lastRedrawStart;
+    m_lastRedrawStart = start;
+    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string());
+    m_drawSeconds = WallSeconds() - start;
     m_display->window->Swap();
+}
+
+void ScreenSystem::SetOverlay(bool on) {
+    m_overlay = on;
+    m_engine.SetPhaseTiming(on);
+}
+
+std::string ScreenSystem::OverlayText() const {
+    const ph::FramePhaseTimes& t = m_engine.LastPhaseTimes();
+    size_t objects = 0;
+    for (const ph::Scene* s : m_engine.LoadedScenes()) objects += s->ObjectCount();
+    const int drawCalls = m_display ? m_display->renderer->LastFrameStats().drawCalls : 0;
+    auto ms = [](double seconds) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1000.0);
+        return std::string(buf);
+    };
+    char fps[32];
+    std::snprintf(fps, sizeof fps, "%.0f", m_frameSeconds > 0 ? 1.0 / m_frameSeconds : 0.0);
+    return "frame " + ms(m_frameSeconds) + " (" + fps + " fps)   engine step " + ms(t.total) +
+           "\nupdate " + ms(t.update) + "   physics " + ms(t.physics) + "   navigation " +
+           ms(t.late) + "   input " + ms(t.input) + "\nrender " + ms(m_drawSeconds) +
+           "   draw calls " + std::to_string(drawCalls) + "   live objects " +
+           std::to_string(objects);
 }
 
 ph::Button* ScreenSystem::Tap(ph::Vec2 referencePoint) {
@@ -192,7 +231,7 @@ bool ScreenSystem::Screenshot(const std::string& path, std::string& error) {
         return false;
     }
     if (!windowed() && !OpenOffscreen(error)) return false;
-    m_display->frames->Draw(m_engine);
+    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string());
     ph::RenderStatus s = m_display->renderer->SaveScreenshot(path);
     if (!s) error = s.message;
     return s.Ok();

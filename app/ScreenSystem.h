@@ -61,6 +61,13 @@ public:
 
     // Draws the current state again and presents it, no frame run (windowed; for measuring).
     void Redraw();
+    // The frame budget overlay (F3 toggles it in the window): frame time, the engine's phase
+    // times, the drawing's time and draw calls, live objects. Showing it turns on the engine's
+    // phase timing.
+    void SetOverlay(bool on);
+    bool overlay() const { return m_overlay; }
+    // The overlay's lines for the last finished frame.
+    std::string OverlayText() const;
 
     ph::InputMapper& mapper() { return m_mapper; }
 
@@ -77,6 +84,10 @@ private:
     std::string m_offscreenError;  // a failed offscreen open is not retried
     bool m_paced = false;
     uint64_t m_frames = 0;
+    bool m_overlay = false;
+    double m_lastRedrawStart = 0;  // wall seconds
+    double m_frameSeconds = 0;     // between the last two drawn frames
+    double m_drawSeconds = 0;      // recording and submitting the last drawn frame
 };
 
 // Interactive play in the window: frames of the real elapsed time (at most 0.1 s each) until

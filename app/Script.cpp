@@ -28,6 +28,7 @@ const std::vector<CommandSpec>& Commands() {
         {"tap", 2, 2, "tap X Y"},
         {"key", 2, 2, "key NAME down|up"},
         {"screenshot", 1, 1, "screenshot FILE"},
+        {"overlay", 1, 1, "overlay on|off"},
         {"ad", 1, 2, "ad wait-shown [MAX] | ad complete | ad close | ad state"},
         {"analytics", 1, 1, "analytics dump"},
     };

@@ -82,6 +82,20 @@ void AddScreenCommands(ScriptRunner& runner, GameHost& host) {
         PrintLine("screenshot " + cmd.args[0]);
         return true;
     });
+    // The frame budget overlay, as F3 toggles it in the window (shown in screenshots too).
+    runner.AddCommand("overlay", [&host](const ScriptCommand& cmd, std::string& error) {
+        auto* screen = host.engine().GetSystem<ScreenSystem>();
+        if (cmd.args[0] != "on" && cmd.args[0] != "off") {
+            error = "overlay on|off";
+            return false;
+        }
+        if (!screen) {
+            error = "this run has no screen";
+            return false;
+        }
+        screen->SetOverlay(cmd.args[0] == "on");
+        return true;
+    });
 }
 
 }  // namespace app

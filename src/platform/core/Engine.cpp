@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "platform/content/Content.h"
@@ -119,20 +120,43 @@ void Engine::Step(double udt) {
     m_clock.time += m_clock.deltaTime;
     const float dt = m_clock.deltaTime;
 
+    // Phase timing: one clock read at each phase boundary, only when asked for.
+    using Steady = std::chrono::steady_clock;
+    const bool timed = m_phaseTiming;
+    Steady::time_point first, last;
+    if (timed) first = last = Steady::now();
+    auto lap = [&](double& slot) {
+        if (!timed) return;
+        Steady::time_point now = Steady::now();
+        slot += std::chrono::duration<double>(now - last).count();
+        last = now;
+    };
+    FramePhaseTimes times;
+
     for (auto& s : m_systems) s->BeginFrame(m_clock);
+    lap(times.input);
     RunStarts();
+    lap(times.update);
     for (auto& s : m_systems) s->Physics(dt);
     RunStarts();
+    lap(times.physics);
     RunTicks(dt);
     m_routines->Run(m_clock.time, m_clock.frameCount);
     m_scheduler->Run(m_clock.time);
     m_tweens->Update(dt);
+    lap(times.update);
     for (auto& s : m_systems) s->LateUpdate(dt);
+    lap(times.late);
     RunRemovals();
     RunSceneSwitch();
     if (m_quitRequested) QuitNow();
     for (auto& s : m_systems) s->EndFrame(m_clock);
     m_input.EndFrame();
+    if (timed) {
+        lap(times.end);
+        times.total = std::chrono::duration<double>(last - first).count();
+        m_phaseTimes = times;
+    }
 }
 
 void Engine::RunStarts() {

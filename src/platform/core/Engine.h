@@ -71,6 +71,17 @@ public:
     virtual void PrepareScene(Scene&) {}
 };
 
+// Wall time of the phases of one frame, seconds (the developer overlay shows them). Filled only
+// while phase timing is on (Engine::SetPhaseTiming): it costs six clock reads a frame.
+struct FramePhaseTimes {
+    double input = 0;    // systems' BeginFrame (input, ad networks)
+    double physics = 0;  // systems' Physics (step, triggers, collisions) and the starts after it
+    double update = 0;   // starts, ticks, routines, delayed calls, tweens
+    double late = 0;     // systems' LateUpdate (navigation agents, animation)
+    double end = 0;      // removals, scene switch, quit, systems' EndFrame (drawing)
+    double total = 0;    // the whole step
+};
+
 // Progress of a background scene load.
 class AsyncSceneLoad {
 public:
@@ -108,6 +119,9 @@ public:
     bool Start(std::string_view scene = {});
     // Runs one frame of unscaledDt seconds.
     void Step(double unscaledDtSeconds);
+    // Times the phases of every frame from now on (off by default) and gives the last frame's.
+    void SetPhaseTiming(bool on) { m_phaseTiming = on; }
+    const FramePhaseTimes& LastPhaseTimes() const { return m_phaseTimes; }
 
     // --- scenes ---
     // Replaces the active scene at this frame's scene-switch point (name ignores letter case).
@@ -230,6 +244,8 @@ private:
     bool m_quitRequested = false;
     bool m_hasQuit = false;
     bool m_focused = true;
+    bool m_phaseTiming = false;
+    FramePhaseTimes m_phaseTimes;
 };
 
 }  // namespace ph

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/present/SceneRenderer.h"
 #include "platform/present/UiRenderer.h"
@@ -20,9 +21,9 @@ public:
     static RenderResult<std::unique_ptr<FrameRenderer>> Create(Renderer& renderer,
                                                                std::string contentDir);
 
-    // BeginFrame, the cameras' meshes, the interface (laid out at the drawable size), EndFrame.
-    // Read pixels or swap afterwards.
-    void Draw(Engine& engine);
+    // BeginFrame, the cameras' meshes, the interface (laid out at the drawable size), then the
+    // developer overlay's lines when there are any, EndFrame. Read pixels or swap afterwards.
+    void Draw(Engine& engine, std::string_view overlayLines = {});
     Renderer& renderer() { return m_renderer; }
 
 private:

@@ -101,6 +101,19 @@ void UiRenderer::DrawCaret(const UiDrawItem& item) {
                         item.colour);
 }
 
+void UiRenderer::RecordOverlay(std::string_view lines) {
+    auto font = m_renderer.Font(m_regular);
+    if (!font || lines.empty()) return;
+    TextLayoutOptions o;
+    o.pixelSize = 16.0f;
+    o.wrap = false;
+    TextLayout layout = LayoutText(*font, lines, {1e6f, 1e6f}, o);
+    const float pad = 8;
+    m_renderer.DrawRect({pad, pad, layout.sizePx.x + 2 * pad, layout.sizePx.y + 2 * pad},
+                        {0, 0, 0, 0.7f});
+    m_renderer.DrawTextLayout(m_regular, layout, {2 * pad, 2 * pad}, {1, 1, 0.6f, 1});
+}
+
 void UiRenderer::Record(const std::vector<UiDrawItem>& items) {
     for (const UiDrawItem& item : items) {
         switch (item.kind) {

@@ -28,6 +28,9 @@ public:
 
     // Records the draws into the renderer's open frame.
     void Record(const std::vector<UiDrawItem>& items);
+    // Records lines of text (separated by '\n') on a dark panel at the top-left, over everything
+    // else: the developer overlay.
+    void RecordOverlay(std::string_view lines);
 
 private:
     UiRenderer(Renderer& renderer, std::string contentDir);

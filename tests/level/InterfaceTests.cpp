@@ -80,6 +80,7 @@ TEST_F(InterfaceTest, TheBirdNoiseDistractsTheFirstTeacherAndCompletesOneTask) {
 
 TEST_F(InterfaceTest, TheBirdNoiseWithNoTeacherStillCountsItsTaskAndSaysWhy) {
     Play(2, 3);
+    Record().Teacher.clear();  // a level with nobody to distract
     ph::Button* bird = Ui().BirdNoiseBtn.Get();
     bird->gameObject()->SetActive(true);
     bird->Press();

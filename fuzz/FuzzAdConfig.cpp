@@ -27,13 +27,17 @@ MonetizationData Stored() {
     d.isTesting = true;
     for (const ph::FieldInfo* f : ph::RecordOf<MonetizationData>().AllFields()) {
         void* at = f->address(&d);
-        if (f->type->kind == ph::Kind::Bool) *static_cast<bool*>(at) = true;
-        else *static_cast<int32_t*>(at) = 7;
+        if (f->type->kind == ph::Kind::Bool)
+            *static_cast<bool*>(at) = true;
+        else
+            *static_cast<int32_t*>(at) = 7;
     }
     return d;
 }
 
-std::string Text(const MonetizationData& d) { return ph::RecordToJson(d); }
+std::string Text(const MonetizationData& d) {
+    return ph::RecordToJson(d);
+}
 
 // The record field a document key sets; empty for a key that sets nothing.
 std::string FieldOfKey(const std::string& key) {
@@ -55,7 +59,8 @@ void CheckField(const ph::FieldInfo& field, const MonetizationData& d,
     }
     int32_t code = *static_cast<const int32_t*>(at);
     if (field.name.find("Banner") != std::string::npos) {
-        fuzz::Check(code == (text && *text == "Unity" ? 0 : 1), "a banner source maps as it should");
+        fuzz::Check(code == (text && *text == "Unity" ? 0 : 1),
+                    "a banner source maps as it should");
         return;
     }
     int32_t want = 1;

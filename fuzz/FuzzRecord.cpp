@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.manager->SaveData();
     auto saved = prefs.GetString(kKey);
     fuzz::Check(saved.has_value(), "a save stores a value");
-    fuzz::Check(*saved == ph::RecordToJson(h.record), "a save stores the compact text of the record");
+    fuzz::Check(*saved == ph::RecordToJson(h.record),
+                "a save stores the compact text of the record");
     GameData again = Sentinel();
     fuzz::Check(ph::RecordFromJson(again, *saved).status == ph::RecordReadResult::Status::Loaded,
                 "a saved text loads");

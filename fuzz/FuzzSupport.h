@@ -46,7 +46,9 @@ private:
 };
 
 // Log lines go nowhere during fuzzing (the targets log on every rejected input).
-inline void QuietLog() { ph::Log::SetStdout(false); }
+inline void QuietLog() {
+    ph::Log::SetStdout(false);
+}
 
 // The checkout's content folder (fuzz targets are built from it).
 inline std::string GameContentDir() {

@@ -65,10 +65,14 @@ int main(int argc, char** argv) {
         size_t eq = a.find('=');
         if (eq == std::string::npos) continue;
         std::string key = a.substr(0, eq), value = a.substr(eq + 1);
-        if (key == "kind") kind = value;
-        else if (key == "count") count = std::atoi(value.c_str());
-        else if (key == "warmup") warmup = std::atoi(value.c_str());
-        else if (key == "frames") frames = std::atoi(value.c_str());
+        if (key == "kind")
+            kind = value;
+        else if (key == "count")
+            count = std::atoi(value.c_str());
+        else if (key == "warmup")
+            warmup = std::atoi(value.c_str());
+        else if (key == "frames")
+            frames = std::atoi(value.c_str());
     }
     if (frames <= 0) return 2;
 
@@ -103,8 +107,9 @@ int main(int argc, char** argv) {
     for (int f = 0; f < warmup; ++f) engine->Step(dt);
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < frames; ++f) engine->Step(dt);
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                frames;
+    double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        frames;
     std::printf("ours %s %d %.1f\n", kind.c_str(), count, ns);
     engine.reset();
     fs::remove_all(dir);

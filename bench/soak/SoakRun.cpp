@@ -104,8 +104,8 @@ std::vector<std::string> Words(const std::string& text) {
 
 // One headless run of one script with the given store; the reason when it failed.
 std::string RunOnce(const fs::path& script, const std::string& prefs, FrameTimes& times) {
-    std::vector<std::string> args = {"prankhouse", "--headless", "--seed", "1", "--prefs", prefs,
-                                     "--script", script.string()};
+    std::vector<std::string> args = {"prankhouse", "--headless", "--seed",   "1",
+                                     "--prefs",    prefs,        "--script", script.string()};
     for (const auto& line : HeaderValues(script, "# args: "))
         for (const auto& w : Words(line)) args.push_back(w);
     std::vector<char*> argv;
@@ -129,7 +129,8 @@ std::string RunOnce(const fs::path& script, const std::string& prefs, FrameTimes
     app::AddScreenCommands(runner, host);
     app::AddAdCommands(runner, host);
     for (const auto& cmd : *commands) {
-        if (host.engine().HasQuit()) return "line " + std::to_string(cmd.line) + ": the game has quit";
+        if (host.engine().HasQuit())
+            return "line " + std::to_string(cmd.line) + ": the game has quit";
         if (!runner.Execute(cmd, error)) return "line " + std::to_string(cmd.line) + ": " + error;
     }
     return {};
@@ -160,8 +161,10 @@ int main(int argc, char** argv) {
     std::vector<fs::path> scripts;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--minutes" && i + 1 < argc) minutes = std::atof(argv[++i]);
-        else scripts.emplace_back(a);
+        if (a == "--minutes" && i + 1 < argc)
+            minutes = std::atof(argv[++i]);
+        else
+            scripts.emplace_back(a);
     }
     if (scripts.empty()) {
         for (const char* folder : {"tests/play/levels", "tests/play/level"}) {
@@ -193,15 +196,23 @@ int main(int argc, char** argv) {
     const double start = Now();
     const double end = start + minutes * 60;
     int loops = 0, runs = 0;
+    double slowestRun = 0;  // wall seconds of the slowest script run (with its parts)
+    std::string slowestName;
     std::fprintf(out, "soak: %zu scripts, %.1f minutes\n", scripts.size(), minutes);
     std::fflush(out);
     while (loops == 0 || Now() < end) {
         for (const auto& script : scripts) {
+            const double runStart = Now();
             std::string why = RunScript(script, scratch, times);
             ++runs;
+            if (Now() - runStart > slowestRun) {
+                slowestRun = Now() - runStart;
+                slowestName = script.filename().string();
+            }
             if (!why.empty()) {
                 if (failures[script.filename().string()]++ == 0)
-                    std::fprintf(out, "soak: %s failed: %s\n", script.filename().c_str(), why.c_str());
+                    std::fprintf(out, "soak: %s failed: %s\n", script.filename().c_str(),
+                                 why.c_str());
             }
             if (loops > 0 && Now() >= end) break;
         }
@@ -217,11 +228,16 @@ int main(int argc, char** argv) {
     auto us = [](double s) { return s * 1e6; };
     std::fprintf(out, "soak: %d loops, %d script runs, %llu frames in %.1f s\n", loops, runs,
                  static_cast<unsigned long long>(times.count()), Now() - start);
-    std::fprintf(out, "soak: frame (engine step, wall) p50 %.1f us  p99 %.1f us  max %.1f us  mean %.1f us\n",
-                 us(times.Quantile(0.5)), us(times.Quantile(0.99)), us(times.max()), us(times.mean()));
-    std::fprintf(out, "soak: resident memory start %s  after loop 1 %s  end %s  growth after loop 1 %+.1f MiB\n",
-                 Mib(rssStart).c_str(), Mib(rssAfterFirst).c_str(), Mib(rssEnd).c_str(),
-                 (static_cast<double>(rssEnd) - static_cast<double>(rssAfterFirst)) / (1024.0 * 1024.0));
+    std::fprintf(
+        out,
+        "soak: frame (engine step, wall) p50 %.1f us  p99 %.1f us  max %.1f us  mean %.1f us\n",
+        us(times.Quantile(0.5)), us(times.Quantile(0.99)), us(times.max()), us(times.mean()));
+    std::fprintf(
+        out,
+        "soak: resident memory start %s  after loop 1 %s  end %s  growth after loop 1 %+.1f MiB\n",
+        Mib(rssStart).c_str(), Mib(rssAfterFirst).c_str(), Mib(rssEnd).c_str(),
+        (static_cast<double>(rssEnd) - static_cast<double>(rssAfterFirst)) / (1024.0 * 1024.0));
+    std::fprintf(out, "soak: slowest script run %s, %.1f s\n", slowestName.c_str(), slowestRun);
     int failed = 0;
     for (const auto& [name, n] : failures) {
         std::fprintf(out, "soak: %s failed %d time(s)\n", name.c_str(), n);

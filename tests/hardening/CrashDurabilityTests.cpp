@@ -88,8 +88,8 @@ protected:
 
     GameProcess::Options Run(const std::string& script) const {
         GameProcess::Options o;
-        o.args = {"--headless", "--seed", "1", "--prefs", Prefs(), "--script",
-                  (m_dir / script).string()};
+        o.args = {
+            "--headless", "--seed", "1", "--prefs", Prefs(), "--script", (m_dir / script).string()};
         o.env = {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
         return o;
     }
@@ -110,7 +110,8 @@ TEST_F(CrashDurabilityTest, KillsInTheMiddleOfSavingNeverBreakTheStoreOrLoseAFin
         SCOPED_TRACE("kill " + std::to_string(kill));
         GameProcess game(Run("save-loop.script"));
         ASSERT_TRUE(game.WaitForLine("GameData Saved In PlayerPrefs: ", 60))
-            << "the run never saved:\n" << game.Output();
+            << "the run never saved:\n"
+            << game.Output();
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         game.Kill();
         int reported = LastReportedCoins(game.lines());

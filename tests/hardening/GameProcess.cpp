@@ -21,7 +21,9 @@ double Now() {
 
 }  // namespace
 
-std::string GameBinary() { return PH_GAME_BINARY; }
+std::string GameBinary() {
+    return PH_GAME_BINARY;
+}
 
 GameProcess::GameProcess(const Options& options) {
     int fds[2];

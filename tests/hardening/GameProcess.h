@@ -14,9 +14,9 @@ namespace test {
 class GameProcess {
 public:
     struct Options {
-        std::vector<std::string> args;                           // after the binary's path
-        std::vector<std::pair<std::string, std::string>> env;   // set in the child
-        std::vector<std::string> unsetEnv;                       // removed in the child
+        std::vector<std::string> args;                         // after the binary's path
+        std::vector<std::pair<std::string, std::string>> env;  // set in the child
+        std::vector<std::string> unsetEnv;                     // removed in the child
         // Runs in the child before exec (a mount namespace, say); a non-empty result is printed
         // and the child exits with 125.
         std::function<std::string()> beforeExec;

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 class MissingDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("ph-missing-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() /
+                ("ph-missing-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         std::ofstream(m_dir / "short.script") << "wait 0.5\nquit\n";
@@ -35,8 +36,13 @@ protected:
 
     GameProcess::Options Headless(const std::string& script) const {
         GameProcess::Options o;
-        o.args = {"--headless", "--seed", "1", "--prefs", (m_dir / "prefs.sqlite3").string(),
-                  "--script", (m_dir / script).string()};
+        o.args = {"--headless",
+                  "--seed",
+                  "1",
+                  "--prefs",
+                  (m_dir / "prefs.sqlite3").string(),
+                  "--script",
+                  (m_dir / script).string()};
         o.env = {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
         return o;
     }
@@ -71,7 +77,8 @@ TEST_F(MissingDeviceTest, WithNoDisplayAWindowedRunExitsWithAMessage) {
 }
 
 TEST_F(MissingDeviceTest, WithoutItsFontAWindowedRunExitsWithAMessage) {
-    if (const char* d = std::getenv("DISPLAY"); !d || !*d) GTEST_SKIP() << "no display to open a window on";
+    if (const char* d = std::getenv("DISPLAY"); !d || !*d)
+        GTEST_SKIP() << "no display to open a window on";
     GameProcess::Options o;
     o.args = {"--window", "--prefs", (m_dir / "prefs.sqlite3").string(), "--script",
               (m_dir / "short.script").string()};
@@ -90,7 +97,8 @@ TEST_F(MissingDeviceTest, WithoutItsFontAWindowedRunExitsWithAMessage) {
     int code = game.Wait(60);
     if (code == 125) GTEST_SKIP() << "cannot hide the font here: " << game.Output();
     EXPECT_EQ(code, 4) << game.Output();
-    EXPECT_TRUE(game.Said("DejaVuSans")) << "the message does not name the font:\n" << game.Output();
+    EXPECT_TRUE(game.Said("DejaVuSans")) << "the message does not name the font:\n"
+                                         << game.Output();
 }
 
 // A content folder with a problem: the exit code and the line that says what is wrong.

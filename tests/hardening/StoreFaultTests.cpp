@@ -119,8 +119,9 @@ TEST_F(StoreFaultTest, ASaveOnAFullDiskIsLoggedTheGameGoesOnAndTheLastRecordStay
     Record().Coins = 22;
     Record().PlayerName = std::string(16 * 1024, 'n');  // needs fresh pages in the log
     Manager().SaveData();
-    EXPECT_TRUE(Logged("preferences: saving 'GameData' failed (database or disk is full); "
-                       "the last saved value is kept"));
+    EXPECT_TRUE(
+        Logged("preferences: saving 'GameData' failed (database or disk is full); "
+               "the last saved value is kept"));
     EXPECT_FALSE(Logged("GameData Saved In PlayerPrefs: "));
     EXPECT_TRUE(RunToScene("MainMenu", 12)) << "the game stopped after the failed save";
     EXPECT_EQ(StoredCoins(PrefsPath()), 11);

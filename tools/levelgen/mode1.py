@@ -104,8 +104,8 @@ def level0():
     longer than the three completions before it."""
     speaker = obj("Speaker", pos=(98.3, -3, 4.4), children=[  # completion effect, parked below
         deco("Cabinet", (0, 0.45, 0), (0.5, 0.9, 0.42), "#22223BFF"),
-        deco("Woofer", (0, 0.3, 0.22), (0.34, 0.04, 0.34), "#9A8C98FF", "cylinder", rot=(90, 0, 0)),
-        deco("Tweeter", (0, 0.7, 0.22), (0.16, 0.04, 0.16), "#9A8C98FF", "cylinder", rot=(90, 0, 0)),
+        deco("Woofer", (0, 0.3, -0.22), (0.34, 0.04, 0.34), "#9A8C98FF", "cylinder", rot=(90, 0, 0)),
+        deco("Tweeter", (0, 0.7, -0.22), (0.16, 0.04, 0.16), "#9A8C98FF", "cylinder", rot=(90, 0, 0)),
     ])
     props = [
         # C[0] the speaker spot beside the TV.
@@ -251,7 +251,7 @@ def level4():
                   collider=(0.34, 0.3, 0.34))
     chilli = obj("Chilli", pos=(88.4, 1.08, 2.75), active=False, children=[
         deco("Sauce", (0, 0.02, 0), (0.3, 0.02, 0.3), "#D00000FF", "cylinder"),
-        deco("Bottle", (0.05, 0.12, 0.28), (0.07, 0.2, 0.07), "#E85D04FF", "cylinder"),
+        deco("Bottle", (0.05, -0.085, 0.28), (0.07, 0.2, 0.07), "#E85D04FF", "cylinder"),  # on the shelf
     ])
     props = [
         usable("CupboardDoor", (88.68, 0.95, 2.8), (0.04, 1.86, 1.22), "#B08968FF", children=[
@@ -279,10 +279,11 @@ def level5():
                       tag="Interactables", active=False, children=[
                           deco("Wire", (0, 0, 0.03), (0.02, 0.26, 0.02), "#D00000FF", "cylinder"),
                       ])
-    cut_wire = obj("CutWire", pos=(106.4, 1.4, -7.83), active=False, children=[
-        deco("Top", (0, 0.08, 0), (0.02, 0.1, 0.02), "#D00000FF", "cylinder"),
-        deco("Bottom", (0, -0.08, 0), (0.02, 0.1, 0.02), "#D00000FF", "cylinder"),
-        deco("Spark", (0, 0, 0.01), (0.05, 0.05, 0.05), "#FFD60AFF", "sphere"),
+    cut_wire = obj("CutWire", pos=(106.4, 1.4, -7.83), active=False, children=[  # a gap in the box's wire
+        deco("Gap", (0, 0, 0.015), (0.05, 0.07, 0.01), "#6C757DFF"),
+        deco("EndTop", (0, 0.045, 0.01), (0.03, 0.03, 0.03), "#D00000FF", "sphere"),
+        deco("EndBottom", (0, -0.045, 0.01), (0.03, 0.03, 0.03), "#D00000FF", "sphere"),
+        deco("Spark", (0.04, 0, 0.02), (0.04, 0.04, 0.04), "#FFD60AFF", "sphere"),
     ])
     disco = obj("Disco", pos=(108, 0, -4), active=False, children=[
         deco("Ball", (0, 2.5, 0), (0.4, 0.4, 0.4), "#E0E1DDFF", "sphere"),
@@ -339,10 +340,11 @@ def level6():
             deco("Top", (88.27, 1.56, -2.2), (0.32, 0.02, 0.86), "#ADB5BDFF"),
             deco("Bottom", (88.27, 0.84, -2.2), (0.32, 0.02, 0.86), "#ADB5BDFF"),
         ]),
-        obj("CutWire", pos=(88.24, 1.35, -2.2), active=False, children=[       # C[6]
-            deco("Left", (0, 0, -0.1), (0.02, 0.02, 0.1), "#0077B6FF"),
-            deco("Right", (0, 0, 0.1), (0.02, 0.02, 0.1), "#0077B6FF"),
-            deco("Spark", (0.01, 0, 0), (0.05, 0.05, 0.05), "#FFD60AFF", "sphere"),
+        obj("CutWire", pos=(88.24, 1.35, -2.2), active=False, children=[       # C[6] a gap in the wire
+            deco("Gap", (0.005, 0, 0), (0.01, 0.05, 0.07), "#6C757DFF"),
+            deco("EndLeft", (0.01, 0, -0.045), (0.03, 0.03, 0.03), "#0077B6FF", "sphere"),
+            deco("EndRight", (0.01, 0, 0.045), (0.03, 0.03, 0.03), "#0077B6FF", "sphere"),
+            deco("Spark", (0.02, 0.04, 0), (0.04, 0.04, 0.04), "#FFD60AFF", "sphere"),
         ]),
         deco("RedLight", (88.41, 1.03, -2.35), (0.02, 0.03, 0.06), "#D00000FF", active=False),  # C[7]
         bot_path(ENTRY + [("BedroomWay", (97.5, 0, -3.4)), ("BedroomDoor", (94.5, 0, -3.4)),

@@ -13,7 +13,6 @@ Rules the props keep, because the hand reactions act on whatever usable prop is 
   while their level is played."""
 
 from common import obj, mesh, box_collider
-from levels import teacher_placeholder
 from modes import level
 
 COLLECTABLE = "Collectable"
@@ -60,7 +59,9 @@ def zone(name, at, size, *, tag=None, effect=None, parts=()):
 
 
 def teacher(at):
-    return teacher_placeholder("Teacher", at)
+    """The level's teacher: patrols the level's route (from its first point), chases within 8 m
+    and catches within 2 m. Each level keeps its route more than 8 m from the careful way."""
+    return obj("Teacher", prefab="characters/PatrolTeacher", pos=at, active=False)
 
 
 def confetti(prefix, x0, x1, z0, z1, y, count, seed):
@@ -252,16 +253,19 @@ def level4():
                   part("Box 3", (0, 0.8, 0), (0.7, 0.6, 0.5), "#D4A373FF"),
               ]),
         # C[2] The fuse box behind the boxes: shown when they are moved; the pliers show its
-        # child 2, the sparks of the cut wire.
+        # child 2, the sparks of the cut wire, whose collider encloses the box.
         thing("box with wire (1)", (cx, 1.0, -9.78), collider=(0.5, 0.6, 0.16), tag=COLLECTABLE, active=False,
               keep=[
                   part("Casing", (0, 0, 0), (0.5, 0.6, 0.16), "#ADB5BDFF"),
                   cyl("Wire", (0.15, 0.7, 0.02), 0.04, 0.8, "#D00000FF"),
-                  thing("Sparks", (0.15, 0.45, 0.06), active=False, parts=[
-                      ball("Spark 1", (0, 0, 0), 0.09, "#FFD60AFF"),
-                      ball("Spark 2", (0.07, 0.05, 0.02), 0.06, "#FB8500FF"),
-                      ball("Spark 3", (-0.06, 0.07, 0.03), 0.05, "#FFFFFFFF"),
-                  ]),
+                  # Its collider encloses the box, so the wire is cut once.
+                  thing("Sparks", (0, 0, 0), collider=(0.56, 0.66, 0.22), center=(0, 0, 0.02), active=False,
+                        parts=[
+                            ball("Spark 1", (0.15, 0.45, 0.06), 0.09, "#FFD60AFF"),
+                            ball("Spark 2", (0.22, 0.5, 0.08), 0.06, "#FB8500FF"),
+                            ball("Spark 3", (0.09, 0.52, 0.09), 0.05, "#FFFFFFFF"),
+                            part("Soot", (0, 0, 0.085), (0.4, 0.3, 0.01), "#1B1B1BCC"),
+                        ]),
               ]),
         # C[3] The cupboard itself.
         thing("Cupboard", (cx, 0, cz), parts=[

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <new>
 
+#include "level/CollectableObjects.h"
+#include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
+#include "platform/physics/FirstPersonController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
@@ -56,6 +59,44 @@ void BM_LevelFrameInPlay(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
 }
 BENCHMARK(BM_LevelFrameInPlay)->Args({0, 1})->Args({2, 3})->Unit(benchmark::kMicrosecond);
+
+// The player's aiming tick (one ray cast from the main camera and the buttons it decides) with
+// the level's whole prop set in place: aiming at a prop, and at the empty floor.
+void BM_AimingTick(benchmark::State& state) {
+    auto engine = Boot();
+    engine->Step(1.0 / 60);
+    GameManager::instance.Get()->Mode = 0;
+    GameManager::instance.Get()->LevelSelected = 1;
+    engine->LoadScene("GamePlay");
+    engine->Step(1.0 / 60);
+    engine->Step(1.0 / 60);
+    UIManager::instance.Get()->SkipBtnClick();
+    for (int i = 0; i < 5; ++i) engine->Step(1.0 / 60);
+    GameLevels* level = GamePlayHandler::CurrentLevel("bench");
+    ph::GameObject* player = GamePlayHandler::instance.Get()->Player.Get();
+    auto* look = player->GetComponent<ph::FirstPersonController>();
+    ph::GameObject* prop = nullptr;
+    for (ph::GameObject* c : level->PropContainer.Get()->Children())
+        if (c->activeSelf() && (c->tag == "Collectable" || c->tag == "Interactables")) prop = c;
+    if (state.range(0) == 1 && prop) {
+        player->SetPosition(prop->Position() + ph::Vec3(0, 0, 1.8f) - ph::Vec3(0, prop->Position().y, 0));
+        engine->Step(1.0 / 60);
+        look->LookAt(prop->Position());
+    } else {
+        look->LookAt(player->Position() + ph::Vec3(0, -1, -1));
+    }
+    auto* hands = CollectableObjects::instance.Get();
+    hands->Update(1.0f / 60);
+    uint64_t before = g_allocations.load();
+    uint64_t ticks = 0;
+    for (auto _ : state) {
+        hands->Update(1.0f / 60);
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] = static_cast<double>(g_allocations.load() - before) / ticks;
+    state.counters["aiming_at_prop"] = hands->PickableObject.Get() ? 1 : 0;
+}
+BENCHMARK(BM_AimingTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLevelScene(benchmark::State& state) {
     auto engine = Boot();

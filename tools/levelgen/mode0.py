@@ -2,7 +2,7 @@
 front door, which leads into the mansion; levels 1 to 7 play in the mansion. Each level gives
 its start, tasks, texts and time, its teacher, and the props its pranks use: the reaction tables
 address them by child position in the level's props (C[0], C[1], ...), so the order of each
-`props` list below is part of the level's design (docs/levels-mode0.md tells each chain).
+`props` list below is part of the level's design (docs/levels.md tells each chain).
 
 Rules the props keep, because the hand reactions act on whatever usable prop is aimed at:
 - a level holds no usable ("Collectable") prop besides the ones its chain uses;

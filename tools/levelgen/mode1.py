@@ -1,7 +1,7 @@
 """Mode 1: its eight levels, all in the cottage (around x = 100). Each level gives its start,
 tasks, texts and time, and the props its pranks use: the reaction tables address a level's props
 by child position, so every `props` list below is in index order (C[0], C[1], ...) and says what
-each index is for. docs/levels-mode1.md tells each level's story and chain.
+each index is for. docs/levels.md tells each level's story and chain.
 
 Cottage rooms (walls 3 m high; door gaps 1.2 m): living room x 96..104 (TV at the front, sofa at
 the back), kitchen x 88..96 / z 0..8, bedroom x 88..96 / z -8..0, bathroom x 104..112 / z 0..8,

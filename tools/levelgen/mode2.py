@@ -1,7 +1,7 @@
 """Mode 2: its eight levels, all in the townhouse (x 185..215, z -10..10) with its garden (z 10..26).
 Each level gives its start, tasks, texts and time, its teacher, and the props its pranks use: the
 reaction tables address them by child position in the level's props (C[0], C[1], ...), so the
-order of each `props` list below is part of the level's design (docs/levels-mode2.md tells each
+order of each `props` list below is part of the level's design (docs/levels.md tells each
 chain).
 
 Rooms: hall (x 195..205, z 0..10, front door at x 200 on z 10), lounge (x 185..195, z 0..10),

@@ -23,7 +23,7 @@ protected:
         gm->TempGameplay = tempPlay;
         engine->LoadScene("GamePlay");
         Frames(1);  // the scene switch
-        ASSERT_EQ(engine->ActiveScene()->name(), "GamePlay");
+        ASSERT_EQ(engine->ActiveScene()->name(), "GamePlay") << ContentErrors();
         Frames(1);  // start hooks
     }
     // Opens the level and skips its opening shot: play has started.
@@ -31,6 +31,13 @@ protected:
         OpenLevel(mode, level, tempPlay);
         Ui().SkipBtnClick();
         Frames(1);
+    }
+    // The content errors logged so far, to say why a scene did not open.
+    std::string ContentErrors() const {
+        std::string out;
+        for (const auto& line : Log())
+            if (line.rfind("content:", 0) == 0) out += line + "\n";
+        return out;
     }
     GamePlayHandler& Level() { return *GamePlayHandler::instance.Get(); }
     UIManager& Ui() { return *UIManager::instance.Get(); }

@@ -46,7 +46,8 @@ std::uint64_t MergeRound(std::uint64_t acc, std::uint64_t lane) {
 std::uint64_t NavHash64(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
     const std::uint8_t* p = bytes.data();
     const std::size_t size = bytes.size();
-    const std::uint8_t* const end = p + size;
+    // An empty span may have no data pointer: compare lengths, never form null + n.
+    const std::uint8_t* const end = size ? p + size : p;
     std::uint64_t h;
     if (size >= 32) {
         std::uint64_t v1 = seed + kPrime1 + kPrime2;
@@ -70,11 +71,11 @@ std::uint64_t NavHash64(std::span<const std::uint8_t> bytes, std::uint64_t seed)
         h = seed + kPrime5;
     }
     h += std::uint64_t(size);
-    for (; p + 8 <= end; p += 8) {
+    for (; end - p >= 8; p += 8) {
         h ^= Round(0, Read64(p));
         h = std::rotl(h, 27) * kPrime1 + kPrime4;
     }
-    if (p + 4 <= end) {
+    if (end - p >= 4) {
         h ^= Read32(p) * kPrime1;
         h = std::rotl(h, 23) * kPrime2 + kPrime3;
         p += 4;

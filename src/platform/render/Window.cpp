@@ -2,6 +2,8 @@
 #include "platform/render/WindowImpl.h"
 
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +23,31 @@ RenderStatus NoDisplay(const std::string& what) {
 RenderStatus NoContext(const std::string& what) {
     return RenderStatus::Fail(RenderError::NoGlContext,
                               "no OpenGL ES 3.0: " + what + "; " + kHeadlessHint);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PH_LEAK_CHECKED 1
+#endif
+#endif
+
+// In leak-checked builds, keeps every library loaded so far (the GL driver above all) in memory
+// to the end of the process. The driver keeps a few small buffers for the life of the process;
+// once unloaded at exit, the leak report could not name it and so could not tell its buffers
+// from ours. Pinned, they are reported under its name and the suppression list can skip them.
+void KeepDriverLoadedForLeakReports() {
+#ifdef PH_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 void RequestContext(int msaaSamples) {
@@ -81,6 +108,7 @@ RenderResult<std::unique_ptr<Window>> Window::Create(const WindowConfig& config)
         return NoContext(std::string("the context could not be made current (") + SDL_GetError() +
                          ")");
     }
+    KeepDriverLoadedForLeakReports();
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     const std::string version = GlString(GL_VERSION);

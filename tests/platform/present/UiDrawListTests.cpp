@@ -61,9 +61,11 @@ protected:
         Picture("ui/ring.png", 8, 8, white);
         Boot(kScene);
     }
-    std::vector<UiDrawItem> Draw(Vec2 screen = {1280, 720}, double time = 0.25) {
+    // The list stays alive until the next Draw, so the items Of() points at are still there.
+    const std::vector<UiDrawItem>& Draw(Vec2 screen = {1280, 720}, double time = 0.25) {
         m_elements = UiLayout::Collect(*engine, screen);
-        return BuildUiDrawList(m_elements, screen, time);
+        m_items = BuildUiDrawList(m_elements, screen, time);
+        return m_items;
     }
     std::vector<const UiDrawItem*> Of(const std::vector<UiDrawItem>& items, const char* path) {
         std::vector<const UiDrawItem*> out;
@@ -75,6 +77,7 @@ protected:
 
 private:
     std::vector<UiElement> m_elements;
+    std::vector<UiDrawItem> m_items;
 };
 
 glm::vec4 V(float r, float g, float b, float a) { return {r, g, b, a}; }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr ph::Vec2 kReferenceScreen{1280, 720};
 
-double WallSeconds() {
+double DrawClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -189,11 +189,11 @@ void ScreenSystem::EndFrame(const ph::Clock&) {
 
 void ScreenSystem::Redraw() {
     if (!windowed()) return;
-    const double start = WallSeconds();
+    const double start = DrawClockSeconds();
     if (m_lastRedrawStart > 0) m_frameSeconds = start - m_lastRedrawStart;
     m_lastRedrawStart = start;
     m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string());
-    m_drawSeconds = WallSeconds() - start;
+    m_drawSeconds = DrawClockSeconds() - start;
     m_display->window->Swap();
 }
 

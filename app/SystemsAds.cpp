@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-void Print(const std::string& line) {
+void PrintAdLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -52,7 +52,7 @@ bool AdCommand(ScriptRunner& runner, ph::Engine& engine, const ScriptCommand& cm
             return false;
         }
         const ph::AdOverlayState o = n.Overlay();
-        Print("ad shown " + Describe(o) + " remaining " + Seconds(o.remainingSeconds) + " s");
+        PrintAdLine("ad shown " + Describe(o) + " remaining " + Seconds(o.remainingSeconds) + " s");
         return true;
     }
     if (cmd.args.size() > 1) {
@@ -70,7 +70,7 @@ bool AdCommand(ScriptRunner& runner, ph::Engine& engine, const ScriptCommand& cm
                     " s of the ad left)";
             return false;
         }
-        Print(std::string(what == "complete" ? "ad completed " : "ad closed ") + Describe(o));
+        PrintAdLine(std::string(what == "complete" ? "ad completed " : "ad closed ") + Describe(o));
         return true;
     }
     if (what == "state") {
@@ -79,7 +79,7 @@ bool AdCommand(ScriptRunner& runner, ph::Engine& engine, const ScriptCommand& cm
         while (start < text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
-            Print("ad " + text.substr(start, end - start));
+            PrintAdLine("ad " + text.substr(start, end - start));
             start = end + 1;
         }
         return true;
@@ -100,8 +100,8 @@ bool AnalyticsCommand(ph::Engine& engine, const ScriptCommand& cmd, std::string&
         return false;
     }
     const std::vector<std::string> lines = analytics->client().Dump();
-    for (const std::string& line : lines) Print("analytics " + line);
-    Print("analytics queued " + std::to_string(lines.size()));
+    for (const std::string& line : lines) PrintAdLine("analytics " + line);
+    PrintAdLine("analytics queued " + std::to_string(lines.size()));
     return true;
 }
 

@@ -5,6 +5,13 @@
 #include <span>
 #include <vector>
 
+// Tags and names the reaction rows give their props.
+inline constexpr const char* kExpectCollectable = "Collectable";
+inline constexpr const char* kExpectInteractables = "Interactables";
+inline constexpr const char* kExpectUntagged = "Untagged";
+inline constexpr const char* kExpectTeachers = "Teachers";
+inline constexpr const char* kExpectWireBox = "box with wire (1)";
+
 // One prop the reactions address: its path of child indices under the level's prop container
 // ({1} is C[1], {2, 0} is C[2][0]), whether it must be active when the scene loads, and the
 // tag it must carry then (nullptr: any). `name`, when given, must match exactly.

@@ -8,12 +8,12 @@
 
 namespace {
 
-using Position = ph::SecondaryBannerPosition;
+using Corner = ph::SecondaryBannerPosition;
 
 // Banner position code -> the network's position (index = code).
-constexpr Position kBannerPositions[] = {Position::TopLeft,      Position::TopCenter,
-                                         Position::TopRight,     Position::BottomLeft,
-                                         Position::BottomCenter, Position::BottomRight};
+constexpr Corner kSecondaryBannerPositions[] = {Corner::TopLeft,      Corner::TopCenter,
+                                                Corner::TopRight,     Corner::BottomLeft,
+                                                Corner::BottomCenter, Corner::BottomRight};
 
 constexpr double kBannerPollSeconds = 0.5;  // game time between readiness checks
 
@@ -74,7 +74,7 @@ void UnityMonetization::RequestRewarded() {}
 void UnityMonetization::AssignBannerPoition() {
     ph::SecondaryAdNetwork* s = Secondary();
     if (!s || BannerPositionIndex < 0 || BannerPositionIndex >= 6) return;
-    s->SetBannerPosition(kBannerPositions[BannerPositionIndex]);
+    s->SetBannerPosition(kSecondaryBannerPositions[BannerPositionIndex]);
 }
 
 void UnityMonetization::ShowBanner() {}

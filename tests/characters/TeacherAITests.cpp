@@ -6,7 +6,7 @@
 namespace test {
 namespace {
 
-std::string Teacher(ph::Vec3 at, const std::string& ai) {
+std::string TeacherAt(ph::Vec3 at, const std::string& ai) {
     return Character("Teacher", at, R"("speed": 1, "acceleration": 8)",
                      std::string(kAnimator) +
                          R"(, {"type": "TeacherAI", "_objectToChase": "Player")" +
@@ -17,7 +17,7 @@ class TeacherAITest : public CharacterTest {
 protected:
     TeacherAI& Boot(const std::string& ai = "",
                     const std::string& route = R"(["Route/P0", "Route/P1", "Route/P2"])") {
-        CharacterTest::Boot(Level({Teacher(kP0, ai)}, route));
+        CharacterTest::Boot(Level({TeacherAt(kP0, ai)}, route));
         return *Get<TeacherAI>("Teacher");
     }
     void TickAt(TeacherAI& ai, float d) {

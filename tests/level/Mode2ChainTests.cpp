@@ -68,7 +68,7 @@ protected:
 
 // One step of a chain: where the player stands, the prop aimed at (none: standing there is the
 // step, a zone), and the tool pressed (none: the zone alone completes it).
-struct Step {
+struct ChainStep {
     const char* stand;
     const char* prop;
     const char* tool;
@@ -76,15 +76,15 @@ struct Step {
 
 enum class Finish { ByList, ByPliers, ByCall };
 
-struct Chain {
+struct LevelChain {
     int level;
-    std::vector<Step> steps;
+    std::vector<ChainStep> steps;
     Finish finish;
     double settleSeconds;  // from the last step to the open win panel
 };
 
-const std::vector<Chain>& Chains() {
-    static const std::vector<Chain> chains = {
+const std::vector<LevelChain>& LevelChains() {
+    static const std::vector<LevelChain> chains = {
         {0, {{"BallStand", "BallSpot/Ball", "HandBtn"}, {"ChestStand", "ToyChest/ChestGlow", "HandBtn"}},
          Finish::ByList, 2 + 7.17 + 4},
         {1, {{"DiceStand", "Dice", "HandBtn"}, {"PotStand", "PlantPot", "HandBtn"}}, Finish::ByList, 2 + 10.09 + 4},
@@ -109,14 +109,14 @@ const std::vector<Chain>& Chains() {
 // and press once more, step out of the zone and back in) it completes nothing more; and the
 // level is won once, recorded as completed.
 TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
-    for (const Chain& chain : Chains()) {
+    for (const LevelChain& chain : LevelChains()) {
         Start(chain.level);
         const std::string at = "level " + std::to_string(chain.level);
         for (size_t i = 0; i < chain.steps.size(); ++i) {
-            const Step& step = chain.steps[i];
+            const ChainStep& step = chain.steps[i];
             const std::string where = at + " step " + std::to_string(i + 1);
             for (size_t j = i + 1; j < chain.steps.size(); ++j) {
-                const Step& later = chain.steps[j];
+                const ChainStep& later = chain.steps[j];
                 StandAt(later.stand);
                 if (later.prop) {
                     EXPECT_NE(Target(), Prop(later.prop)) << where << ": step " << j + 1 << " is offered early";
@@ -178,7 +178,7 @@ TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
 // longer ends it a second time.
 TEST_F(Mode2ChainTest, UsingTheDeskPhoneAgainEndsLevelSevenOnceThroughTheList) {
     Start(7);
-    for (const Step& step : Chains().back().steps) {
+    for (const ChainStep& step : LevelChains().back().steps) {
         StandAt(step.stand);
         AimAt(Prop(step.prop));
         Press(step.tool);

@@ -12,8 +12,8 @@ std::string_view Lookup(const std::array<std::string_view, N>& names, E value) {
     return i < N ? names[i] : std::string_view("?");
 }
 
-constexpr std::array<std::string_view, 2> kNetworks{"primary", "secondary"};
-constexpr std::array<std::string_view, 3> kFormats{"interstitial", "rewarded", "banner"};
+constexpr std::array<std::string_view, 2> kNetworkNames{"primary", "secondary"};
+constexpr std::array<std::string_view, 3> kFormatNames{"interstitial", "rewarded", "banner"};
 constexpr std::array<std::string_view, 6> kStatuses{"idle",   "loading", "loaded",
                                                     "failed", "showing", "shown"};
 constexpr std::array<std::string_view, 5> kErrors{"no-fill", "load-error", "not-ready",
@@ -26,8 +26,8 @@ constexpr std::array<std::string_view, 3> kResults{"finished", "skipped", "faile
 
 }  // namespace
 
-std::string_view ToString(AdNetworkId v) { return Lookup(kNetworks, v); }
-std::string_view ToString(AdFormat v) { return Lookup(kFormats, v); }
+std::string_view ToString(AdNetworkId v) { return Lookup(kNetworkNames, v); }
+std::string_view ToString(AdFormat v) { return Lookup(kFormatNames, v); }
 std::string_view ToString(AdLoadStatus v) { return Lookup(kStatuses, v); }
 std::string_view ToString(AdErrorCode v) { return Lookup(kErrors, v); }
 std::string_view ToString(PrimaryBannerPosition v) { return Lookup(kPrimaryPositions, v); }

@@ -16,8 +16,8 @@
 namespace ph {
 namespace {
 
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-glm::vec4 Rgba(const Color& c, const Color& tint) {
+glm::vec4 ItemRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ItemRgba(const Color& c, const Color& tint) {
     return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
 
@@ -76,7 +76,7 @@ void AddCaret(const UiElement& e, const InputField& field, const std::vector<UiE
     item.text = text ? std::string_view(text->text) : std::string_view(field.text);
     if (text) {
         item.textOptions = OptionsOf(*text, box ? box->scale : e.scale);
-        item.colour = Rgba(text->color);
+        item.colour = ItemRgba(text->color);
         item.bold = text->bold;
     } else {
         item.colour = glm::vec4(0, 0, 0, 1);
@@ -92,7 +92,7 @@ void AddStick(const UiElement& e, const TouchControls& kit, glm::vec2 screen,
         item.kind = UiDrawItem::Kind::Disc;
         item.object = e.object;
         item.rect = {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
-        item.colour = Rgba(colour);
+        item.colour = ItemRgba(colour);
         out.push_back(item);
     };
     float radius = kit.stickRadius * k;
@@ -122,7 +122,7 @@ std::vector<UiDrawItem> BuildUiDrawList(const std::vector<UiElement>& elements, 
             UiDrawItem item;
             item.object = e.object;
             item.rect = RectOf(e);
-            item.colour = Rgba(image->color,
+            item.colour = ItemRgba(image->color,
                                tint == tints.end() ? Color::White() : LookOf(*tint->second));
             item.sprite = image->sprite;
             item.preserveAspect = image->preserveAspect;
@@ -136,7 +136,7 @@ std::vector<UiDrawItem> BuildUiDrawList(const std::vector<UiElement>& elements, 
             item.kind = UiDrawItem::Kind::Text;
             item.object = e.object;
             item.rect = RectOf(e);
-            item.colour = Rgba(text->color);
+            item.colour = ItemRgba(text->color);
             item.text = text->text;
             item.textOptions = OptionsOf(*text, e.scale);
             item.bold = text->bold;

@@ -10,7 +10,7 @@
 namespace ph {
 namespace {
 
-AdSettings TestSettings() {
+AdSettings SecondaryTestSettings() {
     AdSettings s;
     s.secondary.initLatencySeconds = 0.5;
     s.secondary.interstitial.latencySeconds = 1.0;
@@ -28,7 +28,7 @@ constexpr const char* kBanner = "bannerPlacement";
 
 class SecondaryAdNetworkTest : public ::testing::Test {
 protected:
-    AdNetworks ads{TestSettings(), 42};
+    AdNetworks ads{SecondaryTestSettings(), 42};
     SecondaryAdNetwork& net = ads.Secondary();
 };
 
@@ -92,7 +92,7 @@ TEST(SecondaryShowResult, ArrivesOnTheMainThreadAtTheFrameAfterTheAdEnds) {
     };
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
-        AdNetworks ads(TestSettings(), 5);
+        AdNetworks ads(SecondaryTestSettings(), 5);
         ads.Secondary().Initialize("game", false);
         ads.Pump(2.0);
         std::vector<SecondaryShowResult> results;
@@ -172,7 +172,7 @@ TEST_F(SecondaryAdNetworkTest, TheBannerShowsAtItsPositionOnceItsPlacementIsRead
 }
 
 TEST_F(SecondaryAdNetworkTest, AFailedPlacementIsTriedAgainAfterItsRetryTime) {
-    AdSettings s = TestSettings();
+    AdSettings s = SecondaryTestSettings();
     s.secondary.rewarded.fillRate = 0.0;
     s.secondary.rewarded.retrySeconds = 4.0;
     ads.SetSettings(s);

@@ -11,7 +11,7 @@
 namespace ph {
 namespace {
 
-std::vector<std::string> Lines(const AnalyticsQueue::Batch& b) {
+std::vector<std::string> QueueLines(const AnalyticsQueue::Batch& b) {
     std::vector<std::string> out;
     for (const AnalyticsEvent& e : b.events) out.push_back(e.ToLine());
     return out;
@@ -51,14 +51,14 @@ TEST_F(AnalyticsQueueTest, AppendedEventsSurviveClosingAndReopeningInOrder) {
     }  // closed without any explicit flush
     auto q = OpenQueue();
     const AnalyticsQueue::Batch all = q->Oldest(100);
-    EXPECT_EQ(Lines(all),
+    EXPECT_EQ(QueueLines(all),
               (std::vector<std::string>{R"(design "Level Completed:" 4)",
                                         R"(progression complete "Next Button For Level " "5")",
                                         R"(design "GamePaused")"}));
     EXPECT_DOUBLE_EQ(all.events[0].createdUnixSeconds, 1700000000.5);
     EXPECT_LT(all.events[0].sequence, all.events[1].sequence);
     EXPECT_EQ(q->Count(), 3);
-    EXPECT_EQ(Lines(q->Oldest(2)).size(), 2u);
+    EXPECT_EQ(QueueLines(q->Oldest(2)).size(), 2u);
 }
 
 TEST_F(AnalyticsQueueTest, RemoveAndDropTakeExactlyTheEventsAsked) {
@@ -67,9 +67,10 @@ TEST_F(AnalyticsQueueTest, RemoveAndDropTakeExactlyTheEventsAsked) {
     for (const char* id : {"a", "b", "c", "d"}) q->Append(AnalyticsEvent::Design(id), error);
     const AnalyticsQueue::Batch first = q->Oldest(4);
     EXPECT_EQ(q->Remove({first.events[1].sequence, first.events[3].sequence}), 2);
-    EXPECT_EQ(Lines(q->Oldest(10)), (std::vector<std::string>{R"(design "a")", R"(design "c")"}));
+    EXPECT_EQ(QueueLines(q->Oldest(10)),
+              (std::vector<std::string>{R"(design "a")", R"(design "c")"}));
     EXPECT_EQ(q->DropOldest(1), 1);
-    EXPECT_EQ(Lines(q->Oldest(10)), std::vector<std::string>{R"(design "c")"});
+    EXPECT_EQ(QueueLines(q->Oldest(10)), std::vector<std::string>{R"(design "c")"});
     EXPECT_EQ(q->Remove({first.events[0].sequence}), 0) << "already gone";
 }
 
@@ -125,7 +126,7 @@ TEST_F(AnalyticsQueueTest, StoredRowsThatDoNotReadBackAreReportedNotReturned) {
          "INSERT INTO events (created, kind, event_id) VALUES (0, 'design', NULL);");
     auto q = OpenQueue();
     const AnalyticsQueue::Batch b = q->Oldest(10);
-    EXPECT_EQ(Lines(b), std::vector<std::string>{R"(design "good")"});
+    EXPECT_EQ(QueueLines(b), std::vector<std::string>{R"(design "good")"});
     ASSERT_EQ(b.bad.size(), 4u);
     EXPECT_NE(b.problems[0].find("expected kind design or progression"), std::string::npos);
     EXPECT_NE(b.problems[1].find("expected status start, complete or fail"), std::string::npos);

@@ -18,7 +18,7 @@ std::string SourceDir() {
     return dir ? dir : PH_ANALYTICS_TEST_SOURCE_DIR;
 }
 
-constexpr const char* kSecret = "s3cr3t-never-shown";
+constexpr const char* kSettingsSecret = "s3cr3t-never-shown";
 
 TEST(AnalyticsSettings, TheShippedFileHoldsTheDefaultsAndNoKeys) {
     const std::string path = SourceDir() + "/content/analytics/settings.json";
@@ -48,7 +48,7 @@ TEST(AnalyticsSettings, ABadDocumentFailsWholeAndNeverQuotesAText) {
          "retryMaxSeconds"},
         {"a game key over two lines", R"({"gameKey": "a\r\nX-Other: b"})", "gameKey"},
         {"a bad value next to the secret",
-         std::string(R"({"secretKey": ")") + kSecret + R"(", "requestTimeoutSeconds": 0})",
+         std::string(R"({"secretKey": ")") + kSettingsSecret + R"(", "requestTimeoutSeconds": 0})",
          "requestTimeoutSeconds"},
     };
     for (const auto& c : cases) {
@@ -56,7 +56,7 @@ TEST(AnalyticsSettings, ABadDocumentFailsWholeAndNeverQuotesAText) {
         std::string error;
         EXPECT_FALSE(AnalyticsSettings::Parse(c.json, "settings.json", error));
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
-        EXPECT_EQ(error.find(kSecret), std::string::npos);
+        EXPECT_EQ(error.find(kSettingsSecret), std::string::npos);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(AnalyticsSettings, EnvironmentKeysWinOverTheFileAndDescribeHidesThem) {
     const auto path = std::filesystem::temp_directory_path() / "ph-analytics-settings.json";
     std::ofstream(path)
         << R"({"gameKey": "from-file", "secretKey": "file-secret", "batchSize": 7})";
-    ::setenv("PH_ANALYTICS_SECRET_KEY", kSecret, 1);
+    ::setenv("PH_ANALYTICS_SECRET_KEY", kSettingsSecret, 1);
     ::setenv("PH_ANALYTICS_COLLECTOR_URL", "http://127.0.0.1:9/collect", 1);
     const AnalyticsSettings s = AnalyticsSettings::Load(path.string());
     ::unsetenv("PH_ANALYTICS_SECRET_KEY");
@@ -72,11 +72,11 @@ TEST(AnalyticsSettings, EnvironmentKeysWinOverTheFileAndDescribeHidesThem) {
     std::filesystem::remove(path);
 
     EXPECT_EQ(s.gameKey, "from-file");
-    EXPECT_EQ(s.secretKey, kSecret);
+    EXPECT_EQ(s.secretKey, kSettingsSecret);
     EXPECT_EQ(s.collectorUrl, "http://127.0.0.1:9/collect");
     EXPECT_EQ(s.batchSize, 7);
     const std::string shown = s.Describe();
-    EXPECT_EQ(shown.find(kSecret), std::string::npos);
+    EXPECT_EQ(shown.find(kSettingsSecret), std::string::npos);
     EXPECT_EQ(shown.find("from-file"), std::string::npos);
     EXPECT_NE(shown.find("secret key set"), std::string::npos) << shown;
 }

@@ -331,8 +331,11 @@ protected:
         ASSERT_NE(m_device, nullptr);
         ASSERT_EQ(m_device->Backend(), AudioBackend::Dummy);
     }
-    // Peak of what the mixer writes during the next `seconds` of real time.
+    // Peak of what the mixer writes during the next `seconds` of real time. A buffer the mixer
+    // was already filling when a setting changed still carries the old setting, so the
+    // measurement starts after two buffer periods (512 frames at 44.1 kHz are 11.6 ms).
     float PeakOver(double seconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         m_device->ResetMixStats();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         return m_device->MixStats().outputPeak;

@@ -12,7 +12,7 @@ namespace {
 // A 3x2 grid of buttons (A B C over D E F) on a 1280x720 canvas, with buttons that must never
 // take the focus: one not pressable, one inactive, one under a cover, one in a closed (scale 0)
 // panel. A dialog canvas drawn above it starts inactive.
-const char* kScene = R"({"objects": [
+const char* kNavScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "A", "components": [
       {"type": "RectTransform", "anchorMin": [0.25, 0.3], "anchorMax": [0.25, 0.3], "sizeDelta": [200, 80]},
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         RegisterUiTypes();
-        Write("scenes/First.json", kScene);
+        Write("scenes/First.json", kNavScene);
         Boot();
         nav = std::make_unique<UiNavigation>(*engine);
     }

@@ -12,11 +12,11 @@ namespace {
 
 using Kind = PhysicsEvent::Kind;
 
-constexpr uint64_t kFloor = 1;
-constexpr uint64_t kWall = 2;
+constexpr uint64_t kContactFloor = 1;
+constexpr uint64_t kContactWall = 2;
 constexpr uint64_t kA = 3;
 constexpr uint64_t kB = 4;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kContactDt = 1.0f / 60.0f;
 
 PhysicsEvent Begin(uint64_t a, uint64_t b) { return {Kind::ContactBegin, a, b}; }
 
@@ -43,37 +43,37 @@ TEST(ContactEvents, BeginOncePerTouchingPair)
          [](PhysicsWorld& w) {
              w.AddCollider(kA, Crate({0.0f, 1.0f, 0.0f}, BodyKind::Dynamic));
              for (int i = 0; i < 240; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA)}},
+         {Begin(kContactFloor, kA)}},
         {"a crate lifted off and dropped again begins again",
          [](PhysicsWorld& w) {
              w.AddCollider(kA, Crate({0.0f, 1.0f, 0.0f}, BodyKind::Dynamic));
              for (int i = 0; i < 90; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
              w.SetPose(kA, At({0.0f, 1.0f, 0.0f}));
              for (int i = 0; i < 90; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA), Begin(kFloor, kA)}},
+         {Begin(kContactFloor, kA), Begin(kContactFloor, kA)}},
         {"a crate landing on another begins for each pair",
          [](PhysicsWorld& w) {
              w.AddCollider(kA, Crate({0.0f, 0.25f, 0.0f}, BodyKind::Dynamic));
              w.AddCollider(kB, Crate({0.0f, 1.5f, 0.0f}, BodyKind::Dynamic));
              for (int i = 0; i < 120; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA), Begin(kA, kB)}},
+         {Begin(kContactFloor, kA), Begin(kA, kB)}},
         {"kinematic against static reports nothing",
          [](PhysicsWorld& w) {
              w.AddCollider(kA, Crate({0.0f, 0.25f, 0.0f}, BodyKind::Kinematic));
              for (int i = 0; i < 60; ++i) {
                  w.MoveKinematic(kA, At({0.05f * i, 0.25f, 0.0f}));
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
          {}},
@@ -82,48 +82,48 @@ TEST(ContactEvents, BeginOncePerTouchingPair)
              w.AddCollider(kB, TriggerBox({0.0f, 1.0f, 0.0f}, glm::vec3(0.5f)));
              w.AddCollider(kA, Crate({0.0f, 2.0f, 0.0f}, BodyKind::Dynamic));
              for (int i = 0; i < 120; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA)}},
+         {Begin(kContactFloor, kA)}},
         {"a character landing on the floor and walking into the wall begins each once",
          [](PhysicsWorld& w) {
              w.AddCharacter(kA, StandardCharacter({0.0f, 2.0f, 0.0f}));
              Walker hero{w, kA};
              for (int i = 0; i < 180; ++i) {
-                 hero.Frame({i < 30 ? 0.0f : 2.0f, 0.0f, 0.0f}, kDt);
-                 w.Step(kDt);
+                 hero.Frame({i < 30 ? 0.0f : 2.0f, 0.0f, 0.0f}, kContactDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA), Begin(kWall, kA)}},
+         {Begin(kContactFloor, kA), Begin(kContactWall, kA)}},
         {"a character walking away from a wall and back begins again",
          [](PhysicsWorld& w) {
              w.AddCharacter(kA, StandardCharacter({1.5f, StandingCentreY(0.0f), 0.0f}));
              Walker hero{w, kA};
              for (float vx : {2.0f, -2.0f, 2.0f}) {
                  for (int i = 0; i < 60; ++i) {
-                     hero.Frame({vx, 0.0f, 0.0f}, kDt);
-                     w.Step(kDt);
+                     hero.Frame({vx, 0.0f, 0.0f}, kContactDt);
+                     w.Step(kContactDt);
                  }
              }
          },
-         {Begin(kFloor, kA), Begin(kWall, kA), Begin(kWall, kA)}},
+         {Begin(kContactFloor, kA), Begin(kContactWall, kA), Begin(kContactWall, kA)}},
         {"a crate dropped on a standing character begins with it",
          [](PhysicsWorld& w) {
              w.AddCharacter(kA, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.02f, 0.0f}));
-             w.Step(kDt);
+             w.Step(kContactDt);
              w.AddCollider(kB, Crate({0.0f, 3.0f, 0.0f}, BodyKind::Dynamic));
              for (int i = 0; i < 60; ++i) {
-                 w.Step(kDt);
+                 w.Step(kContactDt);
              }
          },
-         {Begin(kFloor, kA), Begin(kA, kB)}},
+         {Begin(kContactFloor, kA), Begin(kA, kB)}},
     };
     for (const ContactCase& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
-        world.AddCollider(kFloor, FloorDesc(0.0f));
-        world.AddCollider(kWall, BoxDesc({2.25f, 2.0f, 0.0f}, {0.25f, 2.0f, 5.0f}));
+        world.AddCollider(kContactFloor, FloorDesc(0.0f));
+        world.AddCollider(kContactWall, BoxDesc({2.25f, 2.0f, 0.0f}, {0.25f, 2.0f, 5.0f}));
         c.run(world);
         EXPECT_EQ(ContactsOnly(Drain(world)), c.expected);
     }
@@ -132,14 +132,14 @@ TEST(ContactEvents, BeginOncePerTouchingPair)
 TEST(ContactEvents, DisablingAPartnerEndsTheContactSoItCanBeginAgain)
 {
     PhysicsWorld world;
-    world.AddCollider(kFloor, FloorDesc(0.0f));
+    world.AddCollider(kContactFloor, FloorDesc(0.0f));
     world.AddCollider(kA, Crate({0.0f, 0.25f, 0.0f}, BodyKind::Dynamic));
-    world.Step(kDt);
-    EXPECT_EQ(Drain(world), std::vector<PhysicsEvent>{Begin(kFloor, kA)});
-    world.SetEnabled(kFloor, false);
-    world.SetEnabled(kFloor, true);
-    world.Step(kDt);
-    EXPECT_EQ(Drain(world), std::vector<PhysicsEvent>{Begin(kFloor, kA)});
+    world.Step(kContactDt);
+    EXPECT_EQ(Drain(world), std::vector<PhysicsEvent>{Begin(kContactFloor, kA)});
+    world.SetEnabled(kContactFloor, false);
+    world.SetEnabled(kContactFloor, true);
+    world.Step(kContactDt);
+    EXPECT_EQ(Drain(world), std::vector<PhysicsEvent>{Begin(kContactFloor, kA)});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // Along +Z from the origin: a trigger, a disabled solid, a solid wall, a character, a far wall.
 constexpr uint64_t kTrigger = 1;
 constexpr uint64_t kDisabled = 2;
-constexpr uint64_t kWall = 3;
+constexpr uint64_t kRayWall = 3;
 constexpr uint64_t kCharacter = 4;
 constexpr uint64_t kFarWall = 5;
 constexpr uint64_t kMeshWall = 6;
@@ -25,7 +25,7 @@ protected:
         ColliderDesc disabled = BoxDesc({0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 0.25f});
         disabled.enabled = false;
         ASSERT_TRUE(world.AddCollider(kDisabled, disabled));
-        ASSERT_TRUE(world.AddCollider(kWall, BoxDesc({0.0f, 0.0f, 8.5f}, {2.0f, 2.0f, 0.5f})));
+        ASSERT_TRUE(world.AddCollider(kRayWall, BoxDesc({0.0f, 0.0f, 8.5f}, {2.0f, 2.0f, 0.5f})));
         ASSERT_TRUE(world.AddCharacter(kCharacter, StandardCharacter({0.0f, 0.0f, 12.0f})));
         ASSERT_TRUE(world.AddCollider(kFarWall, BoxDesc({0.0f, 0.0f, 20.5f}, {2.0f, 2.0f, 0.5f})));
         ColliderDesc mesh = QuadWallDesc(0.0f, 2.0f);
@@ -63,8 +63,8 @@ TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects)
     const std::vector<Row> rows = {
         {"triggers included: the trigger is hit first", start, true, std::nullopt, kTrigger, 2.0f},
         {"triggers excluded: the disabled box is skipped and the wall is hit", start, false,
-         std::nullopt, kWall, 8.0f},
-        {"the ignored id is passed through", start, true, kTrigger, kWall, 8.0f},
+         std::nullopt, kRayWall, 8.0f},
+        {"the ignored id is passed through", start, true, kTrigger, kRayWall, 8.0f},
         {"past the wall the character is hit",
          {0.0f, 0.0f, 9.5f},
          false,
@@ -81,7 +81,7 @@ TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects)
          {0.0f, 0.0f, 3.0f},
          true,
          std::nullopt,
-         kWall,
+         kRayWall,
          5.0f},
     };
     for (const Row& row : rows) {
@@ -98,7 +98,7 @@ TEST_F(RaycastScene, HitPointAndNormalFaceTheOrigin)
 {
     const auto forward = Cast({0.5f, 0.25f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, false);
     ASSERT_TRUE(forward.has_value());
-    EXPECT_EQ(forward->id, kWall);
+    EXPECT_EQ(forward->id, kRayWall);
     EXPECT_NEAR(forward->pointM.x, 0.5f, 1e-4f);
     EXPECT_NEAR(forward->pointM.y, 0.25f, 1e-4f);
     EXPECT_NEAR(forward->pointM.z, 8.0f, 1e-3f);
@@ -130,7 +130,7 @@ TEST_F(RaycastScene, EnablingAndDisablingChangesWhatIsHit)
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->id, kDisabled);
     ASSERT_TRUE(world.SetEnabled(kDisabled, false));
-    ASSERT_TRUE(world.SetEnabled(kWall, false));
+    ASSERT_TRUE(world.SetEnabled(kRayWall, false));
     ASSERT_TRUE(world.SetEnabled(kCharacter, false));
     hit = Cast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, false);
     ASSERT_TRUE(hit.has_value());

@@ -10,15 +10,15 @@
 namespace ph::test {
 namespace {
 
-constexpr uint64_t kFloor = 1;
+constexpr uint64_t kBodyFloor = 1;
 constexpr uint64_t kBody = 2;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kBodyDt = 1.0f / 60.0f;
 
 void Steps(PhysicsWorld& world, float seconds)
 {
-    const int count = static_cast<int>(std::lround(seconds / kDt));
+    const int count = static_cast<int>(std::lround(seconds / kBodyDt));
     for (int i = 0; i < count; ++i) {
-        world.Step(kDt);
+        world.Step(kBodyDt);
     }
 }
 
@@ -31,7 +31,7 @@ float AngleBetween(glm::quat a, glm::quat b)
 TEST(RigidBody, DynamicBodyFallsAndRestsOnTheFloor)
 {
     PhysicsWorld world;
-    world.AddCollider(kFloor, FloorDesc(0.0f));
+    world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     ColliderDesc ball;
     ball.shape = ColliderShape::Sphere(0.5f);
     ball.kind = BodyKind::Dynamic;
@@ -47,7 +47,7 @@ TEST(RigidBody, DynamicBodyFallsAndRestsOnTheFloor)
 TEST(RigidBody, FastSmallBodyDoesNotTunnelThroughAThinFloor)
 {
     PhysicsWorld world;
-    world.AddCollider(kFloor, BoxDesc({0.0f, -0.02f, 0.0f}, {5.0f, 0.02f, 5.0f}));
+    world.AddCollider(kBodyFloor, BoxDesc({0.0f, -0.02f, 0.0f}, {5.0f, 0.02f, 5.0f}));
     ColliderDesc pebble;
     pebble.shape = ColliderShape::Sphere(0.05f);
     pebble.kind = BodyKind::Dynamic;
@@ -61,7 +61,7 @@ TEST(RigidBody, FastSmallBodyDoesNotTunnelThroughAThinFloor)
 TEST(RigidBody, SwitchingKinematicOnHoldsTheBodyAndOffReleasesIt)
 {
     PhysicsWorld world;
-    world.AddCollider(kFloor, FloorDesc(0.0f));
+    world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     world.AddCollider(kBody, BoxDesc({0.0f, 5.0f, 0.0f}, glm::vec3(0.25f), BodyKind::Dynamic));
     Steps(world, 0.3f);
     ASSERT_TRUE(world.SetKinematic(kBody, true));
@@ -77,12 +77,12 @@ TEST(RigidBody, SwitchingKinematicOnHoldsTheBodyAndOffReleasesIt)
 TEST(RigidBody, KinematicMovePushesADynamicBodyOutOfTheWay)
 {
     PhysicsWorld world;
-    world.AddCollider(kFloor, FloorDesc(0.0f));
+    world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     world.AddCollider(kBody, BoxDesc({1.0f, 0.25f, 0.0f}, glm::vec3(0.25f), BodyKind::Dynamic));
     world.AddCollider(3, BoxDesc({-1.0f, 0.5f, 0.0f}, glm::vec3(0.5f), BodyKind::Kinematic));
     for (int i = 1; i <= 60; ++i) {
         world.MoveKinematic(3, At({-1.0f + 0.05f * i, 0.5f, 0.0f}));
-        world.Step(kDt);
+        world.Step(kBodyDt);
     }
     EXPECT_DOUBLE_EQ(world.GetPose(3)->positionM.x, -1.0f + 0.05f * 60);
     EXPECT_GT(world.GetPose(kBody)->positionM.x, 2.0f + 0.5f + 0.25f - 0.05f);
@@ -127,7 +127,7 @@ TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PhysicsWorld world;
-        world.AddCollider(kFloor, FloorDesc(0.0f));
+        world.AddCollider(kBodyFloor, FloorDesc(0.0f));
         // A wedge to land on, so an unfrozen box is tipped over.
         ColliderDesc wedge = BoxDesc({0.3f, 0.2f, 0.0f}, {0.4f, 0.4f, 2.0f});
         wedge.pose.rotation = AboutZ(30.0f);

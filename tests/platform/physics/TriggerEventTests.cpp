@@ -14,7 +14,7 @@ using Kind = PhysicsEvent::Kind;
 constexpr uint64_t kZone = 1;   // static trigger box around the origin, half size 1
 constexpr uint64_t kMover = 2;  // whatever enters it
 constexpr uint64_t kOther = 3;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kTriggerDt = 1.0f / 60.0f;
 
 const glm::vec3 kInside{0.0f, 0.0f, 0.0f};
 const glm::vec3 kOutside{-5.0f, 0.0f, 0.0f};
@@ -30,14 +30,14 @@ void Glide(PhysicsWorld& world, uint64_t id, glm::vec3 from, glm::vec3 to, int s
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         world.MoveKinematic(id, At(from + (to - from) * t));
-        world.Step(kDt);
+        world.Step(kTriggerDt);
     }
 }
 
 void Steps(PhysicsWorld& world, int count)
 {
     for (int i = 0; i < count; ++i) {
-        world.Step(kDt);
+        world.Step(kTriggerDt);
     }
 }
 
@@ -185,7 +185,7 @@ const std::vector<TriggerCase>& Cases()
                  const float x = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
                  w.MoveKinematic(kMover,
                                  BodyPose{{x, 0.0f, 0.0f}, AboutZ(static_cast<float>(i) * 3.0f)});
-                 w.Step(kDt);
+                 w.Step(kTriggerDt);
              }
          },
          {Enter(kZone, kMover)}},
@@ -211,8 +211,8 @@ const std::vector<TriggerCase>& Cases()
          [](PhysicsWorld& w) {
              Walker walker{w, kMover};
              for (int i = 0; i < 150; ++i) {  // from x = -5 to the zone's centre
-                 walker.Frame({2.0f, 0.0f, 0.0f}, kDt);
-                 w.Step(kDt);
+                 walker.Frame({2.0f, 0.0f, 0.0f}, kTriggerDt);
+                 w.Step(kTriggerDt);
              }
          },
          {Enter(kZone, kMover)}},
@@ -247,7 +247,7 @@ TEST(TriggerEvents, EachWayOfEnteringOrLeavingReportsOnce)
         PhysicsWorld world;
         ASSERT_TRUE(world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f))));
         c.setup(world);
-        world.Step(kDt);
+        world.Step(kTriggerDt);
         Drain(world);
         c.act(world);
         EXPECT_EQ(Drain(world), c.expected);
@@ -260,7 +260,7 @@ TEST(TriggerEvents, AddingABodyInsideATriggerEntersAtOnce)
     world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f)));
     world.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic));
     EXPECT_EQ(Drain(world), std::vector<PhysicsEvent>{Enter(kZone, kMover)});
-    world.Step(kDt);
+    world.Step(kTriggerDt);
     EXPECT_TRUE(Drain(world).empty());
 }
 
@@ -274,7 +274,7 @@ TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything)
     EXPECT_EQ(world.GetPose(kMover)->positionM, glm::vec3(0.0f, 3.0f, 0.0f));
     EXPECT_TRUE(Drain(world).empty());
     for (int i = 0; i < 90; ++i) {  // falls into the zone and lands on the floor inside it
-        world.Step(kDt);
+        world.Step(kTriggerDt);
     }
     EXPECT_EQ(Drain(world),
               (std::vector<PhysicsEvent>{Enter(kZone, kMover), {Kind::ContactBegin, kMover, 10}}));

@@ -18,7 +18,7 @@ namespace {
 
 // Bump whenever a change here changes what a bake produces: old cache entries then miss.
 constexpr std::uint32_t kBakerVersion = 1;
-constexpr int kMaxGridCells = 4096;      // a side; 409 m at the default cell size
+constexpr int kBakerMaxGridCells = 4096;      // a side; 409 m at the default cell size
 constexpr unsigned short kWalkFlag = 1;  // run-time filters pass polygons with any flag set
 constexpr unsigned char kGroundArea = 0;
 
@@ -299,8 +299,8 @@ NavBakeResult NavMeshBaker::Bake(const NavBakeInput& input, const NavBakeSetting
                         : "no walkable triangle");
     }
     const rcConfig cfg = MakeConfig(input, settings);
-    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > kMaxGridCells ||
-        cfg.height > kMaxGridCells) {
+    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > kBakerMaxGridCells ||
+        cfg.height > kBakerMaxGridCells) {
         return Fail("level is too large for one tile at this cell size (" +
                     std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)");
     }

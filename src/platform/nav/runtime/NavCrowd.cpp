@@ -38,10 +38,10 @@ struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
 
-bool Finite(const glm::vec3& v) {
+bool FiniteVec(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-bool Finite3(const float* v) {
+bool FiniteFloats3(const float* v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 glm::vec3 Vec(const float* v) {
@@ -131,7 +131,7 @@ struct NavCrowd::Impl {
 
     // Nearest mesh point within the crowd's search box; ref 0 when none.
     dtPolyRef Snap(glm::vec3 p, glm::vec3& out) const {
-        if (!Finite(p)) return 0;
+        if (!FiniteVec(p)) return 0;
         dtPolyRef ref = 0;
         crowd->getNavMeshQuery()->findNearestPoly(NavPtr(p), NavPtr(settings.searchHalfExtentsM),
                                                   crowd->getFilter(0), &ref, NavPtr(out));
@@ -223,7 +223,8 @@ void NavCrowd::Impl::Repair(AgentSlot& s, dtCrowdAgent& a) {
 
 void NavCrowd::Impl::AfterStep(AgentSlot& s) {
     dtCrowdAgent& a = Agent(s);
-    if (!Finite3(a.npos) || !Finite3(a.vel) || !Finite3(a.nvel) || !Finite3(a.dvel)) {
+    if (!FiniteFloats3(a.npos) || !FiniteFloats3(a.vel) || !FiniteFloats3(a.nvel) ||
+        !FiniteFloats3(a.dvel)) {
         Repair(s, a);
         return;
     }
@@ -271,7 +272,7 @@ void NavCrowd::Impl::AfterStep(AgentSlot& s) {
 std::optional<NavCrowd> NavCrowd::Create(const NavMesh& mesh, const NavCrowdSettings& settings) {
     const NavCrowdSettings& c = settings;
     if (!mesh.m_impl || c.maxAgents < 1 || c.maxAgents > 1024 || !(c.maxAgentRadiusM > 0.0f) ||
-        !std::isfinite(c.maxAgentRadiusM) || !Finite(c.searchHalfExtentsM) ||
+        !std::isfinite(c.maxAgentRadiusM) || !FiniteVec(c.searchHalfExtentsM) ||
         c.searchHalfExtentsM.x < 0 || c.searchHalfExtentsM.y < 0 || c.searchHalfExtentsM.z < 0 ||
         !(c.maxStepSeconds > 0.0f) || !std::isfinite(c.maxStepSeconds) || c.maxStepsPerUpdate < 1 ||
         c.maxStepsPerUpdate > 64) {

@@ -18,12 +18,12 @@ namespace {
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxCorridor = 1024;
 
-bool Finite(const glm::vec3& v) {
+bool FinitePoint(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 glm::vec3 SafeExtents(glm::vec3 e) {
-    if (!Finite(e)) return glm::vec3(0.0f);
+    if (!FinitePoint(e)) return glm::vec3(0.0f);
     return glm::max(e, glm::vec3(0.0f));
 }
 
@@ -83,7 +83,7 @@ NavMesh& NavMesh::operator=(NavMesh&& other) noexcept = default;
 NavMesh::~NavMesh() = default;
 
 std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 positionM, glm::vec3 halfExtentsM) const {
-    if (!m_impl || !Finite(positionM)) return std::nullopt;
+    if (!m_impl || !FinitePoint(positionM)) return std::nullopt;
     const glm::vec3 ext = SafeExtents(halfExtentsM);
     dtPolyRef ref = 0;
     glm::vec3 nearest(0.0f);
@@ -99,7 +99,7 @@ std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 positionM) const {
 
 NavPath NavMesh::FindPath(glm::vec3 startM, glm::vec3 endM) const {
     NavPath path;
-    if (!m_impl || !Finite(startM) || !Finite(endM)) return path;
+    if (!m_impl || !FinitePoint(startM) || !FinitePoint(endM)) return path;
     dtNavMeshQuery& q = *m_impl->query;
     const dtQueryFilter& filter = m_impl->filter;
     const glm::vec3 ext = m_impl->searchHalfExtents;
@@ -146,7 +146,7 @@ NavPath NavMesh::FindPath(glm::vec3 startM, glm::vec3 endM) const {
 }
 
 std::optional<NavRaycastHit> NavMesh::Raycast(glm::vec3 startM, glm::vec3 endM) const {
-    if (!m_impl || !Finite(startM) || !Finite(endM)) return std::nullopt;
+    if (!m_impl || !FinitePoint(startM) || !FinitePoint(endM)) return std::nullopt;
     dtNavMeshQuery& q = *m_impl->query;
     const glm::vec3 ext = m_impl->searchHalfExtents;
     dtPolyRef startRef = 0;

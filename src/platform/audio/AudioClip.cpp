@@ -117,7 +117,16 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
     PutLe(out, 16, 2);  // bits per sample
     for (char c : {'d', 'a', 't', 'a'}) out.push_back(std::uint8_t(c));
     PutLe(out, dataBytes, 4);
-    for (std::int16_t s : m_samples) PutLe(out, std::uint16_t(s), 2);
+    // Samples straight into the sized buffer: a music clip has millions of them, and the
+    // conversion runs in the frame that first plays the clip.
+    const std::size_t header = out.size();
+    out.resize(header + dataBytes);
+    std::uint8_t* p = out.data() + header;
+    for (std::int16_t s : m_samples) {
+        const auto u = std::uint16_t(s);
+        *p++ = std::uint8_t(u & 0xff);
+        *p++ = std::uint8_t(u >> 8);
+    }
     return out;
 }
 

@@ -100,16 +100,16 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
         cmd.line = lineNo;
         cmd.name = (*words)[0];
         cmd.args.assign(words->begin() + 1, words->end());
-        const CommandSpec* spec = nullptr;
+        const CommandSpec* def = nullptr;
         for (const auto& c : Commands())
-            if (cmd.name == c.name) spec = &c;
-        if (!spec) {
+            if (cmd.name == c.name) def = &c;
+        if (!def) {
             error = "line " + std::to_string(lineNo) + ": unknown command '" + cmd.name + "'";
             return std::nullopt;
         }
         int n = static_cast<int>(cmd.args.size());
-        if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs)) {
-            error = "line " + std::to_string(lineNo) + ": usage: " + spec->usage;
+        if (n < def->minArgs || (def->maxArgs >= 0 && n > def->maxArgs)) {
+            error = "line " + std::to_string(lineNo) + ": usage: " + def->usage;
             return std::nullopt;
         }
         out.push_back(std::move(cmd));

@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const app::ScriptCommand& cmd : *script) {
         fuzz::Check(cmd.line > lastLine, "commands keep their line order");
         lastLine = cmd.line;
-        const app::CommandSpec* spec = nullptr;
+        const app::CommandSpec* def = nullptr;
         for (const auto& c : app::Commands())
-            if (cmd.name == c.name) spec = &c;
-        fuzz::Check(spec != nullptr, "every command is known");
+            if (cmd.name == c.name) def = &c;
+        fuzz::Check(def != nullptr, "every command is known");
         int n = static_cast<int>(cmd.args.size());
-        fuzz::Check(n >= spec->minArgs && (spec->maxArgs < 0 || n <= spec->maxArgs),
+        fuzz::Check(n >= def->minArgs && (def->maxArgs < 0 || n <= def->maxArgs),
                     "every command has an allowed number of arguments");
 
         std::string line = cmd.name;

@@ -66,16 +66,16 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     WavBuffer wav;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &source, &wav.data, &wav.length)) {
         Log::Error("AudioClip '" + name + "': not a readable WAV (" + SDL_GetError() + ")");
         return nullptr;
     }
-    const int outChannels = spec.channels > kMaxChannels ? kMaxChannels : spec.channels;
-    const int outRate = IsSupportedRate(spec.freq) ? spec.freq : 48000;
+    const int outChannels = source.channels > kMaxChannels ? kMaxChannels : source.channels;
+    const int outRate = IsSupportedRate(source.freq) ? source.freq : 48000;
     SDL_AudioCVT cvt;
-    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    const int build = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
                                         Uint8(outChannels), outRate);
     if (build < 0) {
         Log::Error("AudioClip '" + name + "': cannot convert its WAV format (" + SDL_GetError() +

@@ -37,8 +37,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
         Log::Error("Audio: a device is already open; close it before opening another");
         return nullptr;
     }
-    AudioOutputSpec spec;
-    spec.clock = options.clock;
+    AudioOutputSpec outputFormat;
+    outputFormat.clock = options.clock;
     bool opened = false;
     bool forcedDriver = false;
     std::string line;
@@ -66,27 +66,27 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
         int channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        spec.sampleRateHz = rate;
-        spec.channels = channels;
-        spec.bytesPerSample = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
-        spec.s16 = format == AUDIO_S16SYS;
-        spec.mixerChannels = Mix_AllocateChannels(std::clamp(options.mixerChannels, 1, 256));
+        outputFormat.sampleRateHz = rate;
+        outputFormat.channels = channels;
+        outputFormat.bytesPerSample = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
+        outputFormat.s16 = format == AUDIO_S16SYS;
+        outputFormat.mixerChannels = Mix_AllocateChannels(std::clamp(options.mixerChannels, 1, 256));
         const char* driver = SDL_GetCurrentAudioDriver();
-        spec.driver = driver ? driver : "";
-        spec.backend = spec.driver == "dummy" ? AudioBackend::Dummy : AudioBackend::Output;
+        outputFormat.driver = driver ? driver : "";
+        outputFormat.backend = outputFormat.driver == "dummy" ? AudioBackend::Dummy : AudioBackend::Output;
         if (line.empty()) {
-            line = "Audio: " + spec.driver + " driver, " + std::to_string(rate) + " Hz, " +
+            line = "Audio: " + outputFormat.driver + " driver, " + std::to_string(rate) + " Hz, " +
                    std::to_string(channels) + " output channels, " +
-                   std::to_string(spec.mixerChannels) + " mixer channels";
+                   std::to_string(outputFormat.mixerChannels) + " mixer channels";
         }
     } else {
-        spec.backend = AudioBackend::Simulated;
-        spec.clock = AudioClock::Engine;
-        spec.sampleRateHz = std::clamp(options.sampleRateHz, 8000, 192000);
-        spec.mixerChannels = 0;
+        outputFormat.backend = AudioBackend::Simulated;
+        outputFormat.clock = AudioClock::Engine;
+        outputFormat.sampleRateHz = std::clamp(options.sampleRateHz, 8000, 192000);
+        outputFormat.mixerChannels = 0;
     }
     Log::Info(line);
-    auto voices = std::make_shared<AudioVoices>(std::move(spec));
+    auto voices = std::make_shared<AudioVoices>(std::move(outputFormat));
     voices->InstallMixHooks();
     std::unique_ptr<AudioDevice> device(new AudioDevice(std::move(voices)));
     device->m_ownsMixer = opened;
@@ -108,11 +108,11 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::Update(double deltaSeconds) { m_voices->Update(deltaSeconds); }
-AudioBackend AudioDevice::Backend() const { return m_voices->Spec().backend; }
-AudioClock AudioDevice::Clock() const { return m_voices->Spec().clock; }
-const std::string& AudioDevice::DriverName() const { return m_voices->Spec().driver; }
-int AudioDevice::SampleRateHz() const { return m_voices->Spec().sampleRateHz; }
-int AudioDevice::MixerChannels() const { return m_voices->Spec().mixerChannels; }
+AudioBackend AudioDevice::Backend() const { return m_voices->Output().backend; }
+AudioClock AudioDevice::Clock() const { return m_voices->Output().clock; }
+const std::string& AudioDevice::DriverName() const { return m_voices->Output().driver; }
+int AudioDevice::SampleRateHz() const { return m_voices->Output().sampleRateHz; }
+int AudioDevice::MixerChannels() const { return m_voices->Output().mixerChannels; }
 double AudioDevice::ClockSeconds() const { return m_voices->ClockSeconds(); }
 int AudioDevice::ActiveVoiceCount() const { return m_voices->ActiveVoiceCount(); }
 int AudioDevice::MixerVoiceCount() const { return m_voices->MixerVoiceCount(); }

@@ -51,8 +51,8 @@ void SDLCALL TapEffect(int, void* stream, int len, void* udata) {
 
 }  // namespace
 
-AudioVoices::AudioVoices(AudioOutputSpec spec)
-    : m_spec(std::move(spec)),
+AudioVoices::AudioVoices(AudioOutputSpec outputFormat)
+    : m_spec(std::move(outputFormat)),
       m_channelOwner(std::size_t(std::max(0, m_spec.mixerChannels)), 0),
       m_taps(std::make_unique<MixerTap[]>(std::size_t(std::max(0, m_spec.mixerChannels)))) {}
 

@@ -47,7 +47,7 @@ struct MixerTap {
 // Thread-safety: main thread only, except the taps and mix counters the callbacks write.
 class AudioVoices {
 public:
-    explicit AudioVoices(AudioOutputSpec spec);
+    explicit AudioVoices(AudioOutputSpec outputFormat);
     ~AudioVoices();
     AudioVoices(const AudioVoices&) = delete;
     AudioVoices& operator=(const AudioVoices&) = delete;
@@ -68,7 +68,7 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
 
-    const AudioOutputSpec& Spec() const { return m_spec; }
+    const AudioOutputSpec& Output() const { return m_spec; }
     double ClockSeconds() const { return m_clockSeconds; }
     int ActiveVoiceCount() const;
     int MixerVoiceCount() const;

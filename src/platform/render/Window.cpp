@@ -35,8 +35,8 @@ RenderStatus NoContext(const std::string& what) {
 
 // In leak-checked builds, keeps every library loaded so far (the GL driver above all) in memory
 // to the end of the process. The driver keeps a few small buffers for the life of the process;
-// once unloaded at exit, the leak report could not name it and so could not tell its buffers
-// from ours. Pinned, they are reported under its name and the suppression list can skip them.
+// unloaded at exit, it leaves them unreachable and nameless in the leak report, where they could
+// not be told from ours. Pinned, they stay reachable from the driver and are not reported.
 void KeepDriverLoadedForLeakReports() {
 #ifdef PH_LEAK_CHECKED
     dl_iterate_phdr(

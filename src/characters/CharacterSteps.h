@@ -41,6 +41,17 @@ inline ph::GameObject* At(const std::vector<ph::Ref<ph::GameObject>>& list, int3
     return list[static_cast<size_t>(index)].Get();
 }
 
+// The node a loop walker heads for once it has reached one: with `advance` the next node of the
+// loop (logged as "Target=<path>"), else the current node again.
+inline ph::GameObject* NextLoopNode(const std::vector<ph::Ref<ph::GameObject>>& nodes,
+                                    int32_t& current, bool advance) {
+    if (!advance) return At(nodes, current);
+    current = LoopStep(current, nodes.size());
+    ph::GameObject* node = At(nodes, current);
+    ph::Log::Info("Target=" + (node ? node->Path() : std::string("null")));
+    return node;
+}
+
 inline float Distance(const ph::GameObject& a, const ph::GameObject& b) {
     return glm::distance(a.Position(), b.Position());
 }

@@ -118,12 +118,5 @@ void ChildrenAI::WalkNodes() {
 
 void ChildrenAI::gotoNextNode() {
     if (_waypoints.empty()) return;
-    if (chk) {
-        currentNode = characters::LoopStep(currentNode, _waypoints.size());
-        target = characters::At(_waypoints, currentNode);
-        ph::GameObject* t = target.Get();
-        ph::Log::Info("Target=" + (t ? t->Path() : std::string("null")));
-    } else {
-        target = characters::At(_waypoints, currentNode);
-    }
+    target = characters::NextLoopNode(_waypoints, currentNode, chk);
 }

@@ -54,14 +54,7 @@ void mypatrol::Update(float) {
 
 void mypatrol::gotoNextNode() {
     if (_waypoints.empty()) return;
-    if (chk) {
-        currentNode = characters::LoopStep(currentNode, _waypoints.size());
-        target = characters::At(_waypoints, currentNode);
-        ph::GameObject* t = target.Get();
-        ph::Log::Info("Target=" + (t ? t->Path() : std::string("null")));
-    } else {
-        target = characters::At(_waypoints, currentNode);
-    }
+    target = characters::NextLoopNode(_waypoints, currentNode, chk);
 }
 
 void mypatrol::Target(float) {

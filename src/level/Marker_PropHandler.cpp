@@ -140,5 +140,6 @@ void Marker_PropHandler::LevelComplt() {
 }
 
 void Marker_PropHandler::LevelFail() {
-    if (UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelFail")) ui->OpenLevelFail();
+    // A zone tagged "Teachers" is where the player is seen.
+    if (UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelFail")) ui->LoseLevel(UIManager::LossCause::Spotted);
 }

@@ -34,6 +34,17 @@ struct Award {
 constexpr Award kWin{2000, 2999, 30, 39};
 constexpr Award kLoss{0, 499, 5, 9};
 
+// The loss panel's title for each cause of a loss.
+struct LossTitle {
+    UIManager::LossCause cause;
+    const char* title;
+};
+constexpr LossTitle kLossTitles[] = {
+    {UIManager::LossCause::Caught, "Caught!"},
+    {UIManager::LossCause::TimeOut, "Time's up!"},
+    {UIManager::LossCause::Spotted, "Spotted!"},
+};
+
 }  // namespace
 
 void UIManager::Describe(ph::TypeBuilder<UIManager>& t) {
@@ -59,6 +70,7 @@ void UIManager::Describe(ph::TypeBuilder<UIManager>& t) {
     t.Field("ScoreWinText", &U::ScoreWinText);
     t.Property<bool>("AlreadyWon", [](U& u) { return u.alreadyWon(); });
     t.Property<bool>("AlreadyLost", [](U& u) { return u.alreadyLost(); });
+    t.Property<std::string>("Result", [](U& u) { return std::string(u.result()); });
     t.Operation("OpenStartObjectivePanel", &U::OpenStartObjectivePanel);
     t.Operation("CloseStartObjectivePanelBtn", &U::CloseStartObjectivePanelBtn);
     t.Operation("PauseBtn", &U::PauseBtn);
@@ -224,7 +236,7 @@ void UIManager::OnWatchVideoSuccessful() {
 
 void UIManager::NoThanks() {
     CloseWatchVideoPanel();
-    OpenLevelFail();
+    LoseLevel(LossCause::TimeOut);
     PlayClick();
 }
 
@@ -255,7 +267,44 @@ void UIManager::Fade(float alpha, float seconds, std::function<void()> then) {
     ph::Tween::FadeImage(*image, alpha, seconds).OnComplete(std::move(then));
 }
 
+const char* UIManager::result() const {
+    switch (m_result) {
+        case RunResult::Won: return "won";
+        case RunResult::Lost: return "lost";
+        default: return "open";
+    }
+}
+
+bool UIManager::ClaimResult(bool win, const char* what) {
+    const RunResult wanted = win ? RunResult::Won : RunResult::Lost;
+    if (m_result == RunResult::Open) {
+        m_result = wanted;
+        CloseHints();
+        return true;
+    }
+    // A repeat of the owning sequence (a catch calls the loss every tick) is dropped quietly.
+    if (m_result != wanted)
+        ph::Log::Info(std::string(what) + " dropped: the run is already " + result());
+    return false;
+}
+
+void UIManager::CloseHints() { Show(RemotePanel, false, "UIManager.RemotePanel"); }
+
+void UIManager::ShowLossCause(LossCause cause) {
+    ph::GameObject* panel = LevelFailed.Get();
+    ph::GameObject* content = panel ? panel->GetChild(0) : nullptr;
+    ph::GameObject* title = content ? content->GetChild(0) : nullptr;
+    ph::Text* text = title ? title->GetComponent<ph::Text>() : nullptr;
+    if (!text) {
+        ph::Log::Warning("loss panel has no title text on its first element; the cause is not shown");
+        return;
+    }
+    for (const LossTitle& t : kLossTitles)
+        if (t.cause == cause) text->text = t.title;
+}
+
 void UIManager::ActiveLevelCompleteCutCam() {
+    if (!ClaimResult(true, "win entry")) return;
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.ActiveLevelCompleteCutCam")) {
         g->DisActivateTeacher();
         g->DisActivateStudents();
@@ -272,10 +321,12 @@ void UIManager::ActiveLevelCompleteCutCam() {
 }
 
 void UIManager::OpenLevelComplete() {
+    // Reached from the win entry (which has taken the run) or directly; a repeat plays nothing.
+    if (AlreadyWon) return;
+    if (m_result != RunResult::Won && !ClaimResult(true, "win sequence")) return;
     if (SoundManager* s = Sounds()) s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
     PlayClip(&AudioClipsSource::LevelSuccessClip, "LevelSuccessClip");
     ph::Log::Info("win");
-    if (AlreadyWon) return;
     ph::Log::Info("winnnnnnnnnnnnnnnnnnnn");
     AlreadyWon = true;
     GameManager* gm = Manager("UIManager.OpenLevelComplete");
@@ -315,11 +366,14 @@ void UIManager::OpenLevelComplete() {
     if (gm) gm->LevelCompleteBigBanner(true);
 }
 
-void UIManager::OpenLevelFail() {
+void UIManager::OpenLevelFail() { LoseLevel(LossCause::Caught); }
+
+void UIManager::LoseLevel(LossCause cause) {
+    if (!ClaimResult(false, "loss")) return;
     if (SoundManager* s = Sounds()) s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
     PlayClip(&AudioClipsSource::LevelFailedClip, "LevelFailedClip");
-    if (AlreadyLost) return;
     AlreadyLost = true;
+    ShowLossCause(cause);
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.OpenLevelFail")) g->DisActivateTeacher();
     Show(MainCamera, true, "UIManager.MainCamera");
     if (GamePlayHandler* g = GamePlayHandler::instance.Get()) g->DeActivePlayer();

@@ -10,6 +10,9 @@
 
 class UIManager : public ph::Component {
 public:
+    // What lost a run; the loss panel's title names it.
+    enum class LossCause { Caught, TimeOut, Spotted };
+
     static inline ph::Ref<UIManager> instance;
 
     ph::Ref<ph::GameObject> MainCamera;
@@ -55,10 +58,15 @@ public:
     // --- results ---
     void ActiveLevelCompleteCutCam();
     void OpenLevelComplete();
-    void OpenLevelFail();
+    void OpenLevelFail();  // a loss by a catch (characters and the loss shot)
+    // The loss sequence for a named cause. The first of the win entry, the win sequence and the
+    // loss sequence to start owns the run; later calls of either are dropped without a sound.
+    void LoseLevel(LossCause cause);
 
     bool alreadyWon() const { return AlreadyWon; }
     bool alreadyLost() const { return AlreadyLost; }
+    // "won", "lost" or "open": which sequence owns the run.
+    const char* result() const;
 
     static void Describe(ph::TypeBuilder<UIManager>& t);
 
@@ -72,8 +80,15 @@ private:
     void PopIn(ph::GameObject* element, float seconds, std::function<void()> then);
     // Fades the black layer to `alpha` over `seconds`, then calls `then`.
     void Fade(float alpha, float seconds, std::function<void()> then);
+    // Takes the run for a win or a loss; false (the call is dropped) when a result owns it.
+    bool ClaimResult(bool win, const char* what);
+    // Closes the in-level hints (the remote panel) as a result sequence starts.
+    void CloseHints();
+    void ShowLossCause(LossCause cause);
 
     bool AlreadyWon = false;
     bool AlreadyLost = false;
+    enum class RunResult { Open, Won, Lost };
+    RunResult m_result = RunResult::Open;
     ph::Ref<ph::GameObject> PropContainer;
 };

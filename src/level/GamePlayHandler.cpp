@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/FirstPersonController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -276,11 +277,29 @@ void GamePlayHandler::EnterMansion() {
     ph::GameObject* player = Player.Live("GamePlayHandler.EnterMansion");
     ph::GameObject* spot = MansionEnterPos.Live("GamePlayHandler.MansionEnterPos");
     if (!player || !spot) return;
-    auto* controller = player->GetComponent<ph::CharacterController>();
+    Teleport(*player, *spot);
+}
+
+void GamePlayHandler::Teleport(ph::GameObject& player, const ph::GameObject& spot) {
+    auto* controller = player.GetComponent<ph::CharacterController>();
+    auto* walker = player.GetComponent<ph::FirstPersonController>();
     if (controller) controller->SetEnabled(false);
-    player->SetPosition(spot->Position());
-    player->SetRotation(spot->Rotation());
+    if (walker) walker->SetEnabled(false);
+    player.SetPosition(spot.Position());
+    player.SetRotation(spot.Rotation());
     if (controller) controller->SetEnabled(true);
+    if (walker) walker->SetEnabled(true);  // starts again with no fall speed
+}
+
+void GamePlayHandler::Update(float) {
+    // The plots are walled in; this catches a player who got through anyway.
+    ph::GameObject* player = Player.Get();
+    if (!player || !player->activeInHierarchy() || player->Position().y >= kFallLimitY) return;
+    GameLevels* level = CurrentLevel("GamePlayHandler fall check");
+    ph::GameObject* start = level ? level->PlayerPos.Get() : nullptr;
+    if (!start) return;
+    ph::Log::Info("the player fell off the plot; back at the level's start");
+    Teleport(*player, *start);
 }
 
 void GamePlayHandler::LooseCutCam() {

@@ -14,6 +14,8 @@ public:
     static inline ph::Ref<GamePlayHandler> instance;
 
     static constexpr int kFootSteps = 59;
+    // A player this far below the ground has left the plot and is put back at the level's start.
+    static constexpr float kFallLimitY = -10.0f;
 
     std::vector<ph::Ref<ph::GameObject>> FootStep;  // the 59 footstep markers
     ph::Ref<ph::GameObject> LooseCam;
@@ -29,6 +31,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
 
     void OnLevelStart();
     void TaskDone();
@@ -64,6 +67,8 @@ private:
     void LevelFail();
     void ActivateTeacher();
     void ActivateStudents();
+    // Moves the player to a spot with its movement switched off meanwhile (no fall speed kept).
+    void Teleport(ph::GameObject& player, const ph::GameObject& spot);
 
     float StartCamLength = 0;
     float EndCamLength = 0;

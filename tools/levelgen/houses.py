@@ -3,11 +3,13 @@ holds them all apart: the mansion (mode 0, around x = 0), the cottage (mode 1, a
 and the townhouse with its garden and street (mode 2, around x = 200; level 0 of mode 0 starts
 outside it). Walls are 3 m high and 0.2 m thick; doors are 1.2 m gaps under a lintel."""
 
-from common import obj, solid_box, mesh
+from common import obj, solid_box, mesh, box_collider
 
 WALL_H = 3.0
 WALL_T = 0.2
 DOOR_H = 2.2
+EDGE_H = 4.0  # the invisible walls round each plot: higher than the player can reach
+EDGE_T = 0.4
 
 
 def walls(prefix, segments, color):
@@ -47,6 +49,66 @@ def floor(name, x0, x1, z0, z1, color, y=0.0):
     return solid_box(name, ((x0 + x1) / 2, y - 0.1, (z0 + z1) / 2), (x1 - x0, 0.2, z1 - z0), color)
 
 
+def floors_of(spec):
+    """Floor boxes from (name, x0, x1, z0, z1, colour) rows."""
+    return [floor(*row) for row in spec]
+
+
+def plot_edges(spec):
+    """Invisible walls (colliders without a mesh) just outside the outline of the ground that the
+    floor rows `spec` cover: every stretch of a floor's border with no ground beyond it. Each wall
+    runs on past a corner that turns away from the ground, so the corners stay closed."""
+    rects = [(r[1], r[2], r[3], r[4]) for r in spec]
+
+    def ground(x, z):
+        return any(x0 < x < x1 and z0 < z < z1 for x0, x1, z0, z1 in rects)
+
+    xs = sorted({v for r in rects for v in r[:2]})
+    zs = sorted({v for r in rects for v in r[2:]})
+    eps = 1e-3
+    # (kind, fixed, a, b, side): "h" runs along x at z = fixed, "v" along z at x = fixed; side is
+    # +1 when the ground lies below `fixed` (the wall goes on the + side) and -1 otherwise.
+    edges = []
+    for x0, x1 in zip(xs, xs[1:]):
+        for z in zs:
+            lo, hi = ground((x0 + x1) / 2, z - eps), ground((x0 + x1) / 2, z + eps)
+            if lo != hi:
+                edges.append(("h", z, x0, x1, 1 if lo else -1))
+    for z0, z1 in zip(zs, zs[1:]):
+        for x in xs:
+            lo, hi = ground(x - eps, (z0 + z1) / 2), ground(x + eps, (z0 + z1) / 2)
+            if lo != hi:
+                edges.append(("v", x, z0, z1, 1 if lo else -1))
+    edges.sort()
+    merged = []
+    for e in edges:
+        last = merged[-1] if merged else None
+        if last and last[0] == e[0] and last[1] == e[1] and last[4] == e[4] and abs(last[3] - e[2]) < eps:
+            merged[-1] = (e[0], e[1], last[2], e[3], e[4])
+        else:
+            merged.append(e)
+    out = []
+    for n, (kind, fixed, a, b, side) in enumerate(merged, 1):
+        inside = fixed - side * eps  # a point on the ground side of the line
+
+        def turns_away(end, step):
+            # Past this end, is there no ground on the ground side? Then the outline turns outward.
+            p = end + step * eps
+            return not (ground(p, inside) if kind == "h" else ground(inside, p))
+
+        if turns_away(a, -1):
+            a -= EDGE_T
+        if turns_away(b, 1):
+            b += EDGE_T
+        off = fixed + side * EDGE_T / 2
+        if kind == "h":
+            pos, size = ((a + b) / 2, EDGE_H / 2, off), (b - a, EDGE_H, EDGE_T)
+        else:
+            pos, size = (off, EDGE_H / 2, (a + b) / 2), (EDGE_T, EDGE_H, b - a)
+        out.append(obj(f"Edge {n}", pos=pos, scale=size, components=[box_collider()]))
+    return obj("PlotEdges", children=out)
+
+
 def furniture(items):
     """Static boxes: (name, center, size, colour)."""
     return [solid_box(n, c, s, col) for n, c, s, col in items]
@@ -63,10 +125,10 @@ def mansion():
         ("h", 0, -5, 5, [(-0.6, 0.6)]),
     ]
     floors = [
-        floor("HallFloor", -5, 5, 0, 10, "#B08968FF"), floor("LivingFloor", -15, -5, 0, 10, "#7F5539FF"),
-        floor("KitchenFloor", 5, 15, 0, 10, "#DDE5B6FF"), floor("StudyFloor", -15, -5, -10, 0, "#6B705CFF"),
-        floor("BedroomFloor", 5, 15, -10, 0, "#A5A58DFF"), floor("ClassFloor", -5, 5, -10, 0, "#9C6644FF"),
-        floor("Porch", -4, 4, 10, 13, "#8D99AEFF"),
+        ("HallFloor", -5, 5, 0, 10, "#B08968FF"), ("LivingFloor", -15, -5, 0, 10, "#7F5539FF"),
+        ("KitchenFloor", 5, 15, 0, 10, "#DDE5B6FF"), ("StudyFloor", -15, -5, -10, 0, "#6B705CFF"),
+        ("BedroomFloor", 5, 15, -10, 0, "#A5A58DFF"), ("ClassFloor", -5, 5, -10, 0, "#9C6644FF"),
+        ("Porch", -4, 4, 10, 13, "#8D99AEFF"),
     ]
     items = [
         ("Sofa", (-10, 0.45, 8.8), (3.2, 0.9, 1.0), "#8E3B46FF"),
@@ -82,7 +144,8 @@ def mansion():
     ]
     return obj("M0_Env", active=False, children=[
         obj("Walls", children=walls("Wall", segs, wall)),
-        obj("Floors", children=floors),
+        obj("Floors", children=floors_of(floors)),
+        plot_edges(floors),
         obj("Furniture", children=furniture(items)),
     ])
 
@@ -97,9 +160,9 @@ def cottage():
         ("h", 0, 88, 96, [(91.4, 92.6)]), ("h", 0, 104, 112, [(107.4, 108.6)]),
     ]
     floors = [
-        floor("LivingFloor", 96, 104, -8, 8, "#A98467FF"), floor("KitchenFloor", 88, 96, 0, 8, "#E9EDC9FF"),
-        floor("BedroomFloor", 88, 96, -8, 0, "#CCD5AEFF"), floor("BathFloor", 104, 112, 0, 8, "#BDE0FEFF"),
-        floor("StudyFloor", 104, 112, -8, 0, "#6C584CFF"), floor("Doorstep", 97, 103, 8, 11, "#8D99AEFF"),
+        ("LivingFloor", 96, 104, -8, 8, "#A98467FF"), ("KitchenFloor", 88, 96, 0, 8, "#E9EDC9FF"),
+        ("BedroomFloor", 88, 96, -8, 0, "#CCD5AEFF"), ("BathFloor", 104, 112, 0, 8, "#BDE0FEFF"),
+        ("StudyFloor", 104, 112, -8, 0, "#6C584CFF"), ("Doorstep", 97, 103, 8, 11, "#8D99AEFF"),
     ]
     items = [
         ("Sofa", (100, 0.45, -6.8), (3.0, 0.9, 1.0), "#2A9D8FFF"),
@@ -112,7 +175,8 @@ def cottage():
     ]
     return obj("M1_Env", active=False, children=[
         obj("Walls", children=walls("Wall", segs, wall)),
-        obj("Floors", children=floors),
+        obj("Floors", children=floors_of(floors)),
+        plot_edges(floors),
         obj("Furniture", children=furniture(items)),
     ])
 
@@ -135,12 +199,12 @@ def townhouse():
         solid_box("FenceFrontB", (211, 0.5, 26), (18, 1.0, 0.15), fence),
     ]
     floors = [
-        floor("HallFloor", 195, 205, 0, 10, "#B5838DFF"), floor("LoungeFloor", 185, 195, 0, 10, "#6D6875FF"),
-        floor("DiningFloor", 205, 215, 0, 10, "#E5989BFF"), floor("GamesFloor", 185, 195, -10, 0, "#FFB4A2FF"),
-        floor("BedroomFloor", 205, 215, -10, 0, "#FFCDB2FF"), floor("OfficeFloor", 195, 205, -10, 0, "#B7B7A4FF"),
-        floor("Garden", 180, 220, 10, 26, "#90BE6DFF"), floor("Street", 170, 230, 26, 36, "#495057FF"),
-        floor("Path", 198.8, 201.2, 10, 26, "#CB997EFF", y=0.01),
+        ("HallFloor", 195, 205, 0, 10, "#B5838DFF"), ("LoungeFloor", 185, 195, 0, 10, "#6D6875FF"),
+        ("DiningFloor", 205, 215, 0, 10, "#E5989BFF"), ("GamesFloor", 185, 195, -10, 0, "#FFB4A2FF"),
+        ("BedroomFloor", 205, 215, -10, 0, "#FFCDB2FF"), ("OfficeFloor", 195, 205, -10, 0, "#B7B7A4FF"),
+        ("Garden", 180, 220, 10, 26, "#90BE6DFF"), ("Street", 170, 230, 26, 36, "#495057FF"),
     ]
+    garden_path = floor("Path", 198.8, 201.2, 10, 26, "#CB997EFF", y=0.01)
     items = [
         ("Sofa", (190, 0.45, 8.8), (3.0, 0.9, 1.0), "#3D405BFF"),
         ("DiningTable", (210, 0.4, 5), (2.6, 0.8, 1.4), "#81B29AFF"),
@@ -154,7 +218,8 @@ def townhouse():
     return obj("M2_Env", active=False, children=[
         obj("Walls", children=walls("Wall", segs, wall)),
         obj("Fences", children=fences),
-        obj("Floors", children=floors),
+        obj("Floors", children=floors_of(floors) + [garden_path]),
+        plot_edges(floors),
         obj("Furniture", children=furniture(items)),
     ])
 

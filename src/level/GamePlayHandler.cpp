@@ -302,7 +302,22 @@ void GamePlayHandler::Update(float) {
     Teleport(*player, *start);
 }
 
+ph::GameObject* GamePlayHandler::ActiveEnvironment() const {
+    for (const ph::Ref<ph::GameObject>* env : {&M0_Env, &M1_Env, &M2_Env})
+        if (ph::GameObject* go = env->Get(); go && go->activeInHierarchy()) return go;
+    return nullptr;
+}
+
+void GamePlayHandler::PlaceAtView(ph::GameObject* camera, const char* view) const {
+    ph::GameObject* env = ActiveEnvironment();
+    ph::GameObject* spot = env ? env->Find(view) : nullptr;
+    if (!camera || !spot) return;
+    camera->SetPosition(spot->Position());
+    camera->SetRotation(spot->Rotation());
+}
+
 void GamePlayHandler::LooseCutCam() {
+    PlaceAtView(LooseCam.Get(), "LossView");
     SetActive(LooseCam, true, "GamePlayHandler.LooseCam");
     Invoke("LevelFail", 2.02);
 }

@@ -55,6 +55,13 @@ public:
     static GameLevels* CurrentLevel(const char* what);
     // The player HUD canvas on CanvasPlayer switched on or off.
     void SetPlayerHud(bool on);
+    // The environment in play: the shown one of M0_Env, M1_Env, M2_Env (level 0 of mode 0 shows
+    // the townhouse, then the mansion), or nullptr between the two.
+    ph::GameObject* ActiveEnvironment() const;
+    // Stands a scene camera at the child named `view` of the environment in play ("ResultView"
+    // for the result cameras, "LossView" for the loss shot), so it looks at the house of this
+    // level; with no such view it stays where it is.
+    void PlaceAtView(ph::GameObject* camera, const char* view) const;
 
     float startCamLength() const { return StartCamLength; }
     float endCamLength() const { return EndCamLength; }

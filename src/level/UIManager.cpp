@@ -280,6 +280,11 @@ bool UIManager::ClaimResult(bool win, const char* what) {
     if (m_result == RunResult::Open) {
         m_result = wanted;
         CloseHints();
+        // The result cameras stand over the mansion in the scene: bring them to this level's house.
+        if (GamePlayHandler* g = GamePlayHandler::instance.Get()) {
+            g->PlaceAtView(MainCamera.Get(), "ResultView");
+            g->PlaceAtView(MainCameraSolid.Get(), "ResultView");
+        }
         return true;
     }
     // A repeat of the owning sequence (a catch calls the loss every tick) is dropped quietly.

@@ -114,6 +114,13 @@ def furniture(items):
     return [solid_box(n, c, s, col) for n, c, s, col in items]
 
 
+def views(cx):
+    """Where the scene cameras stand when a level of this house ends: the result cameras above
+    the front garden looking down on the house, the loss shot inside its front room."""
+    return [obj("ResultView", pos=(cx + 6, 14, 20), rot=(-32, 15, 0)),
+            obj("LossView", pos=(cx, 3, 3), rot=(-20, 0, 0))]
+
+
 def mansion():
     wall = "#E8DCC8FF"
     segs = [
@@ -147,6 +154,7 @@ def mansion():
         obj("Floors", children=floors_of(floors)),
         plot_edges(floors),
         obj("Furniture", children=furniture(items)),
+        *views(0),
     ])
 
 
@@ -178,6 +186,7 @@ def cottage():
         obj("Floors", children=floors_of(floors)),
         plot_edges(floors),
         obj("Furniture", children=furniture(items)),
+        *views(100),
     ])
 
 
@@ -221,6 +230,7 @@ def townhouse():
         obj("Floors", children=floors_of(floors) + [garden_path]),
         plot_edges(floors),
         obj("Furniture", children=furniture(items)),
+        *views(200),
     ])
 
 

@@ -2,6 +2,7 @@
 #include "level/CollectableObjects.h"
 
 #include "level/GamePlayHandler.h"
+#include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
@@ -127,7 +128,19 @@ void CollectableObjects::HideHand() {
 }
 
 void CollectableObjects::ShowPlier(bool on) {
+    if (on && !LevelTools::Due(Tool::Pliers)) return;  // offered only while the cut is the task
     if (UIManager* ui = UIManager::instance.Get()) SetButton(ui->PlierBtn, on);
+}
+
+bool CollectableObjects::InTurn(Tool tool, const char* what) {
+    if (LevelTools::Due(tool)) return true;
+    ph::Log::Info(std::string(what) + ": not the tool of the current task; nothing done");
+    return false;
+}
+
+bool CollectableObjects::HoldsUsable() {
+    ph::GameObject* t = PickableObject.Get();
+    return t && t->activeInHierarchy() && (t->tag == kCollectable || t->tag == kInteractables);
 }
 
 void CollectableObjects::TaskDone() {
@@ -163,7 +176,7 @@ void CollectableObjects::Aim() {
         ph::Log::Info("chala");
         if (crosshair) crosshair->color = ph::Color::Red();
         ph::Log::Info(go->name);
-        if (ui) SetButton(ui->HandBtn, true);
+        if (ui && LevelTools::Due(Tool::Hand)) SetButton(ui->HandBtn, true);
         PickableObject = go;
         if (go->name == "DoorMate") {
             ph::Tween::MoveLocalAxis(*go, 2, -16.177f, 1.0f);
@@ -190,11 +203,13 @@ void CollectableObjects::Aim() {
 // --- tool actions -----------------------------------------------------------------------------
 
 void CollectableObjects::SongsAction() {
+    if (!InTurn(Tool::Songs, "songs")) return;
     HideTimer();
     LevelComplt();
 }
 
 void CollectableObjects::CallAction() {
+    if (!InTurn(Tool::Call, "call")) return;
     if (TaskNo == 4) {
         Show(C(4), false);
         HideTimer();
@@ -211,6 +226,11 @@ void CollectableObjects::CallAction() {
 }
 
 void CollectableObjects::PlierAction() {
+    if (!InTurn(Tool::Pliers, "pliers")) {
+        ShowPlier(false);
+        PlayClick();
+        return;
+    }
     GameManager* gm = GameManager::instance.Live("CollectableObjects plier action");
     int level = gm ? gm->LevelSelected : -1;
     switch (level) {
@@ -243,6 +263,18 @@ void CollectableObjects::PlierAction() {
 }
 
 void CollectableObjects::HandAction() {
+    // A used prop (untagged or hidden) left in hand does nothing: the button can stay on screen
+    // after some rows, and a press on it must not finish a task the chain has not reached.
+    if (!InTurn(Tool::Hand, "hand")) {
+        HideHand();
+        PlayClick();
+        return;
+    }
+    if (!HoldsUsable()) {
+        ph::Log::Info("hand: nothing usable in hand; nothing done");
+        PlayClick();
+        return;
+    }
     if (GameManager* gm = GameManager::instance.Live("CollectableObjects hand action")) {
         switch (gm->Mode) {
             case 0: HandMode0(gm->LevelSelected); break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "level/LevelTools.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
@@ -55,4 +56,8 @@ private:
     void ShowPlier(bool on);
     void TaskDone();
     void HideTimer();
+    // Whether `tool` finishes the current task; one line naming `what` when it does not.
+    bool InTurn(Tool tool, const char* what);
+    // Whether the hand's target is still usable (active and tagged for the hand).
+    bool HoldsUsable();
 };

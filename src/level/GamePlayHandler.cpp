@@ -2,6 +2,7 @@
 #include "level/GamePlayHandler.h"
 
 #include "level/CollectableObjects.h"
+#include "level/LevelTools.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -159,6 +160,7 @@ void GamePlayHandler::OnLevelStart() {
             t->text = level->TasksText[0];
     }
     SetActive(TimeHandler, true, "GamePlayHandler.TimeHandler");
+    LevelTools::Refresh();
     GameManager* gm = GameManager::instance.Get();
     if (gm && gm->Mode == 2 && gm->LevelSelected == 3) {
         // In this level the player cannot interact with anything.
@@ -271,6 +273,7 @@ void GamePlayHandler::TaskDone() {
         if (UIManager* ui = UIManager::instance.Live("UIManager.TaskText"))
             if (ph::Text* t = ui->TaskText.Live("UIManager.TaskText")) t->text = level->TasksText[static_cast<size_t>(TaskNO)];
     }
+    LevelTools::Refresh();  // the tools of the next task
 }
 
 void GamePlayHandler::EnterMansion() {

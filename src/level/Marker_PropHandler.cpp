@@ -3,6 +3,7 @@
 
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
+#include "level/LevelTools.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -55,7 +56,7 @@ void Marker_PropHandler::OnTriggerEnter(ph::Collider& other) {
         else ph::Log::Warning("Pushpin: the level props have no child 2 to unlock");
         gameObject()->SetActive(false);
     } else if (name == "SofaWire") {
-        if (ui) ShowButton(ui->HandBtn, true);
+        if (ui && LevelTools::Due(Tool::Hand)) ShowButton(ui->HandBtn, true);
     } else if (name == "Marker") {
         SpawnEffect();
         TaskDone();
@@ -69,7 +70,7 @@ void Marker_PropHandler::OnTriggerEnter(ph::Collider& other) {
             gameObject()->SetActive(false);
         }
     } else if (name == "Chair 2 (2)") {
-        if (ui) ShowButton(ui->BirdNoiseBtn, true);
+        if (ui && LevelTools::Due(Tool::BirdNoise)) ShowButton(ui->BirdNoiseBtn, true);
     } else if (name == "RemoteMarker") {
         RemoteZone();
     }

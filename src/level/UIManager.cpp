@@ -3,6 +3,7 @@
 
 #include "characters/EnemyAI.h"
 #include "level/GamePlayHandler.h"
+#include "level/LevelTools.h"
 #include "level/TimeHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -129,6 +130,11 @@ void UIManager::OnBirdButtonClick() {
 }
 
 void UIManager::BirdNoise() {
+    if (!LevelTools::Due(Tool::BirdNoise)) {
+        ph::Log::Info("bird noise: not the tool of the current task; nothing done");
+        if (ph::Button* b = BirdNoiseBtn.Get()) b->gameObject()->SetActive(false);
+        return;
+    }
     PlayClip(&AudioClipsSource::BirdNoiseClip, "BirdNoiseClip");
     ph::GameObject* props = PropContainer.Live("bird noise (level props)");
     if (ph::GameObject* c1 = Child(props, 1, "bird noise")) c1->SetActive(true);

@@ -66,6 +66,7 @@ TEST_F(InterfaceTest, TheBirdNoiseDistractsTheFirstTeacherAndCompletesOneTask) {
         c->SetParent(props);
         c->SetActive(false);
     }
+    Level().TaskDone();  // the sneak into the bedroom: the bird noise is the next task
     ph::Button* bird = Ui().BirdNoiseBtn.Get();
     bird->gameObject()->SetActive(true);
     bird->Press();
@@ -75,16 +76,17 @@ TEST_F(InterfaceTest, TheBirdNoiseDistractsTheFirstTeacherAndCompletesOneTask) {
     EXPECT_FALSE(bird->gameObject()->activeSelf());
     EXPECT_TRUE(props->GetChild(0)->activeSelf());
     EXPECT_TRUE(props->GetChild(1)->activeSelf());
-    EXPECT_EQ(Level().TaskNO, 1);
+    EXPECT_EQ(Level().TaskNO, 2);
 }
 
 TEST_F(InterfaceTest, TheBirdNoiseWithNoTeacherStillCountsItsTaskAndSaysWhy) {
     Play(2, 3);
     Record().Teacher.clear();  // a level with nobody to distract
+    Level().TaskDone();
     ph::Button* bird = Ui().BirdNoiseBtn.Get();
     bird->gameObject()->SetActive(true);
     bird->Press();
-    EXPECT_EQ(Level().TaskNO, 1);
+    EXPECT_EQ(Level().TaskNO, 2);
     EXPECT_TRUE(Logged("no teacher distracted"));
 }
 

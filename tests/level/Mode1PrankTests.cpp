@@ -122,15 +122,20 @@ TEST_F(Mode1PrankTest, TheSpeakerSpotReportsOnceAndLeavesTheSpeaker) {
     EXPECT_EQ(Level().TaskNO, 1);
 }
 
-// The songs button ends level 0 whatever has been done; the list is one longer than the three
-// completions before it, so the list never starts a second win.
-TEST_F(Mode1PrankTest, SongsWinsLevelZeroOnceAfterAnyPartOfTheChain) {
+// The songs button is offered, and ends level 0, only once the remote is picked up (its task is
+// the list's last, one longer than the three completions before it, so the list never starts a
+// second win); found but not yet picked up, or with the speaker not set up, it does nothing.
+TEST_F(Mode1PrankTest, SongsWinsLevelZeroOnceOnlyInItsTurn) {
     const struct {
         const char* done;
         bool speaker;
-    } cases[] = {{"the remote only", false}, {"speaker and remote", true}};
+        bool wins;
+    } cases[] = {{"the remote only", false, false}, {"speaker and remote", true, true}};
+    ph::GameObject* songs = nullptr;
     for (const auto& c : cases) {
         Play(1, 0);
+        songs = Find("HUD/Tools/PlaySongsBtn");
+        EXPECT_FALSE(songs->activeSelf()) << c.done << ": offered before its turn";
         if (c.speaker) {
             StandAt({98.3f, 6.5f});
             WalkTo({98.3f, 4.4f});
@@ -140,11 +145,13 @@ TEST_F(Mode1PrankTest, SongsWinsLevelZeroOnceAfterAnyPartOfTheChain) {
         EXPECT_EQ(Level().TaskNO, c.speaker ? 3 : 2) << c.done;
         EXPECT_LT(Level().TaskNO, static_cast<int>(Record().Tasks.size())) << c.done;
         Seconds(1.5);
-        Find("HUD/Tools/PlaySongsBtn")->GetComponent<ph::Button>()->Press();
+        EXPECT_EQ(songs->activeSelf(), c.wins) << c.done;
+        songs->SetActive(true);  // pressed even so
+        songs->GetComponent<ph::Button>()->Press();
         Seconds(8);
-        EXPECT_EQ(CountLogged("winnnnnnnnnnnnnnnnnnnn"), 1) << c.done;
-        EXPECT_EQ(CountLogged("win"), 2) << c.done << ": one win entry (\"win\" and \"winnn...\")";
-        EXPECT_EQ(Manager().Gdata->M1LevelCompleted, 1) << c.done;
+        EXPECT_EQ(CountLogged("winnnnnnnnnnnnnnnnnnnn"), c.wins ? 1 : 0) << c.done;
+        EXPECT_EQ(CountLogged("win"), c.wins ? 2 : 0) << c.done << ": one win entry (\"win\" and \"winnn...\")";
+        EXPECT_EQ(Manager().Gdata->M1LevelCompleted, c.wins ? 1 : 0) << c.done;
         Shutdown();
         ClearLog();
     }

@@ -173,23 +173,36 @@ TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
     }
 }
 
-// Level 7: the phone on the desk stays usable after the card went in, so a second use ticks the
-// call's task instead; the level still ends once, through the task list, and the call then no
-// longer ends it a second time.
-TEST_F(Mode2ChainTest, UsingTheDeskPhoneAgainEndsLevelSevenOnceThroughTheList) {
+// Level 7: the call button is offered only once the card is in the phone (the call is the last
+// task); pressed before, it neither completes a task nor sends the teacher off. The phone on the
+// desk stays usable after the card went in, but the hand cannot tick the call's task: the level
+// ends once, through the call.
+TEST_F(Mode2ChainTest, LevelSevensCallIsOfferedAndActsOnlyInItsTurn) {
     Start(7);
-    for (const ChainStep& step : LevelChains().back().steps) {
-        StandAt(step.stand);
-        AimAt(Prop(step.prop));
-        Press(step.tool);
+    EXPECT_FALSE(Shown("CallBtn")) << "offered from the first frame";
+    ph::GameObject* call = Find("HUD/Tools/CallBtn");
+    call->SetActive(true);  // pressed even so, five times
+    for (int i = 0; i < 5; ++i) call->GetComponent<ph::Button>()->Press();
+    Seconds(3);
+    EXPECT_EQ(Level().TaskNO, 0);
+    EXPECT_TRUE(Active("Levels/Mode2/L7/Cast/Teacher")) << "an early call sent the teacher off";
+    EXPECT_EQ(WinSequences(), 0);
+    call->SetActive(false);
+    const auto& steps = LevelChains().back().steps;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_FALSE(Shown("CallBtn")) << "step " << i + 1;
+        StandAt(steps[i].stand);
+        AimAt(Prop(steps[i].prop));
+        Press(steps[i].tool);
     }
     Frames(3);
-    ASSERT_TRUE(Offers(Prop("PhoneOnDesk"), "HandBtn"));
+    EXPECT_TRUE(Shown("CallBtn"));
+    EXPECT_FALSE(Offers(Prop("PhoneOnDesk"), "HandBtn")) << "the hand is not the call's tool";
+    Find("HUD/Tools/HandBtn")->SetActive(true);
     Press("HandBtn");
-    EXPECT_EQ(Level().TaskNO, 5);
-    EXPECT_FALSE(Active("Countdown"));
-    Seconds(1);
+    EXPECT_EQ(Level().TaskNO, 4);
     Press("CallBtn");
+    EXPECT_FALSE(Active("Countdown"));
     Seconds(6);
     EXPECT_EQ(WinSequences(), 1);
     EXPECT_EQ(Manager().Gdata->M2LevelCompleted, 8);

@@ -494,7 +494,6 @@ def level7():
                  "office desk drawer, slide it into the phone and make the prank call. Call only once it is "
                  "all ready. The teacher walks the lounge and the games room.", 240,
                  props=props, view_centre=(205, 0, -5),
-                 play_props=["/HUD/Tools/CallBtn"],
                  route=WEST_WING, cast=[teacher(WEST_WING[0])], teachers=["Teacher"],
                  extra=[path(PhoneStand=(209.4, 0, -7.9), DrawerStand=(200.5, 0, -6.6))])
 

@@ -2,8 +2,8 @@
 // scripted reactions to them.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "level/LevelTools.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 

@@ -17,7 +17,9 @@ constexpr std::string_view kTurns[3][8] = {
 
 constexpr char kLetter[] = {'H', 'P', 'C', 'S', 'B'};  // by Tool
 
-char Letter(Tool tool) { return kLetter[static_cast<int>(tool)]; }
+char Letter(Tool tool) {
+    return kLetter[static_cast<int>(tool)];
+}
 
 // The current level's turns and its current task index, or false when unknown.
 bool CurrentTurn(std::string_view& turns, int& task) {
@@ -44,7 +46,8 @@ bool LevelTools::Due(Tool tool) {
     std::string_view turns;
     int task = 0;
     if (!CurrentTurn(turns, task)) return true;
-    return task >= 0 && static_cast<size_t>(task) < turns.size() && turns[static_cast<size_t>(task)] == Letter(tool);
+    return task >= 0 && static_cast<size_t>(task) < turns.size() &&
+           turns[static_cast<size_t>(task)] == Letter(tool);
 }
 
 void LevelTools::Refresh() {

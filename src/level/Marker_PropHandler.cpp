@@ -142,5 +142,6 @@ void Marker_PropHandler::LevelComplt() {
 
 void Marker_PropHandler::LevelFail() {
     // A zone tagged "Teachers" is where the player is seen.
-    if (UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelFail")) ui->LoseLevel(UIManager::LossCause::Spotted);
+    if (UIManager* ui = UIManager::instance.Live("UIManager.OpenLevelFail"))
+        ui->LoseLevel(UIManager::LossCause::Spotted);
 }

@@ -48,6 +48,7 @@ void TimeHandler::Update(float dt) {
         m_live = 1;
         if (UIManager* u = UIManager::instance.Live("UIManager.OpenWatchVideoPanel")) u->OpenWatchVideoPanel();
     } else {
-        if (UIManager* u = UIManager::instance.Live("UIManager.OpenLevelFail")) u->LoseLevel(UIManager::LossCause::TimeOut);
+        if (UIManager* u = UIManager::instance.Live("UIManager.OpenLevelFail"))
+            u->LoseLevel(UIManager::LossCause::TimeOut);
     }
 }

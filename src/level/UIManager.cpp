@@ -307,7 +307,7 @@ void UIManager::ShowLossCause(LossCause cause) {
     ph::GameObject* title = content ? content->GetChild(0) : nullptr;
     ph::Text* text = title ? title->GetComponent<ph::Text>() : nullptr;
     if (!text) {
-        ph::Log::Warning("loss panel has no title text on its first element; the cause is not shown");
+        ph::Log::Warning("loss panel has no title text on its first element; cause not shown");
         return;
     }
     for (const LossTitle& t : kLossTitles)

@@ -42,11 +42,13 @@ TEST_F(EndCameraTest, EveryLevelsEndCamerasLookAtItsOwnHouse) {
             Ui().ActiveLevelCompleteCutCam();
             if (ph::GameObject* closing = Record().EndCutCam.Get()) {
                 std::string seen = Sees(closing);
-                EXPECT_TRUE(OfThisLevel(seen, mode, level)) << "closing shot sees \"" << seen << "\"";
+                EXPECT_TRUE(OfThisLevel(seen, mode, level))
+                    << "closing shot sees \"" << seen << "\"";
             }
             for (ph::GameObject* cam : {Ui().MainCameraSolid.Get(), Ui().MainCamera.Get()}) {
                 std::string seen = Sees(cam);
-                EXPECT_TRUE(OfThisLevel(seen, mode, level)) << cam->name << " sees \"" << seen << "\"";
+                EXPECT_TRUE(OfThisLevel(seen, mode, level))
+                    << cam->name << " sees \"" << seen << "\"";
             }
             Shutdown();
         }

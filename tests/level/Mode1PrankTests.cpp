@@ -150,7 +150,8 @@ TEST_F(Mode1PrankTest, SongsWinsLevelZeroOnceOnlyInItsTurn) {
         songs->GetComponent<ph::Button>()->Press();
         Seconds(8);
         EXPECT_EQ(CountLogged("winnnnnnnnnnnnnnnnnnnn"), c.wins ? 1 : 0) << c.done;
-        EXPECT_EQ(CountLogged("win"), c.wins ? 2 : 0) << c.done << ": one win entry (\"win\" and \"winnn...\")";
+        EXPECT_EQ(CountLogged("win"), c.wins ? 2 : 0)
+            << c.done << ": one win entry (\"win\" and \"winnn...\")";
         EXPECT_EQ(Manager().Gdata->M1LevelCompleted, c.wins ? 1 : 0) << c.done;
         Shutdown();
         ClearLog();

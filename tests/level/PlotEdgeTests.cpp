@@ -58,7 +58,8 @@ TEST_F(PlotEdgeTest, APlayerBelowTheGroundIsPutBackAtTheLevelStart) {
     Play(2, 4);
     ph::GameObject* start = Record().PlayerPos.Get();
     Walk({0, 1}, 1);  // into the garden, away from the start
-    Player().SetPosition(ph::Vec3(240, -30, 40));  // somewhere under the void past the street
+    // Somewhere under the void past the street.
+    Player().SetPosition(ph::Vec3(240, -30, 40));
     Frames(2);
     EXPECT_TRUE(Logged("the player fell off the plot; back at the level's start"));
     ph::Vec3 at = Player().Position();

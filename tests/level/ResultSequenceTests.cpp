@@ -231,12 +231,15 @@ TEST_F(ResultTest, ALossThatStartsWhileAWinIsPendingOwnsTheRun) {
         EXPECT_FALSE(Logged("winnnnnnnnnnnnnnnnnnnn"));
         EXPECT_TRUE(Logged("win entry dropped: the run is already lost"));
         EXPECT_EQ(Completed(c.mode), 0);
-        EXPECT_EQ(Stored().M0LevelCompleted + Stored().M1LevelCompleted + Stored().M2LevelCompleted, 0);
+        GameData stored = Stored();
+        EXPECT_EQ(stored.M0LevelCompleted + stored.M1LevelCompleted + stored.M2LevelCompleted, 0);
         EXPECT_FALSE(Active("Panels/LevelCompletePanel"));
         EXPECT_TRUE(Active("Panels/LevelFailed"));
-        EXPECT_FLOAT_EQ(Find("Panels/LevelFailed/Content/Buttons")->localScale().x, 1) << "controls shown";
+        EXPECT_FLOAT_EQ(Find("Panels/LevelFailed/Content/Buttons")->localScale().x, 1)
+            << "controls shown";
         EXPECT_EQ(LossTitle(), c.title);
-        auto* restart = Find("Panels/LevelFailed/Content/Buttons/RestartBtn")->GetComponent<ph::Button>();
+        auto* restart =
+            Find("Panels/LevelFailed/Content/Buttons/RestartBtn")->GetComponent<ph::Button>();
         EXPECT_TRUE(restart->Press());
         Frames(2);
         EXPECT_FLOAT_EQ(engine->clock().timeScale, 1) << "the restart left the pause";

@@ -12,23 +12,24 @@ namespace {
 
 class ToolTurnTest : public LevelFixture {
 protected:
-    ph::GameObject* Tool(const char* name) { return Find((std::string("HUD/Tools/") + name).c_str()); }
+    ph::GameObject* Tool(const char* name) {
+        return Find((std::string("HUD/Tools/") + name).c_str());
+    }
     // Presses a tool button even where the game hides it (as a stale tap or a script could).
     void PressAnyway(const char* name) {
         Tool(name)->SetActive(true);
         Tool(name)->GetComponent<ph::Button>()->Press();
         Frames(1);
     }
-    void Hold(const char* prop) {
-        CollectableObjects::instance.Get()->PickableObject = Find(prop);
-    }
+    void Hold(const char* prop) { CollectableObjects::instance.Get()->PickableObject = Find(prop); }
 };
 
 TEST_F(ToolTurnTest, EveryLevelNamesTheToolOfEachOfItsTasks) {
     for (int mode = 0; mode < 3; ++mode) {
         for (int level = 0; level < 8; ++level) {
             Play(mode, level);
-            EXPECT_EQ(LevelTools::Turns(mode, level).size(), Record().Tasks.size()) << mode << "/" << level;
+            EXPECT_EQ(LevelTools::Turns(mode, level).size(), Record().Tasks.size())
+                << mode << "/" << level;
             Shutdown();
         }
     }

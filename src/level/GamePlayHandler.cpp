@@ -186,6 +186,7 @@ void GamePlayHandler::ActivePlayer() {
     player->SetPosition(spot->Position());
     player->SetRotation(spot->Rotation());
     player->SetActive(true);
+    m_startSpot = spot;
     SetPlayerHud(true);
 }
 
@@ -281,6 +282,7 @@ void GamePlayHandler::EnterMansion() {
     ph::GameObject* spot = MansionEnterPos.Live("GamePlayHandler.MansionEnterPos");
     if (!player || !spot) return;
     Teleport(*player, *spot);
+    m_startSpot = spot;
 }
 
 void GamePlayHandler::Teleport(ph::GameObject& player, const ph::GameObject& spot) {
@@ -298,8 +300,7 @@ void GamePlayHandler::Update(float) {
     // The plots are walled in; this catches a player who got through anyway.
     ph::GameObject* player = Player.Get();
     if (!player || !player->activeInHierarchy() || player->Position().y >= kFallLimitY) return;
-    GameLevels* level = CurrentLevel("GamePlayHandler fall check");
-    ph::GameObject* start = level ? level->PlayerPos.Get() : nullptr;
+    ph::GameObject* start = m_startSpot.Get();
     if (!start) return;
     ph::Log::Info("the player fell off the plot; back at the level's start");
     Teleport(*player, *start);

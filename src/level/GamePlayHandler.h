@@ -81,4 +81,7 @@ private:
     float EndCamLength = 0;
     int32_t FootNo = 0;
     ph::RoutineHandle m_openingShot = 0;
+    // Where a fallen player goes back to: the level's PlayerPos, the mansion entry once the
+    // player has gone in through the front door.
+    ph::Ref<ph::GameObject> m_startSpot;
 };

@@ -293,9 +293,12 @@ bool UIManager::ClaimResult(bool win, const char* what) {
         }
         return true;
     }
-    // A repeat of the owning sequence (a catch calls the loss every tick) is dropped quietly.
-    if (m_result != wanted)
+    // A repeat of the owning sequence (a catch calls the loss every tick) is dropped quietly, the
+    // other sequence with one line.
+    if (m_result != wanted && !m_dropLogged) {
+        m_dropLogged = true;
         ph::Log::Info(std::string(what) + " dropped: the run is already " + result());
+    }
     return false;
 }
 

@@ -90,5 +90,6 @@ private:
     bool AlreadyLost = false;
     enum class RunResult { Open, Won, Lost };
     RunResult m_result = RunResult::Open;
+    bool m_dropLogged = false;  // a dropped result is logged once
     ph::Ref<ph::GameObject> PropContainer;
 };

@@ -54,21 +54,40 @@ TEST_F(PlotEdgeTest, WalkingToTheEndOfTheGroundMeetsAnInvisibleWall) {
     }
 }
 
+// Back at the level's start, or at the mansion's entry once level 0 of mode 0 has gone in (its
+// street start lies in the townhouse, hidden by then).
 TEST_F(PlotEdgeTest, APlayerBelowTheGroundIsPutBackAtTheLevelStart) {
-    Play(2, 4);
-    ph::GameObject* start = Record().PlayerPos.Get();
-    Walk({0, 1}, 1);  // into the garden, away from the start
-    // Somewhere under the void past the street.
-    Player().SetPosition(ph::Vec3(240, -30, 40));
-    Frames(2);
-    EXPECT_TRUE(Logged("the player fell off the plot; back at the level's start"));
-    ph::Vec3 at = Player().Position();
-    EXPECT_NEAR(at.x, start->Position().x, 0.05);
-    EXPECT_NEAR(at.z, start->Position().z, 0.05);
-    EXPECT_GT(at.y, -0.3f);
-    Seconds(1);
-    EXPECT_GT(Player().Position().y, -0.3f) << "standing, not falling on with the old speed";
-    EXPECT_EQ(CountLogged("fell off the plot"), 1);
+    const struct {
+        int mode, level;
+        bool enter;
+        const char* spot;
+    } cases[] = {
+        {2, 4, false, "Levels/Mode2/L4/PlayerPos"},
+        {0, 0, true, "Spots/MansionEnter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spot);
+        Play(c.mode, c.level);
+        if (c.enter) {  // what the front door's zone does
+            Level().M0_Env.Get()->SetActive(true);
+            Level().M2_Env.Get()->SetActive(false);
+            Level().EnterMansion();
+        }
+        Walk({0, 1}, 1);  // away from the start
+        // Somewhere under the void past the street.
+        Player().SetPosition(ph::Vec3(240, -30, 40));
+        Frames(2);
+        EXPECT_TRUE(Logged("the player fell off the plot; back at the level's start"));
+        ph::Vec3 at = Player().Position(), start = Find(c.spot)->Position();
+        EXPECT_NEAR(at.x, start.x, 0.05);
+        EXPECT_NEAR(at.z, start.z, 0.05);
+        EXPECT_GT(at.y, -0.3f);
+        Seconds(1);
+        EXPECT_GT(Player().Position().y, -0.3f) << "standing, not falling on with the old speed";
+        EXPECT_EQ(CountLogged("fell off the plot"), 1);
+        Shutdown();
+        ClearLog();
+    }
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ void Engine::RunStarts() {
         Component* c = m_startQueue[i].Get();
         if (!c) continue;
         c->m_startQueued = false;
+        // An object removed before its first frame (a duplicate that removes itself at
+        // creation) never starts.
         if (c->m_started || !c->IsActiveAndEnabled()) continue;
         c->m_started = true;
         HookScope scope(c);
@@ -176,7 +178,7 @@ void Engine::RunTicks(float dt) {
     const size_t n = m_ticks.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_ticks[i];
-        if (!c || !c->m_started) continue;
+        if (!c || !c->m_started || c->m_gameObject->m_destroying) continue;
         HookScope scope(c);
         c->Update(dt);
     }
@@ -249,12 +251,14 @@ void Engine::UpdateSubtree(GameObject& go, bool parentActive) {
 
 void Engine::WakeComponent(Component& c) {
     if (!c.m_gameObject || !c.m_gameObject->m_activeInHierarchy) return;
+    if (c.m_gameObject->m_destroying) return;  // removed by a hook of a sibling component
     if (!c.m_awoken) {
         c.m_awoken = true;
         HookScope scope(&c);
         c.Awake();
     }
-    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy && !c.m_gameObject->m_destroying)
+        EnableComponent(c);
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -289,7 +293,11 @@ GameObject* Engine::CreateObject(std::string name) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.m_destroying) return;
-    object.m_destroying = true;
+    // From now on the subtree takes no part in play (no creation, start, tick, press or
+    // trigger); its disable and removal hooks run at the removal point.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->m_destroying = true;
     m_removals.emplace_back(&object);
 }
 

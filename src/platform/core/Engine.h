@@ -130,6 +130,10 @@ public:
     // Starts loading in the background; the new scene replaces the active one at the first
     // scene-switch point after parsing has finished.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    // A scene change has been asked for (LoadScene, or a background load) and the new scene has
+    // not replaced the active one yet. Controls take no presses meanwhile (Button::Press), so a
+    // second tap on a control that changes scene cannot act on the scene that is going away.
+    bool SceneChangePending() const { return !m_pendingLoad.empty() || m_pendingAsync != nullptr; }
     Scene* ActiveScene() const { return m_active.get(); }
     Scene* PersistentScene() const { return m_persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;

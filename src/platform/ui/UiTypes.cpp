@@ -68,6 +68,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
 
 bool Button::Press() {
     if (!interactable || !IsActiveAndEnabled()) return false;
+    // Once a press has started a scene change, the going scene's controls are dead.
+    if (Engine* e = Engine::Current(); e && e->SceneChangePending()) return false;
     Ref<Button> self(this);
     onClick.Invoke();
     (void)self;

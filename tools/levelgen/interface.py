@@ -66,10 +66,19 @@ def panels():
         btn("RestartBtn", "Restart", "RestartBtn", (0, 60)),
         btn("MainMenuBtn", "Main menu", "MainMenuBtn", (0, 150), "#6D6875FF"),
     ])
+    # Watch shows whether a rewarded video is ready; pressed without one, the message line says
+    # so (RewardedVideoControl.Pressed runs before UIManager.WatchVideo).
+    watch = btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF")
+    watch["components"][2]["onClick"].insert(0, {"target": ".", "call": "RewardedVideoControl.Pressed"})
+    watch["components"].append({
+        "type": "RewardedVideoControl", "Label": "./Label", "Graphic": ".",
+        "Message": "Panels/WatchVideoPanel/Message", "ReadyText": "Watch", "NotReadyText": "No video yet",
+        "ReadyColor": "#2A9D8FFF", "NotReadyColor": "#5C6B73FF"})
     offer = ui("WatchVideoPanel", *panel("WatchVideoPanel"), active=False, children=[
         ui("Title", rect((0.5, 0.5), (680, 120), (0, -120)),
            text("Time is up! Watch a video for 40 more seconds?", 34, "#FFFFFFFF", bold=True)),
-        btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF"),
+        ui("Message", rect((0.5, 0.5), (680, 40), (0, 35)), text("", 28, "#F4A261FF", bold=True)),
+        watch,
         btn("NoThanksBtn", "No thanks", "NoThanks", (130, 120), "#E63946FF"),
     ])
     # Result panels: content (child 0) and its elements grow from their scene scale to 1.

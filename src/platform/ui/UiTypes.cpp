@@ -79,6 +79,7 @@ bool Button::Press() {
 }  // namespace ph
 
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModalLayer.h"
 #include "platform/ui/UiTypes.h"
 
 namespace ph {
@@ -90,6 +91,7 @@ void RegisterUiTypes() {
     RecordOf<Text>();
     RecordOf<Button>();
     RecordOf<InputField>();
+    RecordOf<ModalLayer>();
 }
 
 }  // namespace ph

@@ -13,21 +13,25 @@ namespace {
 ph::ScreenPlace PlaceOf(ph::PrimaryBannerPosition p) {
     using P = ph::PrimaryBannerPosition;
     switch (p) {
-    case P::Top: return ph::ScreenPlace::TopCentre;
-    case P::TopLeft: return ph::ScreenPlace::TopLeft;
-    case P::TopRight: return ph::ScreenPlace::TopRight;
-    case P::BottomLeft: return ph::ScreenPlace::BottomLeft;
-    case P::BottomRight: return ph::ScreenPlace::BottomRight;
-    default: return ph::ScreenPlace::BottomCentre;
+        case P::Top: return ph::ScreenPlace::TopCentre;
+        case P::TopLeft: return ph::ScreenPlace::TopLeft;
+        case P::TopRight: return ph::ScreenPlace::TopRight;
+        case P::BottomLeft: return ph::ScreenPlace::BottomLeft;
+        case P::BottomRight: return ph::ScreenPlace::BottomRight;
+        default: return ph::ScreenPlace::BottomCentre;
     }
 }
 
 // The secondary network's six positions are the screen places in the same order.
-ph::ScreenPlace PlaceOf(ph::SecondaryBannerPosition p) { return ph::ScreenPlace(int(p)); }
+ph::ScreenPlace PlaceOf(ph::SecondaryBannerPosition p) {
+    return ph::ScreenPlace(int(p));
+}
 
 constexpr ph::Vec2 kSecondaryBannerSize{320, 50};
 
-std::string WholeSeconds(double s) { return std::to_string(int(std::ceil(s))) + " s"; }
+std::string WholeSeconds(double s) {
+    return std::to_string(int(std::ceil(s))) + " s";
+}
 
 }  // namespace
 
@@ -54,13 +58,17 @@ ph::ScreenAds AdScreen::Build() const {
         ad.title = rewarded ? "Rewarded video" : "Advertisement";
         ad.detail = std::string(ph::ToString(o.network)) + " network \u00b7 " + o.adId;
         if (o.remainingSeconds > 0)
-            ad.countdown = (rewarded ? "Reward in " : "Ends in ") + WholeSeconds(o.remainingSeconds);
+            ad.countdown =
+                (rewarded ? "Reward in " : "Ends in ") + WholeSeconds(o.remainingSeconds);
         else
             ad.countdown = rewarded ? "Reward earned" : "";
         ad.closeAvailable = o.closeAvailable;
-        if (!o.closeAvailable) ad.closeLabel = "Close in " + WholeSeconds(o.closeInSeconds);
-        else if (rewarded && o.remainingSeconds > 0) ad.closeLabel = "\u2715 Close, no reward";
-        else ad.closeLabel = "\u2715 Close";
+        if (!o.closeAvailable)
+            ad.closeLabel = "Close in " + WholeSeconds(o.closeInSeconds);
+        else if (rewarded && o.remainingSeconds > 0)
+            ad.closeLabel = "\u2715 Close, no reward";
+        else
+            ad.closeLabel = "\u2715 Close";
         out.fullScreen = std::move(ad);
     }
     return out;

@@ -20,10 +20,14 @@ bool RewardedVideoControl::VideoReady() {
     return ads && ads->IsRewardedVideoReady();
 }
 
-void RewardedVideoControl::Start() { Show(VideoReady()); }
+void RewardedVideoControl::Start() {
+    Show(VideoReady());
+}
 
 // Runs on paused frames too (the extra-time offer pauses the game): the look follows the ads.
-void RewardedVideoControl::Update(float) { Show(VideoReady()); }
+void RewardedVideoControl::Update(float) {
+    Show(VideoReady());
+}
 
 void RewardedVideoControl::Pressed() {
     if (VideoReady()) return;
@@ -37,5 +41,6 @@ void RewardedVideoControl::Show(bool ready) {
     }
     if (ph::Image* image = Graphic.Get()) image->color = ready ? ReadyColor : NotReadyColor;
     if (ready)
-        if (ph::Text* line = Message.Get(); line && line->text == kNoVideoMessage) line->text.clear();
+        if (ph::Text* line = Message.Get(); line && line->text == kNoVideoMessage)
+            line->text.clear();
 }

@@ -17,7 +17,8 @@ TEST_F(LoadingTest, TheBarFollowsTheLoadAndIsShownFullBeforeTheNextSceneOpens) {
         const char* target;
     };
     for (const Case c : {Case{false, "GamePlay"}, Case{true, "ModeSelection"}}) {
-        OpenScene("Loading", [&](GameManager& gm) { gm.ChangingSceneFromMainMenu = c.fromMainMenu; });
+        OpenScene("Loading",
+                  [&](GameManager& gm) { gm.ChangingSceneFromMainMenu = c.fromMainMenu; });
         // OpenScene passes false; enter again the way the chosen screen does.
         Manager().ChangeScene("Loading", c.fromMainMenu);
         Frames(2);

@@ -21,7 +21,9 @@ float Scale(Vec2 screen) {
 }
 
 // The reference screen fitted into the drawable one, centred: its origin in drawable pixels.
-Vec2 Origin(Vec2 screen) { return (screen - kReference * Scale(screen)) * 0.5f; }
+Vec2 Origin(Vec2 screen) {
+    return (screen - kReference * Scale(screen)) * 0.5f;
+}
 
 struct PlaceRow {
     float x;  // 0 left, 0.5 centre, 1 right
@@ -79,8 +81,10 @@ void AppendFullScreen(const ScreenFullScreenAd& ad, Vec2 screen, std::vector<UiD
     out.push_back(RectItem(ref(190, 150, 900, 420), {0.11f, 0.15f, 0.23f, 1}));
     const glm::vec4 light{0.95f, 0.98f, 0.93f, 1};
     out.push_back(TextItem(ref(190, 200, 900, 90), ad.title, 64 * k, light, true));
-    out.push_back(TextItem(ref(190, 300, 900, 50), ad.detail, 26 * k, {0.66f, 0.85f, 0.86f, 1}, false));
-    out.push_back(TextItem(ref(190, 400, 900, 70), ad.countdown, 40 * k, {0.96f, 0.64f, 0.38f, 1}, true));
+    out.push_back(
+        TextItem(ref(190, 300, 900, 50), ad.detail, 26 * k, {0.66f, 0.85f, 0.86f, 1}, false));
+    out.push_back(
+        TextItem(ref(190, 400, 900, 70), ad.countdown, 40 * k, {0.96f, 0.64f, 0.38f, 1}, true));
     const PixelRect close = FullScreenAdCloseRect(screen);
     out.push_back(RectItem(close, ad.closeAvailable ? glm::vec4(0.9f, 0.22f, 0.27f, 1)
                                                     : glm::vec4(0.36f, 0.42f, 0.45f, 1)));

@@ -32,7 +32,8 @@ ScreenAds TwoBannersAndAVideo() {
     ScreenAds ads;
     ads.banners.push_back({ScreenPlace::BottomCentre, {320, 50}, "banner"});
     ads.banners.push_back({ScreenPlace::TopLeft, {300, 250}, "big banner"});
-    ads.fullScreen = ScreenFullScreenAd{"Rewarded video", "primary", "Reward in 3 s", "Close", true};
+    ads.fullScreen =
+        ScreenFullScreenAd{"Rewarded video", "primary", "Reward in 3 s", "Close", true};
     return ads;
 }
 
@@ -81,7 +82,8 @@ TEST_F(ScreenAdsTest, BannersDrawOverTheGameButUnderAModalLayerAndAFullScreenAdO
     const ScreenAds ads = TwoBannersAndAVideo();
     for (bool panelUp : {false, true}) {
         Object("Canvas/Panel").SetActive(panelUp);
-        std::vector<UiDrawItem> items = BuildUiDrawList(UiLayout::Collect(*engine, screen), screen, 0);
+        std::vector<UiDrawItem> items =
+            BuildUiDrawList(UiLayout::Collect(*engine, screen), screen, 0);
         InsertScreenAds(items, ads, screen);
         const int hud = FirstDrawOf(items, &Object("Canvas/Hud"));
         const int banner = FirstDrawWithText(items, "banner");
@@ -147,9 +149,9 @@ TEST_F(ScreenAdsTest, WhileAFullScreenAdIsUpEveryTapAndKeyGoesToItAndNothingElse
     ASSERT_TRUE(engine->input().Key("w"));
     ad.up = true;
     using T = InputEventType;
-    for (const InputEvent& e :
-         {Event(T::TouchDown, onHud), Event(T::TouchUp, onHud), Event(T::MouseButtonDown, onHud),
-          Event(T::MouseButtonUp, onHud), Event(T::KeyDown, {}, "d"), Event(T::KeyDown, {}, "escape")})
+    for (const InputEvent& e : {Event(T::TouchDown, onHud), Event(T::TouchUp, onHud),
+                                Event(T::MouseButtonDown, onHud), Event(T::MouseButtonUp, onHud),
+                                Event(T::KeyDown, {}, "d"), Event(T::KeyDown, {}, "escape")})
         mapper.Handle(e);
     mapper.FinishEvents(1.0f / 60);
     EXPECT_EQ(hud, 0) << "the HUD under the ad took no press";

@@ -24,8 +24,11 @@ struct Engine::PendingAsync {
     std::thread worker;
     std::unique_ptr<Scene> result;
     std::vector<ContentError> errors;
+    std::atomic<float> built{0};  // the loader's own progress, 0..0.9 (the handle shows a copy)
     std::atomic<bool> finished{false};
     uint64_t startFrame = 0;
+    bool ready = false;        // finished, shown at full progress, waiting to be activated
+    uint64_t readyFrame = 0;   // the frame whose switch point found it ready
 
     ~PendingAsync() {
         if (worker.joinable()) worker.join();
@@ -164,6 +167,8 @@ void Engine::RunStarts() {
         Component* c = m_startQueue[i].Get();
         if (!c) continue;
         c->m_startQueued = false;
+        // An object removed before its first frame (a duplicate that removes itself at
+        // creation) never starts.
         if (c->m_started || !c->IsActiveAndEnabled()) continue;
         c->m_started = true;
         HookScope scope(c);
@@ -176,7 +181,7 @@ void Engine::RunTicks(float dt) {
     const size_t n = m_ticks.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_ticks[i];
-        if (!c || !c->m_started) continue;
+        if (!c || !c->m_started || c->m_gameObject->m_destroying) continue;
         HookScope scope(c);
         c->Update(dt);
     }
@@ -249,12 +254,14 @@ void Engine::UpdateSubtree(GameObject& go, bool parentActive) {
 
 void Engine::WakeComponent(Component& c) {
     if (!c.m_gameObject || !c.m_gameObject->m_activeInHierarchy) return;
+    if (c.m_gameObject->m_destroying) return;  // removed by a hook of a sibling component
     if (!c.m_awoken) {
         c.m_awoken = true;
         HookScope scope(&c);
         c.Awake();
     }
-    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy && !c.m_gameObject->m_destroying)
+        EnableComponent(c);
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -289,7 +296,11 @@ GameObject* Engine::CreateObject(std::string name) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.m_destroying) return;
-    object.m_destroying = true;
+    // From now on the subtree takes no part in play (no creation, start, tick, press or
+    // trigger); its disable and removal hooks run at the removal point.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->m_destroying = true;
     m_removals.emplace_back(&object);
 }
 
@@ -426,7 +437,7 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     for (auto& s : m_systems) systems.push_back(s.get());
     std::string sceneName(name);
     job->worker = std::thread([raw, content, systems, sceneName] {
-        raw->result = content->LoadScene(sceneName, raw->errors, &raw->handle->m_progress);
+        raw->result = content->LoadScene(sceneName, raw->errors, &raw->built);
         if (raw->result)
             for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
         raw->finished.store(true);
@@ -453,23 +464,48 @@ void Engine::RunSceneSwitch() {
         ActivateScene(std::move(scene));
         return;
     }
-    bool due = m_pendingAsync &&
-               (m_pendingAsync->finished.load() ||
-                (m_options.deterministicLoads && m_clock.frameCount > m_pendingAsync->startFrame));
-    if (due) {
-        auto job = std::move(m_pendingAsync);
-        job->worker.join();
-        LogErrors(job->errors);
-        if (!job->result) {
-            Log::Error("engine: scene '" + job->handle->sceneName() + "' could not be loaded");
-            job->handle->m_failed = true;
-            job->handle->m_done = true;
+    if (!m_pendingAsync) return;
+    PendingAsync& job = *m_pendingAsync;
+    if (!job.ready) {
+        PublishProgress(job);
+        if (!job.ready) return;
+        job.worker.join();
+        LogErrors(job.errors);
+        if (!job.result) {
+            Log::Error("engine: scene '" + job.handle->sceneName() + "' could not be loaded");
+            auto failed = std::move(m_pendingAsync);
+            failed->handle->m_failed = true;
+            failed->handle->m_done = true;
             return;
         }
-        ActivateScene(std::move(job->result));
-        job->handle->m_progress = 1.0f;
-        job->handle->m_done = true;
+        job.readyFrame = m_clock.frameCount;
+        return;
     }
+    // One whole frame at full progress (ticks, routines and the drawing after the step see it)
+    // before the new scene replaces the old one, so a bar that follows the load is seen full.
+    if (m_clock.frameCount < job.readyFrame + 2) return;
+    auto done = std::move(m_pendingAsync);
+    ActivateScene(std::move(done->result));
+    done->handle->m_progress = 1.0f;
+    done->handle->m_done = true;
+}
+
+void Engine::PublishProgress(PendingAsync& job) {
+    if (!m_options.deterministicLoads) {
+        job.ready = job.finished.load();
+        job.handle->m_progress = job.ready ? kLoadedProgress : job.built.load();
+        return;
+    }
+    // Fixed-step runs show the real progress at fixed marks, one a frame, each waited for, so a
+    // run repeats exactly whatever the loader thread's pace.
+    const uint64_t step = std::min<uint64_t>(m_clock.frameCount - job.startFrame,
+                                             kDeterministicLoadSteps);
+    const float mark = kLoadedProgress * static_cast<float>(step) / kDeterministicLoadSteps;
+    const bool last = step >= kDeterministicLoadSteps;
+    while (!job.finished.load() && (last || job.built.load() < mark))
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    job.handle->m_progress = mark;
+    job.ready = last;
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {

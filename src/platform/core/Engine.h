@@ -49,9 +49,12 @@ struct EngineOptions {
     std::string prefsPath;   // preference store file; empty: the user's data folder
     uint64_t seed = 1;
     bool headless = true;
-    // Fixed-step runs: a background load is activated at the scene-switch point of the frame
-    // after it started, waiting for its thread there if need be, so scripted runs repeat
-    // exactly. Otherwise it is activated at the first switch point after it has finished.
+    // Fixed-step runs: a background load's progress moves in fixed steps, one a frame at the
+    // scene-switch point (each waiting for the loader thread to have got that far), and it is
+    // finished after kDeterministicLoadSteps frames, so scripted runs repeat exactly. Otherwise
+    // its progress is the loader's own, read once a frame, and it is finished when the thread is.
+    // Either way a finished load is then shown at full progress (0.9) for one whole frame and
+    // activated at the switch point of the frame after.
     bool deterministicLoads = true;
 };
 
@@ -85,8 +88,10 @@ struct FramePhaseTimes {
 // Progress of a background scene load.
 class AsyncSceneLoad {
 public:
-    // 0..1. Parsing and building the objects off the main thread moves it up to 0.9; the
-    // activation on the main thread completes it.
+    // 0..1, changed only at the frame's scene-switch point. Parsing and building the objects
+    // off the main thread moves it up to 0.9 (preparing the scene's systems happens at 0.9); it
+    // stays at 0.9 for one whole frame once everything is ready, and the activation on the main
+    // thread completes it.
     float progress() const { return m_progress.load(); }
     bool isDone() const { return m_done.load(); }
     bool failed() const { return m_failed.load(); }
@@ -130,6 +135,10 @@ public:
     // Starts loading in the background; the new scene replaces the active one at the first
     // scene-switch point after parsing has finished.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    // A scene change has been asked for (LoadScene, or a background load) and the new scene has
+    // not replaced the active one yet. Controls take no presses meanwhile (Button::Press), so a
+    // second tap on a control that changes scene cannot act on the scene that is going away.
+    bool SceneChangePending() const { return !m_pendingLoad.empty() || m_pendingAsync != nullptr; }
     Scene* ActiveScene() const { return m_active.get(); }
     Scene* PersistentScene() const { return m_persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;
@@ -207,12 +216,17 @@ public:
     uint64_t frame() const { return m_clock.frameCount; }
 
 private:
+    struct PendingAsync;  // a background load: its thread, result and the frame it began
     static inline Engine* s_current = nullptr;
     void UpdateSubtree(GameObject& object, bool parentActive);
     void RunStarts();
     void RunTicks(float dt);
     void RunRemovals();
     void RunSceneSwitch();
+    // Moves a background load's shown progress on and marks it ready when it is finished.
+    void PublishProgress(PendingAsync& job);
+    static constexpr float kLoadedProgress = 0.9f;
+    static constexpr uint64_t kDeterministicLoadSteps = 4;
     void ActivateScene(std::unique_ptr<Scene> scene);
     void UnloadScene(std::unique_ptr<Scene>& scene);
     void DestroyNow(GameObject& object);
@@ -233,7 +247,6 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::string m_pendingLoad;
-    struct PendingAsync;  // a background load: its thread, result and the frame it began
     std::shared_ptr<PendingAsync> m_pendingAsync;
 
     std::vector<Component*> m_ticks;  // holes (nullptr) are compacted after the tick phase

@@ -111,7 +111,8 @@ void AddAdSystems(ph::Engine& engine, const AppOptions& options) {
     int bad = 0;
     ph::AdSettings settings =
         ph::AdSystem::LoadSettings(engine.options().contentDir, options.adSettings, bad);
-    auto ads = std::make_unique<ph::AdSystem>(settings, engine.options().seed);
+    auto ads =
+        std::make_unique<ph::AdSystem>(settings, engine.options().seed, engine.options().threads);
     if (!options.configUrl.empty()) ads->SetConfigUrlOverride(options.configUrl);
     engine.AddSystem(std::move(ads));
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if PH_THREADS
 #include <thread>
+#endif
 
 #include "platform/content/Content.h"
 #include "platform/core/Component.h"
@@ -13,23 +15,50 @@
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ph {
 
+// A background load. With threads a worker runs every step at once; without, the frames'
+// scene-switch points call Advance for a slice of them. Either way the steps are the scene
+// build's pieces, then each system's PrepareScene, in that order.
 struct Engine::PendingAsync {
     std::shared_ptr<AsyncSceneLoad> handle;
+#if PH_THREADS
     std::thread worker;
+#endif
+    std::unique_ptr<SceneBuild> build;
+    std::vector<EngineSystem*> systems;
+    size_t prepared = 0;  // systems whose PrepareScene has run
     std::unique_ptr<Scene> result;
     std::vector<ContentError> errors;
     std::atomic<bool> finished{false};
     uint64_t startFrame = 0;
 
-    ~PendingAsync() {
-        if (worker.joinable()) worker.join();
+    // One step; true once the load is over (finished or failed).
+    bool Advance() {
+        if (finished.load()) return true;
+        if (build) {
+            if (build->Advance()) {
+                result = build->TakeScene();
+                build.reset();
+                if (!result) finished.store(true);
+            }
+        } else if (prepared < systems.size()) {
+            systems[prepared++]->PrepareScene(*result);
+        }
+        if (!build && prepared == systems.size()) finished.store(true);
+        return finished.load();
     }
+    void Join() {
+#if PH_THREADS
+        if (worker.joinable()) worker.join();
+#endif
+    }
+    ~PendingAsync() { Join(); }
 };
 
 namespace {
@@ -48,6 +77,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+    m_options.threads = UseThreads(m_options.threads);
     if (s_current) Log::Error("engine: a second engine replaces the running one");
     s_current = this;
     static std::atomic<uint64_t> serials{0};
@@ -420,20 +450,40 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     auto job = std::make_shared<PendingAsync>();
     job->handle = std::make_shared<AsyncSceneLoad>();
     job->handle->m_name = std::string(name);
-    PendingAsync* raw = job.get();
-    Content* content = m_content.get();
-    std::vector<EngineSystem*> systems;
-    for (auto& s : m_systems) systems.push_back(s.get());
-    std::string sceneName(name);
-    job->worker = std::thread([raw, content, systems, sceneName] {
-        raw->result = content->LoadScene(sceneName, raw->errors, &raw->handle->m_progress);
-        if (raw->result)
-            for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
-        raw->finished.store(true);
-    });
+    for (auto& s : m_systems) job->systems.push_back(s.get());
+    job->build = m_content->BeginLoad(name, job->errors, &job->handle->m_progress);
     job->startFrame = m_clock.frameCount;
+#if PH_THREADS
+    if (m_options.threads) {
+        PendingAsync* raw = job.get();
+        job->worker = std::thread([raw] {
+            while (!raw->Advance()) {
+            }
+        });
+    }
+#endif
     m_pendingAsync = job;
     return job->handle;
+}
+
+// Without threads: this frame's slice of the background load. A fixed-step run takes a fixed
+// number of steps, so the progress it sees repeats; otherwise steps run until the time budget is
+// spent. At least one step runs, so every load advances every frame.
+void Engine::AdvanceBackgroundLoad() {
+    PendingAsync& job = *m_pendingAsync;
+    if (m_options.threads || job.finished.load()) return;
+    if (m_options.deterministicLoads) {
+        for (int i = 0; i < std::max(1, m_options.loadSliceSteps); ++i)
+            if (job.Advance()) return;
+        return;
+    }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point end =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                            std::chrono::duration<double>(std::max(0.0, m_options.loadSliceSeconds)));
+    while (!job.Advance()) {
+        if (Steady::now() >= end) return;
+    }
 }
 
 void Engine::RunSceneSwitch() {
@@ -453,12 +503,15 @@ void Engine::RunSceneSwitch() {
         ActivateScene(std::move(scene));
         return;
     }
-    bool due = m_pendingAsync &&
-               (m_pendingAsync->finished.load() ||
-                (m_options.deterministicLoads && m_clock.frameCount > m_pendingAsync->startFrame));
+    if (!m_pendingAsync) return;
+    AdvanceBackgroundLoad();
+    bool due = m_pendingAsync->finished.load() ||
+               (m_options.deterministicLoads && m_clock.frameCount > m_pendingAsync->startFrame);
     if (due) {
         auto job = std::move(m_pendingAsync);
-        job->worker.join();
+        job->Join();
+        while (!job->Advance()) {  // threadless: the steps this frame's slice left
+        }
         LogErrors(job->errors);
         if (!job->result) {
             Log::Error("engine: scene '" + job->handle->sceneName() + "' could not be loaded");

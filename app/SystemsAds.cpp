@@ -119,7 +119,8 @@ void AddAdSystems(ph::Engine& engine, const AppOptions& options) {
     ph::AnalyticsSettings analytics =
         ph::AnalyticsSettings::Load(engine.options().contentDir + "/analytics/settings.json");
     engine.AddSystem(std::make_unique<ph::AnalyticsSystem>(
-        ph::AnalyticsSystem::QueuePathBeside(engine.prefs()), std::move(analytics)));
+        ph::AnalyticsSystem::QueuePathBeside(engine.prefs()), std::move(analytics),
+        engine.options().threads));
 }
 
 void AddAdCommands(ScriptRunner& runner, GameHost& host) {

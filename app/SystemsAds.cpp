@@ -118,9 +118,9 @@ void AddAdSystems(ph::Engine& engine, const AppOptions& options) {
 
     ph::AnalyticsSettings analytics =
         ph::AnalyticsSettings::Load(engine.options().contentDir + "/analytics/settings.json");
-    engine.AddSystem(std::make_unique<ph::AnalyticsSystem>(
-        ph::AnalyticsSystem::QueuePathBeside(engine.prefs()), std::move(analytics),
-        engine.options().threads));
+    engine.AddSystem(
+        std::make_unique<ph::AnalyticsSystem>(ph::AnalyticsSystem::QueuePathBeside(engine.prefs()),
+                                              std::move(analytics), engine.options().threads));
 }
 
 void AddAdCommands(ScriptRunner& runner, GameHost& host) {

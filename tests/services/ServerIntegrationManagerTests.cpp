@@ -290,13 +290,17 @@ TEST_F(ServerIntegrationManagerTest, APreloadedDocumentOrFailureIsWhatTheStartUp
     const Case cases[] = {
         {"the fetched document", preloaded(200, kFullDocument, ""), FullDocumentValues(),
          "remote ad configuration read"},
-        {"a document of two keys", preloaded(200, R"({"FirstPriorityInterstitial":"Low",
-            "MainMenuInterstitial":"true"})", ""), twoKeys, "remote ad configuration read"},
+        {"a document of two keys",
+         preloaded(200, R"({"FirstPriorityInterstitial":"Low",
+            "MainMenuInterstitial":"true"})",
+                   ""),
+         twoKeys, "remote ad configuration read"},
         {"the page's time limit ran out", preloaded(0, "", "timed out (connect limit 3000 ms)"),
          AllOff(), "could not be downloaded (timed out"},
         {"the server answered 404", preloaded(404, "missing", ""), AllOff(), "HTTP status 404"},
-        {"a document over the size cap", preloaded(200, std::string(SIM::kMaxDocumentBytes + 1, ' '), ""),
-         AllOff(), "exceeds 65536 bytes"},
+        {"a document over the size cap",
+         preloaded(200, std::string(SIM::kMaxDocumentBytes + 1, ' '), ""), AllOff(),
+         "exceeds 65536 bytes"},
         {"malformed text", preloaded(200, R"({"isTesting":"tr)", ""), Stored(), "cannot be read"},
     };
     for (const Case& c : cases) {

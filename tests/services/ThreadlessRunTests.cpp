@@ -98,8 +98,10 @@ TEST_F(ThreadlessRunTest, WithThreadsOffTheGamePlaysIntoALevelWithoutStartingATh
         EXPECT_GT(loaded, 0) << "primary ads loaded: their events arrived";
         EXPECT_GT(uploads.load(), 0) << "analytics reached the collector";
         EXPECT_EQ(Analytics().QueuedCount(), 0);
-        if (c.threads) EXPECT_GT(most, before);
-        else EXPECT_EQ(most, before);
+        if (c.threads)
+            EXPECT_GT(most, before);
+        else
+            EXPECT_EQ(most, before);
         Shutdown();
     }
 }

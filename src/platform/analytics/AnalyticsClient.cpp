@@ -90,7 +90,7 @@ struct AnalyticsClient::Impl {
         std::string url;
         HttpOptions options;
     };
-    Prepared prepared;                     // threadless: what the upload under way sends
+    Prepared prepared;  // threadless: what the upload under way sends
     Result result;
     std::atomic<bool> quit{false};  // also cancels the request under way
     std::atomic<bool> uploadEnabled{false};

@@ -102,7 +102,7 @@ private:
     std::string m_text;
     std::string m_sceneName;
     json m_root;
-    size_t m_next = 0;              // next top-level object to expand, or next component to fill
+    size_t m_next = 0;               // next top-level object to expand, or next component to fill
     std::vector<Unbuilt> m_unbuilt;  // objects still to build, the next one last
 };
 
@@ -361,50 +361,49 @@ void ContentLoader::StartObjects() {
 
 bool ContentLoader::Advance() {
     switch (m_stage) {
-    case Stage::Parse:
-        m_stage = ParseStep() ? Stage::Include : Stage::Done;
-        break;
-    case Stage::Include:
-        m_stage = Include(m_root, 0, "") ? Stage::Expand : Stage::Done;
-        m_next = 0;
-        break;
-    case Stage::Expand: {
-        json& objects = m_root["objects"];
-        if (m_next < objects.size()) {
-            json& def = objects[m_next++];
-            std::string where = def.is_object() && def.contains("name") && def["name"].is_string()
-                                    ? def["name"].get<std::string>()
-                                    : std::string("?");
-            Expand(def, 0, where);
+        case Stage::Parse: m_stage = ParseStep() ? Stage::Include : Stage::Done; break;
+        case Stage::Include:
+            m_stage = Include(m_root, 0, "") ? Stage::Expand : Stage::Done;
+            m_next = 0;
+            break;
+        case Stage::Expand: {
+            json& objects = m_root["objects"];
+            if (m_next < objects.size()) {
+                json& def = objects[m_next++];
+                std::string where =
+                    def.is_object() && def.contains("name") && def["name"].is_string()
+                        ? def["name"].get<std::string>()
+                        : std::string("?");
+                Expand(def, 0, where);
+                break;
+            }
+            if (m_failed) {
+                m_stage = Stage::Done;
+                break;
+            }
+            StartObjects();
+            m_stage = Stage::Objects;
             break;
         }
-        if (m_failed) {
+        case Stage::Objects:
+            if (!m_unbuilt.empty()) {
+                Unbuilt item = std::move(m_unbuilt.back());
+                m_unbuilt.pop_back();
+                BuildObject(item);
+                break;
+            }
+            m_next = 0;
+            m_stage = Stage::Assign;
+            break;
+        case Stage::Assign:
+            if (m_next < m_pending.size()) {
+                AssignComponent(m_pending[m_next++]);
+                break;
+            }
+            if (!m_failed && m_progress) m_progress->store(0.9f);
             m_stage = Stage::Done;
             break;
-        }
-        StartObjects();
-        m_stage = Stage::Objects;
-        break;
-    }
-    case Stage::Objects:
-        if (!m_unbuilt.empty()) {
-            Unbuilt item = std::move(m_unbuilt.back());
-            m_unbuilt.pop_back();
-            BuildObject(item);
-            break;
-        }
-        m_next = 0;
-        m_stage = Stage::Assign;
-        break;
-    case Stage::Assign:
-        if (m_next < m_pending.size()) {
-            AssignComponent(m_pending[m_next++]);
-            break;
-        }
-        if (!m_failed && m_progress) m_progress->store(0.9f);
-        m_stage = Stage::Done;
-        break;
-    case Stage::Done: break;
+        case Stage::Done: break;
     }
     return m_stage == Stage::Done;
 }
@@ -916,32 +915,34 @@ SceneBuild::~SceneBuild() = default;
 bool SceneBuild::Advance() {
     Impl& m = *m_impl;
     switch (m.stage) {
-    case Impl::Stage::Read: {
-        std::string text;
-        if (!ReadFile(m.path, text)) {
-            m.errors.push_back({m.shortName, "", "", "cannot be read"});
-            m.stage = Impl::Stage::Done;
+        case Impl::Stage::Read: {
+            std::string text;
+            if (!ReadFile(m.path, text)) {
+                m.errors.push_back({m.shortName, "", "", "cannot be read"});
+                m.stage = Impl::Stage::Done;
+                break;
+            }
+            m.loader.Begin(std::move(text), m.sceneName);
+            m.stage = Impl::Stage::Build;
             break;
         }
-        m.loader.Begin(std::move(text), m.sceneName);
-        m.stage = Impl::Stage::Build;
-        break;
-    }
-    case Impl::Stage::Build:
-        if (!m.loader.Advance()) break;
-        m.scene = m.loader.Take();
-        m.stage = m.scene ? Impl::Stage::Check : Impl::Stage::Done;
-        break;
-    case Impl::Stage::Check:
-        m.Check();
-        m.stage = Impl::Stage::Done;
-        break;
-    case Impl::Stage::Done: break;
+        case Impl::Stage::Build:
+            if (!m.loader.Advance()) break;
+            m.scene = m.loader.Take();
+            m.stage = m.scene ? Impl::Stage::Check : Impl::Stage::Done;
+            break;
+        case Impl::Stage::Check:
+            m.Check();
+            m.stage = Impl::Stage::Done;
+            break;
+        case Impl::Stage::Done: break;
     }
     return m.stage == Impl::Stage::Done;
 }
 
-bool SceneBuild::done() const { return m_impl->stage == Impl::Stage::Done; }
+bool SceneBuild::done() const {
+    return m_impl->stage == Impl::Stage::Done;
+}
 
 std::unique_ptr<Scene> SceneBuild::TakeScene() {
     if (!done()) return nullptr;

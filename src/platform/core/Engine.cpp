@@ -58,7 +58,9 @@ struct Engine::PendingAsync {
         if (worker.joinable()) worker.join();
 #endif
     }
-    ~PendingAsync() { Join(); }
+    ~PendingAsync() {
+        Join();
+    }
 };
 
 namespace {
@@ -479,8 +481,8 @@ void Engine::AdvanceBackgroundLoad() {
     }
     using Steady = std::chrono::steady_clock;
     const Steady::time_point end =
-        Steady::now() + std::chrono::duration_cast<Steady::duration>(
-                            std::chrono::duration<double>(std::max(0.0, m_options.loadSliceSeconds)));
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(
+                            std::max(0.0, m_options.loadSliceSeconds)));
     while (!job.Advance()) {
         if (Steady::now() >= end) return;
     }

@@ -20,6 +20,8 @@ namespace ph {
 inline constexpr bool kThreadsAvailable = PH_THREADS != 0;
 
 // The backend a module uses: threads only when the build has them and the run asks for them.
-constexpr bool UseThreads(bool requested) { return kThreadsAvailable && requested; }
+constexpr bool UseThreads(bool requested) {
+    return kThreadsAvailable && requested;
+}
 
 }  // namespace ph

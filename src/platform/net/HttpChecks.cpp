@@ -46,7 +46,8 @@ std::string detail::CheckOptions(const HttpOptions& o) {
 
 std::string detail::CheckRequest(std::string_view url, bool post, std::string_view contentType,
                                  const HttpOptions& options) {
-    if (!HttpClient::IsAcceptedUrl(url)) return "refused: only http and https addresses are accepted";
+    if (!HttpClient::IsAcceptedUrl(url))
+        return "refused: only http and https addresses are accepted";
     if (std::string bad = CheckOptions(options); !bad.empty()) return bad;
     if (post && !IsOneLine(contentType)) return "refused: the content type holds a line break";
     return {};

@@ -74,13 +74,13 @@ std::string DescribeError(CURLcode code, const Transfer& t) {
     const HttpOptions& o = t.options;
     if (t.overflowed || code == CURLE_FILESIZE_EXCEEDED) return detail::BodyTooLarge(o);
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return detail::TimedOut(o);
-    case CURLE_TOO_MANY_REDIRECTS:
-        return "too many redirects (limit " + std::to_string(o.maxRedirects) + ")";
-    case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return "refused: a redirect led to an address that is not http or https";
-    default: break;
+        case CURLE_OPERATION_TIMEDOUT: return detail::TimedOut(o);
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "too many redirects (limit " + std::to_string(o.maxRedirects) + ")";
+        case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "refused: a redirect led to an address that is not http or https";
+        default: break;
     }
     std::string message = curl_easy_strerror(code);
     if (t.detail[0] != '\0') {
@@ -264,7 +264,9 @@ bool HttpRequest::Poll() {
     return m_impl->done;
 }
 
-bool HttpRequest::Done() const { return m_impl->done; }
+bool HttpRequest::Done() const {
+    return m_impl->done;
+}
 
 const HttpResult& HttpRequest::Result() const {
     static const HttpResult kNone;

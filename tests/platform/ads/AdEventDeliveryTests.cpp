@@ -44,17 +44,16 @@ Events Session(bool threads) {
     std::unique_ptr<PrimaryRewardedAd> rewarded;
     std::function<void()> requestInterstitial = [&] {
         interstitial = primary.CreateInterstitial("int");
-        interstitial->SetHandlers(
-            {[&] { mark("int loaded"); },
-             [&](const AdError& e) {
-                 mark("int failed " + std::string(ToString(e.code)));
-                 primary.RunOnMainThread([&] { requestInterstitial(); });
-             },
-             [&] { mark("int opening"); },
-             [&] {
-                 mark("int closed");
-                 primary.RunOnMainThread([&] { requestInterstitial(); });
-             }});
+        interstitial->SetHandlers({[&] { mark("int loaded"); },
+                                   [&](const AdError& e) {
+                                       mark("int failed " + std::string(ToString(e.code)));
+                                       primary.RunOnMainThread([&] { requestInterstitial(); });
+                                   },
+                                   [&] { mark("int opening"); },
+                                   [&] {
+                                       mark("int closed");
+                                       primary.RunOnMainThread([&] { requestInterstitial(); });
+                                   }});
         interstitial->Load();
     };
     std::function<void()> requestRewarded = [&] {
@@ -65,8 +64,7 @@ Events Session(bool threads) {
                  mark("rew failed " + std::string(ToString(e.code)));
                  primary.RunOnMainThread([&] { requestRewarded(); });
              },
-             [&] { mark("rew opening"); },
-             [&](const AdError&) { mark("rew failed-to-show"); },
+             [&] { mark("rew opening"); }, [&](const AdError&) { mark("rew failed-to-show"); },
              [&](const AdReward&) {
                  mark("rew reward");
                  primary.RunOnMainThread([&] { mark("reward granted on the main thread"); });
@@ -81,8 +79,8 @@ Events Session(bool threads) {
     requestInterstitial();
     requestRewarded();
     auto banner = primary.CreateBanner("ban", 320, 50, PrimaryBannerPosition::Bottom);
-    banner->SetHandlers({[&] { mark("banner loaded"); },
-                         [&](const AdError&) { mark("banner failed"); }, {}, {}});
+    banner->SetHandlers(
+        {[&] { mark("banner loaded"); }, [&](const AdError&) { mark("banner failed"); }, {}, {}});
     banner->Load();
 
     for (pump = 1; pump <= 600; ++pump) {
@@ -90,8 +88,10 @@ Events Session(bool threads) {
         if (pump % 90 == 0 && rewarded->IsLoaded() && rewarded->Show()) mark("rew shown");
         if (pump % 90 == 45 && interstitial->IsLoaded() && interstitial->Show()) mark("int shown");
         if (ads.Overlay().showing && pump % 90 == 80) {
-            if (ads.Overlay().format == AdFormat::Rewarded) ads.Complete();
-            else ads.Close();
+            if (ads.Overlay().format == AdFormat::Rewarded)
+                ads.Complete();
+            else
+                ads.Close();
         }
     }
     return events.Take();

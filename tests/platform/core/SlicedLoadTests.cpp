@@ -70,7 +70,8 @@ protected:
         CoreTest::SetUp();
         Write("prefabs/Lamp.json", R"({"name": "Lamp", "components": [{"type": "Recorder"}],
                                        "children": [{"name": "Bulb"}]})");
-        Write("parts/kids.json", R"([{"name": "K0"}, {"name": "K1", "children": [{"name": "K2"}]}])");
+        Write("parts/kids.json",
+              R"([{"name": "K0"}, {"name": "K1", "children": [{"name": "K2"}]}])");
     }
     static EngineOptions Threadless(bool fixedStep) {
         EngineOptions o;
@@ -106,7 +107,8 @@ TEST_F(SlicedLoadTest, AStepwiseBuildGivesTheSameSceneAndErrorsAsALoadAtOnce) {
         SCOPED_TRACE(c.behaviour);
         std::vector<ContentError> onceErrors, stepErrors;
         std::unique_ptr<Scene> once = content.LoadSceneText(c.text, "scenes/T.json", onceErrors);
-        std::unique_ptr<SceneBuild> build = content.BeginLoadText(c.text, "scenes/T.json", stepErrors);
+        std::unique_ptr<SceneBuild> build =
+            content.BeginLoadText(c.text, "scenes/T.json", stepErrors);
         int steps = 1;
         while (!build->Advance()) ++steps;
         EXPECT_TRUE(build->done());
@@ -123,8 +125,8 @@ TEST_F(SlicedLoadTest, AStepwiseBuildGivesTheSameSceneAndErrorsAsALoadAtOnce) {
 TEST_F(SlicedLoadTest, WithoutThreadsALoadAdvancesInSlicesAndActivatesOnceDone) {
     Write("scenes/Big.json", BigScene(60));
     Boot("", Threadless(false));
-    auto* prep = static_cast<PreparingSystem*>(
-        &engine->AddSystem(std::make_unique<PreparingSystem>()));
+    auto* prep =
+        static_cast<PreparingSystem*>(&engine->AddSystem(std::make_unique<PreparingSystem>()));
     auto load = engine->LoadSceneAsync("big");
     std::vector<float> seen;
     int frames = 0;
@@ -190,7 +192,8 @@ TEST_F(SlicedLoadTest, AFixedStepLoadActivatesTheFrameAfterItStartsWithOrWithout
 }
 
 TEST_F(SlicedLoadTest, WithoutThreadsAFailedLoadIsReportedAndTheSceneStays) {
-    Write("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    Write("scenes/Broken.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     for (const char* name : {"Broken", "NoSuchScene"}) {
         SCOPED_TRACE(name);
         Boot("", Threadless(false));

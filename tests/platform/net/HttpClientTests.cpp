@@ -139,12 +139,10 @@ struct GetPath {
 };
 // Both ways of making a request: the synchronous call and the polled one give the same results.
 const GetPath kGetPaths[] = {
-    {"synchronous", [](HttpClient& c, const std::string& url, const HttpOptions& o) {
-         return c.Get(url, o);
-     }},
-    {"polled", [](HttpClient& c, const std::string& url, const HttpOptions& o) {
-         return PolledGet(c, url, o);
-     }},
+    {"synchronous",
+     [](HttpClient& c, const std::string& url, const HttpOptions& o) { return c.Get(url, o); }},
+    {"polled", [](HttpClient& c, const std::string& url,
+                  const HttpOptions& o) { return PolledGet(c, url, o); }},
 };
 
 TEST_F(HttpClientTest, DocumentsAreReceivedOrRefusedByTheirShape) {
@@ -166,20 +164,20 @@ TEST_F(HttpClientTest, DocumentsAreReceivedOrRefusedByTheirShape) {
         {"a redirect to a file address is refused", "/redirect-to-file", 0, nullptr, "refused"},
     };
     for (const GetPath& path : kGetPaths)
-    for (const GetCase& c : cases) {
-        SCOPED_TRACE(std::string(path.name) + ": " + c.behaviour);
-        const HttpResult r = path.get(client, server.Url(c.path), Quick());
-        if (c.body) {
-            EXPECT_TRUE(r.Received()) << r.error;
-            EXPECT_EQ(r.status, c.status);
-            EXPECT_EQ(r.body, c.body);
-        } else {
-            EXPECT_FALSE(r.Received());
-            EXPECT_FALSE(r.Ok());
-            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
-            EXPECT_TRUE(r.body.empty());
+        for (const GetCase& c : cases) {
+            SCOPED_TRACE(std::string(path.name) + ": " + c.behaviour);
+            const HttpResult r = path.get(client, server.Url(c.path), Quick());
+            if (c.body) {
+                EXPECT_TRUE(r.Received()) << r.error;
+                EXPECT_EQ(r.status, c.status);
+                EXPECT_EQ(r.body, c.body);
+            } else {
+                EXPECT_FALSE(r.Received());
+                EXPECT_FALSE(r.Ok());
+                EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+                EXPECT_TRUE(r.body.empty());
+            }
         }
-    }
 }
 
 TEST_F(HttpClientTest, HangingServerHoldsTheCallerOnlyUntilTheTimeout) {
@@ -374,7 +372,8 @@ TEST(HttpClientPreload, APreloadedAddressIsAnsweredWithoutConnecting) {
     };
     const Case cases[] = {
         {"the preloaded document arrives whole", base + "/config.json", {}, 200, document.body, ""},
-        {"the Get's body cap still holds", base + "/config.json", small, 200, "", "exceeds 8 bytes"},
+        {"the Get's body cap still holds", base + "/config.json", small, 200, "",
+         "exceeds 8 bytes"},
         {"a preloaded failure is the Get's failure", base + "/failed.json", {}, 0, "", "3 s limit"},
         {"an address that is not http stays refused", "file:///etc/passwd", {}, 0, "", "refused"},
     };
@@ -383,8 +382,10 @@ TEST(HttpClientPreload, APreloadedAddressIsAnsweredWithoutConnecting) {
         const HttpResult r = client.Get(c.url, c.options);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
-        if (c.errorPart.empty()) EXPECT_TRUE(r.Ok()) << r.error;
-        else EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+        if (c.errorPart.empty())
+            EXPECT_TRUE(r.Ok()) << r.error;
+        else
+            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
     }
     EXPECT_FALSE(listener.HasPendingConnection());
     // Any other address still downloads (here: a connection is made to the listener).

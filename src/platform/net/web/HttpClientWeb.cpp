@@ -25,8 +25,8 @@
 #include "platform/net/HttpChecks.h"
 #include "platform/net/HttpPreloads.h"
 
-#include <emscripten/em_macros.h>
 #include <emscripten/em_js.h>
+#include <emscripten/em_macros.h>
 
 #include <algorithm>
 #include <optional>
@@ -41,8 +41,8 @@ enum ErrorKind { kNoError = 0, kTimedOut = 1, kTooLarge = 2, kNetwork = 3, kRedi
 // Starts a fetch and returns its id. headers: "Name: value" lines joined by "\n". The request
 // state lives in globalThis.phHttpRequests until ph_http_release.
 EM_JS(int, ph_http_start,
-      (const char* method, const char* url, const char* body, int bodyLength,
-       const char* headers, int timeoutMs, int maxBytes, int maxRedirects),
+      (const char* method, const char* url, const char* body, int bodyLength, const char* headers,
+       int timeoutMs, int maxBytes, int maxRedirects),
       {
           var table = globalThis.phHttpRequests || (globalThis.phHttpRequests = {next : 1});
           var id = table.next++;
@@ -52,10 +52,12 @@ EM_JS(int, ph_http_start,
           state.controller = controller;
           var timedOut = false;
           var tooLarge = false;
-          var timer = setTimeout(function() {
-              timedOut = true;
-              controller.abort();
-          }, timeoutMs);
+          var timer = setTimeout(
+              function() {
+                  timedOut = true;
+                  controller.abort();
+              },
+              timeoutMs);
           var finish = function(status, bytes, kind, text) {
               clearTimeout(timer);
               state.status = status;
@@ -75,7 +77,8 @@ EM_JS(int, ph_http_start,
           var lines = UTF8ToString(headers).split("\n");
           for (var i = 0; i < lines.length; i++) {
               var colon = lines[i].indexOf(":");
-              if (colon > 0) init.headers[lines[i].slice(0, colon).trim()] = lines[i].slice(colon + 1).trim();
+              if (colon > 0)
+                  init.headers[lines[i].slice(0, colon).trim()] = lines[i].slice(colon + 1).trim();
           }
           if (bodyLength >= 0) init.body = HEAPU8.slice(body, body + bodyLength);
           fetch(UTF8ToString(url), init)
@@ -124,9 +127,12 @@ EM_JS(int, ph_http_start,
               })
               .catch(function(error) {
                   if (state.done) return;
-                  if (timedOut) finish(0, null, 1, "");
-                  else if (tooLarge) finish(0, null, 2, "");
-                  else finish(0, null, 3, String(error && error.message ? error.message : error));
+                  if (timedOut)
+                      finish(0, null, 1, "");
+                  else if (tooLarge)
+                      finish(0, null, 2, "");
+                  else
+                      finish(0, null, 3, String(error && error.message ? error.message : error));
               });
           return id;
       });
@@ -188,13 +194,13 @@ ph::HttpResult Collect(int id, const ph::HttpOptions& options) {
     ph_http_copy(id, body.data(), text.data(), static_cast<int>(text.size()));
     text.resize(text.size() - 1);
     switch (kind) {
-    case kNoError: r.body = std::move(body); break;
-    case kTimedOut: r.error = ph::detail::TimedOut(options); break;
-    case kTooLarge: r.error = ph::detail::BodyTooLarge(options); break;
-    case kRedirect:
-        r.error = "redirect not followed (a browser page cannot read the redirect itself)";
-        break;
-    default: r.error = text.empty() ? std::string("network error") : text; break;
+        case kNoError: r.body = std::move(body); break;
+        case kTimedOut: r.error = ph::detail::TimedOut(options); break;
+        case kTooLarge: r.error = ph::detail::BodyTooLarge(options); break;
+        case kRedirect:
+            r.error = "redirect not followed (a browser page cannot read the redirect itself)";
+            break;
+        default: r.error = text.empty() ? std::string("network error") : text; break;
     }
     if (!r.error.empty() && kind != kTooLarge) r.status = 0;
     return r;
@@ -207,7 +213,9 @@ std::string HeaderLines(const ph::HttpOptions& options, bool post, std::string_v
     return lines;
 }
 
-int ToIntMs(double seconds) { return static_cast<int>(ph::detail::ToMilliseconds(seconds)); }
+int ToIntMs(double seconds) {
+    return static_cast<int>(ph::detail::ToMilliseconds(seconds));
+}
 
 }  // namespace
 
@@ -249,7 +257,9 @@ bool HttpRequest::Poll() {
     return true;
 }
 
-bool HttpRequest::Done() const { return m_impl->done; }
+bool HttpRequest::Done() const {
+    return m_impl->done;
+}
 
 const HttpResult& HttpRequest::Result() const {
     static const HttpResult kNone;
@@ -277,7 +287,8 @@ HttpResult HttpClient::Get(std::string_view url, const HttpOptions& options) {
         HttpResult fetched = Collect(id, options);
         ph_http_release(id);
         Preload(address, std::move(fetched));  // the cap of this Get applies, as for a download
-        if (std::optional<HttpResult> handed = detail::PreloadedResult(url, options)) return *handed;
+        if (std::optional<HttpResult> handed = detail::PreloadedResult(url, options))
+            return *handed;
     }
     r.error =
         "refused: the browser cannot download while the game waits, and the page did not fetch "
@@ -307,11 +318,12 @@ std::unique_ptr<HttpRequest::Impl> StartFetch(std::string_view url, const std::s
     }
     const std::string address(url);
     const std::string headers = HeaderLines(options, body != nullptr, contentType);
-    impl->id = ph_http_start(body ? "POST" : "GET", address.c_str(), body ? body->data() : nullptr,
-                             body ? static_cast<int>(body->size()) : -1, headers.c_str(),
-                             ToIntMs(options.totalTimeoutSeconds),
-                             static_cast<int>(std::min<std::size_t>(options.maxBodyBytes, 0x7fffffff)),
-                             options.maxRedirects);
+    impl->id =
+        ph_http_start(body ? "POST" : "GET", address.c_str(), body ? body->data() : nullptr,
+                      body ? static_cast<int>(body->size()) : -1, headers.c_str(),
+                      ToIntMs(options.totalTimeoutSeconds),
+                      static_cast<int>(std::min<std::size_t>(options.maxBodyBytes, 0x7fffffff)),
+                      options.maxRedirects);
     return impl;
 }
 

@@ -26,6 +26,19 @@ int ThreadCount() {
     return n;
 }
 
+// The count once it has stayed the same for 100 ms: the local collector's server starts its
+// worker threads in the background after it begins listening.
+int SettledThreadCount() {
+    int last = ThreadCount();
+    for (int stable = 0, i = 0; stable < 10 && i < 300; ++i) {
+        std::this_thread::sleep_for(10ms);
+        const int now = ThreadCount();
+        stable = now == last ? stable + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
 class ThreadlessRunTest : public AdsFixture {
 protected:
     ph::test::LocalHttpServer collector{[this](httplib::Server& s, ph::test::LocalHttpServer&) {
@@ -85,7 +98,7 @@ TEST_F(ThreadlessRunTest, WithThreadsOffTheGamePlaysIntoALevelWithoutStartingATh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
         uploads = 0;
-        const int before = ThreadCount();
+        const int before = SettledThreadCount();
         ASSERT_GT(before, 0);
         most = before;
         engineOptions.threads = c.threads;

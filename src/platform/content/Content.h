@@ -47,7 +47,8 @@ struct ContentError {
 };
 
 // A check that game code adds for its own scenes (catalogue invariants and the like). Runs on
-// every loaded scene, before it is activated; may run on a loader thread.
+// every loaded scene, before it is activated; may run on a loader thread (or, without threads,
+// on the main thread between frames).
 using ContentValidator = std::function<void(const Scene& scene, std::vector<ContentError>& out)>;
 
 class Content;

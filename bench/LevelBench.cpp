@@ -129,7 +129,8 @@ void BM_SlicedLevelSceneBuild(benchmark::State& state) {
                 const Steady::time_point before = Steady::now();
                 done = build->Advance();
                 longest = std::max(
-                    longest, std::chrono::duration<double, std::milli>(Steady::now() - before).count());
+                    longest,
+                    std::chrono::duration<double, std::milli>(Steady::now() - before).count());
             } while (!done && Steady::now() < end);
         }
         auto scene = build->TakeScene();

@@ -18,8 +18,8 @@ struct Case {
     int maxRedirects;
 };
 const std::vector<Case> kCases = {
-    {"/small", 1.0, 3},       {"/exact", 1.0, 3}, {"/big", 1.0, 3}, {"/chunked-big", 1.0, 3},
-    {"/hang", 0.3, 3},        {"/404", 1.0, 3},   {"/redirect", 1.0, 3},
+    {"/small", 1.0, 3}, {"/exact", 1.0, 3}, {"/big", 1.0, 3},      {"/chunked-big", 1.0, 3},
+    {"/hang", 0.3, 3},  {"/404", 1.0, 3},   {"/redirect", 1.0, 3},
 };
 
 std::string base;

@@ -12,14 +12,15 @@
 
 namespace {
 
+// (Not "no redirects": node answers a redirect that is not followed with its status, browsers
+// with an opaque response, so node cannot stand in for a browser there.)
 struct Case {
     const char* path;
     double timeoutSeconds;
-    int maxRedirects;
 };
 const std::vector<Case> kCases = {
-    {"/small", 1.0, 3}, {"/exact", 1.0, 3}, {"/big", 1.0, 3},      {"/chunked-big", 1.0, 3},
-    {"/hang", 0.3, 3},  {"/404", 1.0, 3},   {"/redirect", 1.0, 3},
+    {"/small", 1.0}, {"/exact", 1.0}, {"/big", 1.0},      {"/chunked-big", 1.0},
+    {"/hang", 0.3},  {"/404", 1.0},   {"/redirect", 1.0},
 };
 
 std::string base;
@@ -50,7 +51,6 @@ void Frame() {
         if (next < kCases.size()) {
             ph::HttpOptions o;
             o.totalTimeoutSeconds = kCases[next].timeoutSeconds;
-            o.maxRedirects = kCases[next].maxRedirects;
             request = client.StartGet(base + kCases[next].path, o);
         } else if (!posted) {
             ph::HttpOptions o;

@@ -3,7 +3,9 @@
 
 #include "CountingAllocator.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -108,5 +110,36 @@ void BM_LoadLevelScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+// The level scene built a step at a time, as a load without threads does between frames: the
+// frames it spans with 8 ms of work each, and the longest single step (the frame hitch a slice
+// cannot avoid: the parse).
+void BM_SlicedLevelSceneBuild(benchmark::State& state) {
+    using Steady = std::chrono::steady_clock;
+    auto engine = Boot();
+    double slices = 0, longest = 0;
+    for (auto _ : state) {
+        std::vector<ph::ContentError> errors;
+        auto build = engine->content().BeginLoad("GamePlay", errors);
+        bool done = false;
+        while (!done) {
+            const Steady::time_point end = Steady::now() + std::chrono::milliseconds(8);
+            ++slices;
+            do {
+                const Steady::time_point before = Steady::now();
+                done = build->Advance();
+                longest = std::max(
+                    longest,
+                    std::chrono::duration<double, std::milli>(Steady::now() - before).count());
+            } while (!done && Steady::now() < end);
+        }
+        auto scene = build->TakeScene();
+        if (!scene) state.SkipWithError("the level scene did not load");
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.counters["frames"] = benchmark::Counter(slices, benchmark::Counter::kAvgIterations);
+    state.counters["longest_step_ms"] = longest;
+}
+BENCHMARK(BM_SlicedLevelSceneBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,7 +39,7 @@ void GameFixture::TearDown() {
 
 ph::Engine& GameFixture::Boot(const std::string& scene) {
     engine.reset();
-    ph::EngineOptions o;
+    ph::EngineOptions o = engineOptions;
     o.contentDir = ContentDir();
     o.prefsPath = PrefsPath();
     o.seed = 7;

@@ -38,6 +38,8 @@ protected:
 
     std::unique_ptr<ph::Engine> engine;
     double dt = 1.0 / 60.0;
+    // Options of the next Boot (content, store and seed are the fixture's): e.g. threads off.
+    ph::EngineOptions engineOptions;
 
 private:
     std::filesystem::path m_dir;

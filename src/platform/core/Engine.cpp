@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if PH_THREADS
 #include <thread>
+#endif
 
 #include "platform/content/Content.h"
 #include "platform/core/Component.h"
@@ -13,15 +15,24 @@
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ph {
 
+// A background load. With threads a worker runs every step at once; without, the frames'
+// scene-switch points call Advance for a slice of them. Either way the steps are the scene
+// build's pieces, then each system's PrepareScene, in that order.
 struct Engine::PendingAsync {
     std::shared_ptr<AsyncSceneLoad> handle;
+#if PH_THREADS
     std::thread worker;
+#endif
+    std::unique_ptr<SceneBuild> build;
+    std::vector<EngineSystem*> systems;
+    size_t prepared = 0;  // systems whose PrepareScene has run
     std::unique_ptr<Scene> result;
     std::vector<ContentError> errors;
     std::atomic<float> built{0};  // the loader's own progress, 0..0.9 (the handle shows a copy)
@@ -30,8 +41,28 @@ struct Engine::PendingAsync {
     bool ready = false;        // finished, shown at full progress, waiting to be activated
     uint64_t readyFrame = 0;   // the frame whose switch point found it ready
 
-    ~PendingAsync() {
+    // One step; true once the load is over (finished or failed).
+    bool Advance() {
+        if (finished.load()) return true;
+        if (build) {
+            if (build->Advance()) {
+                result = build->TakeScene();
+                build.reset();
+                if (!result) finished.store(true);
+            }
+        } else if (prepared < systems.size()) {
+            systems[prepared++]->PrepareScene(*result);
+        }
+        if (!build && prepared == systems.size()) finished.store(true);
+        return finished.load();
+    }
+    void Join() {
+#if PH_THREADS
         if (worker.joinable()) worker.join();
+#endif
+    }
+    ~PendingAsync() {
+        Join();
     }
 };
 
@@ -51,6 +82,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+    m_options.threads = UseThreads(m_options.threads);
     if (s_current) Log::Error("engine: a second engine replaces the running one");
     s_current = this;
     static std::atomic<uint64_t> serials{0};
@@ -431,20 +463,40 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     auto job = std::make_shared<PendingAsync>();
     job->handle = std::make_shared<AsyncSceneLoad>();
     job->handle->m_name = std::string(name);
-    PendingAsync* raw = job.get();
-    Content* content = m_content.get();
-    std::vector<EngineSystem*> systems;
-    for (auto& s : m_systems) systems.push_back(s.get());
-    std::string sceneName(name);
-    job->worker = std::thread([raw, content, systems, sceneName] {
-        raw->result = content->LoadScene(sceneName, raw->errors, &raw->built);
-        if (raw->result)
-            for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
-        raw->finished.store(true);
-    });
+    for (auto& s : m_systems) job->systems.push_back(s.get());
+    job->build = m_content->BeginLoad(name, job->errors, &job->built);
     job->startFrame = m_clock.frameCount;
+#if PH_THREADS
+    if (m_options.threads) {
+        PendingAsync* raw = job.get();
+        job->worker = std::thread([raw] {
+            while (!raw->Advance()) {
+            }
+        });
+    }
+#endif
     m_pendingAsync = job;
     return job->handle;
+}
+
+// Without threads: this frame's slice of the background load. A fixed-step run takes a fixed
+// number of steps, so the progress it sees repeats; otherwise steps run until the time budget is
+// spent. At least one step runs, so every load advances every frame.
+void Engine::AdvanceBackgroundLoad() {
+    PendingAsync& job = *m_pendingAsync;
+    if (m_options.threads || job.finished.load()) return;
+    if (m_options.deterministicLoads) {
+        for (int i = 0; i < std::max(1, m_options.loadSliceSteps); ++i)
+            if (job.Advance()) return;
+        return;
+    }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point end =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(
+                            std::max(0.0, m_options.loadSliceSeconds)));
+    while (!job.Advance()) {
+        if (Steady::now() >= end) return;
+    }
 }
 
 void Engine::RunSceneSwitch() {
@@ -467,9 +519,10 @@ void Engine::RunSceneSwitch() {
     if (!m_pendingAsync) return;
     PendingAsync& job = *m_pendingAsync;
     if (!job.ready) {
+        AdvanceBackgroundLoad();
         PublishProgress(job);
         if (!job.ready) return;
-        job.worker.join();
+        job.Join();
         LogErrors(job.errors);
         if (!job.result) {
             Log::Error("engine: scene '" + job.handle->sceneName() + "' could not be loaded");
@@ -496,14 +549,21 @@ void Engine::PublishProgress(PendingAsync& job) {
         job.handle->m_progress = job.ready ? kLoadedProgress : job.built.load();
         return;
     }
-    // Fixed-step runs show the real progress at fixed marks, one a frame, each waited for, so a
-    // run repeats exactly whatever the loader thread's pace.
+    // Fixed-step runs show the real progress at fixed marks, one a frame, each waited for (or,
+    // without threads, worked for here), so a run repeats exactly whatever the loader's pace.
     const uint64_t step = std::min<uint64_t>(m_clock.frameCount - job.startFrame,
                                              kDeterministicLoadSteps);
     const float mark = kLoadedProgress * static_cast<float>(step) / kDeterministicLoadSteps;
     const bool last = step >= kDeterministicLoadSteps;
-    while (!job.finished.load() && (last || job.built.load() < mark))
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    while (!job.finished.load() && (last || job.built.load() < mark)) {
+#if PH_THREADS
+        if (m_options.threads) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+#endif
+        job.Advance();
+    }
     job.handle->m_progress = mark;
     job.ready = last;
 }

@@ -12,7 +12,8 @@
 //   8. tweens (and their completion callbacks)
 //   9. systems' LateUpdate (navigation agents, animation)
 //  10. removal of destroyed objects
-//  11. scene switch (a requested load, or a finished background load)
+//  11. scene switch (a requested load, or a finished background load; without threads, the
+//      background load's slice of work for this frame first)
 //  12. quit, when asked for
 //  13. systems' EndFrame (the front end draws after Step)
 #pragma once
@@ -25,10 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 
 namespace ph {
@@ -50,12 +52,22 @@ struct EngineOptions {
     uint64_t seed = 1;
     bool headless = true;
     // Fixed-step runs: a background load's progress moves in fixed steps, one a frame at the
-    // scene-switch point (each waiting for the loader thread to have got that far), and it is
-    // finished after kDeterministicLoadSteps frames, so scripted runs repeat exactly. Otherwise
-    // its progress is the loader's own, read once a frame, and it is finished when the thread is.
-    // Either way a finished load is then shown at full progress (0.9) for one whole frame and
-    // activated at the switch point of the frame after.
+    // scene-switch point (each waiting for the loader thread, or doing the remaining steps
+    // itself without threads, until the load has got that far), and it is finished after
+    // kDeterministicLoadSteps frames, so scripted runs repeat exactly. Otherwise its progress is
+    // the loader's own, read once a frame, and it is finished when the loader is. Either way a
+    // finished load is then shown at full progress (0.9) for one whole frame and activated at
+    // the switch point of the frame after.
     bool deterministicLoads = true;
+    // Threads of the platform modules: the background scene load (here), the primary ad
+    // network's event thread and the analytics uploader (the front end hands this on). Off,
+    // each runs on the main thread between frames instead; always off in the browser build.
+    bool threads = kThreadsAvailable;
+    // Without threads a background load advances at every frame's scene-switch point for this
+    // much wall time (at least one step a frame). Fixed-step runs (deterministicLoads) take a
+    // fixed number of steps there instead, so the progress they see repeats too.
+    double loadSliceSeconds = 0.008;
+    int loadSliceSteps = 64;
 };
 
 // A platform module that takes part in the frame (physics, audio, navigation, input, ads).
@@ -70,7 +82,8 @@ public:
     virtual void SceneUnloading(Scene&) {}
     virtual void SceneActivated(Scene&) {}
     // A scene has been read but not activated; runs on the loader thread for background loads
-    // (bake what the scene needs here). Must touch nothing but the scene and the system itself.
+    // (on the main thread between frames when the run has no threads): bake what the scene
+    // needs here. Must touch nothing but the scene and the system itself.
     virtual void PrepareScene(Scene&) {}
 };
 
@@ -89,9 +102,9 @@ struct FramePhaseTimes {
 class AsyncSceneLoad {
 public:
     // 0..1, changed only at the frame's scene-switch point. Parsing and building the objects
-    // off the main thread moves it up to 0.9 (preparing the scene's systems happens at 0.9); it
-    // stays at 0.9 for one whole frame once everything is ready, and the activation on the main
-    // thread completes it.
+    // (off the main thread, or in slices between frames) moves it up to 0.9 (preparing the
+    // scene's systems happens at 0.9); it stays at 0.9 for one whole frame once everything is
+    // ready, and the activation on the main thread completes it.
     float progress() const { return m_progress.load(); }
     bool isDone() const { return m_done.load(); }
     bool failed() const { return m_failed.load(); }
@@ -132,8 +145,9 @@ public:
     // Replaces the active scene at this frame's scene-switch point (name ignores letter case).
     // An unknown or broken scene logs its errors and changes nothing.
     void LoadScene(std::string_view name);
-    // Starts loading in the background; the new scene replaces the active one at the first
-    // scene-switch point after parsing has finished.
+    // Starts loading in the background (on a worker thread, or without threads in slices at the
+    // scene-switch points of the frames that follow); the new scene replaces the active one at
+    // the first scene-switch point after parsing has finished.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
     // A scene change has been asked for (LoadScene, or a background load) and the new scene has
     // not replaced the active one yet. Controls take no presses meanwhile (Button::Press), so a
@@ -216,7 +230,7 @@ public:
     uint64_t frame() const { return m_clock.frameCount; }
 
 private:
-    struct PendingAsync;  // a background load: its thread, result and the frame it began
+    struct PendingAsync;  // a background load: its thread or steps, result, the frame it began
     static inline Engine* s_current = nullptr;
     void UpdateSubtree(GameObject& object, bool parentActive);
     void RunStarts();
@@ -227,6 +241,8 @@ private:
     void PublishProgress(PendingAsync& job);
     static constexpr float kLoadedProgress = 0.9f;
     static constexpr uint64_t kDeterministicLoadSteps = 4;
+    // Without threads: this frame's slice of the background load's steps.
+    void AdvanceBackgroundLoad();
     void ActivateScene(std::unique_ptr<Scene> scene);
     void UnloadScene(std::unique_ptr<Scene>& scene);
     void DestroyNow(GameObject& object);

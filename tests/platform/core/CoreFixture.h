@@ -86,8 +86,7 @@ protected:
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(m_dir / rel) << text;
     }
-    Engine& Boot(const std::string& scene = "") {
-        EngineOptions o;
+    Engine& Boot(const std::string& scene = "", EngineOptions o = {}) {
         o.contentDir = m_dir.string();
         o.prefsPath = ":memory:";
         engine = std::make_unique<Engine>(o);

@@ -38,6 +38,8 @@ protected:
 
     std::unique_ptr<ph::Engine> engine;
     double dt = 1.0 / 60.0;
+    std::string contentDir;  // the content Boot reads; empty: the checkout's content
+    std::string cacheDir;    // the user's cache folder Boot passes on; empty: none
 
 private:
     std::filesystem::path m_dir;

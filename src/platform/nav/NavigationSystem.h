@@ -11,8 +11,8 @@
 #include "platform/core/Math.h"
 #include "platform/nav/NavSceneGeometry.h"
 #include "platform/nav/bake/NavBakeSettings.h"
-#include "platform/nav/runtime/NavCrowd.h"
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph {
 

@@ -43,7 +43,7 @@ TEST(NavWebFixtureTest, TheFixtureHoldsTheDesktopAnswersOnTheBakedMeshes) {
     ASSERT_FALSE(fixture.is_discarded()) << kFixture << " is missing or unreadable";
     std::vector<std::string> differences;
     for (const std::string& file : navscenario::TileFiles())
-        navscenario::Compare(fixture[file], answers[file], 1e-4f, 1e-4f, file, differences);
+        navscenario::Compare(fixture[file], answers[file], 1e-4f, 1e-4f, 1e-4f, file, differences);
     for (const std::string& d : differences) ADD_FAILURE() << d;
     EXPECT_TRUE(differences.empty())
         << "the fixture is out of date with content/nav; refresh it with PH_UPDATE_NAV_FIXTURE=1 "

@@ -20,8 +20,12 @@
 namespace {
 
 constexpr float kPathTolM = 1e-3f;  // queries: the same library, compiled twice
-// 30 s of steering, avoidance included: the agents arrive within their stopping distance (0.1 m)
-// of the destination, and a last step rounded differently may end the walk a step apart.
+// The crowd library in the page is a newer DetourCrowd than Debian's (1.5.1+git20210215): the
+// same paths, but its steering drifts apart from the desktop one after turns, stops and
+// placements, and more so for agents steering round one another (up to about 0.6 m under way,
+// measured and printed below). Compared: a lone agent's walk before its first stop and its end,
+// and the crowd's end states; every agent arrives within its stopping distance (0.1 m).
+constexpr float kSoloTolM = 0.15f;
 constexpr float kCrowdTolM = 0.15f;
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
@@ -98,7 +102,8 @@ int main(int argc, char** argv) {
         ++meshes;
         mesh->SetSearchHalfExtents(navscenario::CrowdSettings().searchHalfExtentsM);
         const navscenario::Json answers = navscenario::Run(*mesh);
-        navscenario::Compare(fixture[file], answers, kPathTolM, kCrowdTolM, file, differences);
+        navscenario::Compare(fixture[file], answers, kPathTolM, kSoloTolM, kCrowdTolM, file,
+                             differences);
         float worstPath = 0.0f, worstAgent = 0.0f;
         for (std::size_t i = 0; i < answers["paths"].size(); ++i) {
             const auto& a = fixture[file]["paths"][i]["points"];
@@ -107,11 +112,17 @@ int main(int argc, char** argv) {
                 worstPath = std::max(
                     worstPath, glm::length(navscenario::VecOf(a[k]) - navscenario::VecOf(b[k])));
         }
-        for (std::size_t i = 0; i < answers["crowd"].size() && i < fixture[file]["crowd"].size();
-             ++i)
-            worstAgent = std::max(
-                worstAgent, glm::length(navscenario::VecOf(fixture[file]["crowd"][i]["position"]) -
-                                        navscenario::VecOf(answers["crowd"][i]["position"])));
+        float worstSolo = 0.0f;
+        for (const char* part : {"solo", "crowd"}) {
+            float& worst = std::string(part) == "solo" ? worstSolo : worstAgent;
+            const auto& want = fixture[file][part];
+            const auto& got = answers[part];
+            for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+                const float d = glm::length(navscenario::VecOf(want[i]["position"]) -
+                                            navscenario::VecOf(got[i]["position"]));
+                worst = std::max(worst, d);
+            }
+        }
         int paths = 0, points = 0;
         for (const auto& p : answers["paths"]) {
             ++paths;
@@ -119,9 +130,11 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "nav-bridge-check: %s: %d polygons, %d paths (%d corners, largest corner "
-            "difference %.2g m), %zu raycasts, %zu agents (largest end difference %.3f m)\n",
+            "difference %.2g m), %zu raycasts, a lone agent (%zu states, largest difference "
+            "%.3f m), %zu agents together (largest end difference %.3f m)\n",
             file.c_str(), mesh->PolygonCount(), paths, points, double(worstPath),
-            answers["raycasts"].size(), answers["crowd"].size(), double(worstAgent));
+            answers["raycasts"].size(), answers["solo"].size(), double(worstSolo),
+            answers["crowd"].size(), double(worstAgent));
         if (file == "GamePlay-1.navtile") TimeCrowd(*mesh, answers);
     }
     for (const std::string& d : differences)

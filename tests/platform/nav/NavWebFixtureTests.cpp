@@ -32,7 +32,9 @@ TEST(NavWebFixtureTest, TheFixtureHoldsTheDesktopAnswersOnTheBakedMeshes) {
         mesh->SetSearchHalfExtents(navscenario::CrowdSettings().searchHalfExtentsM);
         answers[file] = navscenario::Run(*mesh);
         EXPECT_GE(answers[file]["paths"].size(), 10u) << file << ": too few points on the mesh";
-        EXPECT_EQ(answers[file]["crowd"].size(), size_t(navscenario::kCrowdAgents)) << file;
+        EXPECT_EQ(answers[file]["crowd"].size() % navscenario::kCrowdAgents, 0u) << file;
+        EXPECT_GT(answers[file]["crowd"].size(), 0u) << file << ": the agents were not placed";
+        EXPECT_EQ(answers[file]["solo"].size(), 21u) << file;
     }
     if (std::getenv("PH_UPDATE_NAV_FIXTURE")) {
         std::ofstream(kFixture) << answers.dump(1) << "\n";

@@ -166,14 +166,21 @@ const PhNav = {
       PhNav.error = String(e);
       return 0;
     }
-    const base = crowd.raw.getObstacleAvoidanceParams(0);
+    // The library's defaults with each row's sampling. getObstacleAvoidanceParams hands out the
+    // crowd's own slot 0, not a copy: write a fresh object, or every row would land in slot 0.
+    const defaults = crowd.raw.getObstacleAvoidanceParams(0);
+    const fields = ['velBias', 'weightDesVel', 'weightCurVel', 'weightSide', 'weightToi',
+                    'horizTime', 'gridSize', 'adaptiveDivs', 'adaptiveRings', 'adaptiveDepth'];
+    const base = {};
+    for (const f of fields) base[f] = defaults['get_' + f]();
+    const params = new Raw.Module.dtObstacleAvoidanceParams();
     avoidance.forEach((row, i) => {
-      base.set_velBias(row[0]);
-      base.set_adaptiveDivs(row[1]);
-      base.set_adaptiveRings(row[2]);
-      base.set_adaptiveDepth(row[3]);
-      crowd.raw.setObstacleAvoidanceParams(i, base);
+      const values = { ...base, velBias: row[0], adaptiveDivs: row[1], adaptiveRings: row[2],
+                       adaptiveDepth: row[3] };
+      for (const f of fields) params['set_' + f](values[f]);
+      crowd.raw.setObstacleAvoidanceParams(i, params);
     });
+    Raw.destroy(params);
     return add(crowds, { crowd, mesh: m });
   },
   crowdFree(c) {

@@ -19,14 +19,11 @@
 
 namespace {
 
-constexpr float kPathTolM = 1e-3f;  // queries: the same library, compiled twice
-// The crowd library in the page is a newer DetourCrowd than Debian's (1.5.1+git20210215): the
-// same paths, but its steering drifts apart from the desktop one after turns, stops and
-// placements, and more so for agents steering round one another (up to about 0.6 m under way,
-// measured and printed below). Compared: a lone agent's walk before its first stop and its end,
-// and the crowd's end states; every agent arrives within its stopping distance (0.1 m).
-constexpr float kSoloTolM = 0.15f;
-constexpr float kCrowdTolM = 0.15f;
+// The same library, compiled twice (GCC for the desktop, clang to wasm for npm's build): the
+// answers have agreed to the float; a millimetre leaves room for a compiler's rounding.
+constexpr float kPathTolM = 1e-3f;
+constexpr float kSoloTolM = 1e-3f;
+constexpr float kCrowdTolM = 1e-3f;
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -131,7 +128,7 @@ int main(int argc, char** argv) {
         std::printf(
             "nav-bridge-check: %s: %d polygons, %d paths (%d corners, largest corner "
             "difference %.2g m), %zu raycasts, a lone agent (%zu states, largest difference "
-            "%.3f m), %zu agents together (largest end difference %.3f m)\n",
+            "%.3f m), %zu agent states together (largest difference %.3f m)\n",
             file.c_str(), mesh->PolygonCount(), paths, points, double(worstPath),
             answers["raycasts"].size(), answers["solo"].size(), double(worstSolo),
             answers["crowd"].size(), double(worstAgent));

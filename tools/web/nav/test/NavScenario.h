@@ -33,7 +33,6 @@ constexpr int kGrid = 6;
 constexpr int kCrowdAgents = 8;
 constexpr int kCrowdSteps = 900;  // 30 s at 30 Hz: long enough to cross a house
 constexpr float kCrowdStep = 1.0f / 30.0f;
-constexpr std::size_t kSoloComparedStates = 4;  // read every 15 steps: the walk before the stop
 
 inline Json StateJson(const ph::NavAgentState& st) {
     return Json{{"position", Vec(st.positionM)}, {"remainingM", st.remainingDistanceM},
@@ -67,8 +66,8 @@ inline Json Solo(ph::NavMesh& mesh, const std::vector<glm::vec3>& valid) {
 }
 
 // Eight agents from the first valid points to the last ones, walking together (and steering
-// round one another); one placed elsewhere by hand, one stopped and sent on again. Their end
-// states.
+// round one another); one placed elsewhere by hand, one stopped and sent on again. Their states
+// every 30 steps for 10 s, then at the end.
 inline Json Together(ph::NavMesh& mesh, const std::vector<glm::vec3>& valid) {
     Json agents = Json::array();
     auto crowd = ph::NavCrowd::Create(mesh, CrowdSettings());
@@ -88,6 +87,10 @@ inline Json Together(ph::NavMesh& mesh, const std::vector<glm::vec3>& valid) {
         }
         if (s == 90 && ids.size() > 1) crowd->SetDestination(ids[1], valid[n - 2]);
         crowd->Update(kCrowdStep);
+        if (s % 30 == 29 && s < 300) {
+            for (const ph::NavAgentId& id : ids)
+                agents.push_back(StateJson(*crowd->GetState(id, true)));
+        }
     }
     for (const ph::NavAgentId& id : ids) agents.push_back(StateJson(*crowd->GetState(id, true)));
     return agents;
@@ -155,7 +158,7 @@ inline Json Run(ph::NavMesh& mesh) {
 
 // Differences between two answers beyond the tolerances, one line each (empty: they agree).
 // Paths, points and rays within pathTolM; the lone agent's states within soloTolM; the crowd's
-// end states within crowdTolM.
+// states within crowdTolM.
 inline void Compare(const Json& want, const Json& got, float pathTolM, float soloTolM,
                     float crowdTolM, const std::string& where, std::vector<std::string>& out) {
     const auto near = [](const Json& a, const Json& b, float tol) {
@@ -200,11 +203,7 @@ inline void Compare(const Json& want, const Json& got, float pathTolM, float sol
         const float tol = std::string(part) == "solo" ? soloTolM : crowdTolM;
         if (want[part].size() != got[part].size())
             say(std::string(part) + " size", want[part], got[part]);
-        const std::size_t last = want[part].size() - 1;
         for (std::size_t i = 0; i < want[part].size() && i < got[part].size(); ++i) {
-            // The lone agent's walk up to its stop (4 states) and its end; in between, the two
-            // library builds steer apart by up to 0.6 m after turns, stops and placements.
-            if (std::string(part) == "solo" && i >= kSoloComparedStates && i != last) continue;
             if (!sameState(want[part][i], got[part][i], tol))
                 say(std::string(part) + " " + std::to_string(i), want[part][i], got[part][i]);
         }

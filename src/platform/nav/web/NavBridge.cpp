@@ -9,6 +9,7 @@
 // The JS side of each call, outside any namespace (EM_JS makes C functions).
 // clang-format off
 EM_JS(int, ph_nav_mesh_load, (const std::uint8_t* bytes, int size), {
+    if (typeof PhNav === 'undefined') return -1;
     return PhNav.meshLoad(HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(void, ph_nav_mesh_free, (int h), { PhNav.meshFree(h); });

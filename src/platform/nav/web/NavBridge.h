@@ -12,7 +12,9 @@ namespace ph::navbridge {
 
 using PolyRef = std::uint32_t;
 
-int MeshLoad(const std::uint8_t* tile, int size);  // 0 when the library rejects it
+// The mesh's handle; 0 when the library rejects the tile, -1 when the page has not loaded the
+// library (nav-bridge.js, PhNav.ready awaited before the game starts).
+int MeshLoad(const std::uint8_t* tile, int size);
 void MeshFree(int mesh);
 // Nearest polygon to p within the box p +- ext; 0 when none.
 PolyRef Nearest(int mesh, glm::vec3 p, glm::vec3 ext, glm::vec3& out);

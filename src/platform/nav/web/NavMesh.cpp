@@ -37,8 +37,11 @@ std::optional<NavMesh> NavMesh::Load(const NavMeshBlob& blob, std::string* error
     if (std::string why = NavCheckTileData(tile); !why.empty()) return fail(why);
     auto impl = std::make_unique<Impl>();
     impl->mesh = std::make_shared<WebNavMesh>();
-    impl->mesh->handle = navbridge::MeshLoad(tile.data(), int(tile.size()));
-    if (!impl->mesh->handle) return fail("navigation library rejected the tile");
+    const int handle = navbridge::MeshLoad(tile.data(), int(tile.size()));
+    if (handle < 0)
+        return fail("the page has not loaded its navigation library (nav-bridge.js, PhNav.ready)");
+    if (handle == 0) return fail("navigation library rejected the tile");
+    impl->mesh->handle = handle;
     dtMeshHeader h;
     std::memcpy(&h, tile.data(), sizeof h);
     impl->polyCount = h.polyCount;

@@ -74,18 +74,23 @@ function corridorOf(agentRaw) {
 }
 
 const PhNav = {
-  ready: null,
+  ready: null,     // resolves to PhNav once the library's wasm is running
+  loaded: false,   // true from then on
   error: '',
 
   // --- meshes ---
   // Loads raw single-tile data (dtCreateNavMeshData output). Handle, or 0 with PhNav.error set.
+  // -1 when the library has not finished loading (the page did not await PhNav.ready).
   meshLoad(bytes) {
+    if (!PhNav.loaded) return -1;
     const data = new UnsignedCharArray();
     data.copy(Array.from(bytes));
     const mesh = new NavMesh();
     // initSolo takes ownership of the tile data only when it succeeds.
     if (!mesh.initSolo(data)) {
       PhNav.error = 'the navigation library rejected the tile';
+      data.destroy();
+      mesh.destroy();
       return 0;
     }
     const query = new NavMeshQuery(mesh, { maxNodes: kMaxSearchNodes });
@@ -259,5 +264,8 @@ const PhNav = {
   kStraightPathEnd,
 };
 
-PhNav.ready = init(RecastWasm).then(() => PhNav);
+PhNav.ready = init(RecastWasm).then(() => {
+  PhNav.loaded = true;
+  return PhNav;
+});
 globalThis.PhNav = PhNav;

@@ -201,11 +201,9 @@ std::optional<NavMeshBlob> NavBakedScene::Island(std::size_t index, std::uint64_
     if (!bytes) return fail(path.string() + " is missing or unreadable");
     if (bytes->size() != is.bytes || NavHash64(*bytes, kTileChecksumSeed) != is.checksum)
         return fail(path.string() + " does not match its checksum");
-    NavMeshBlob blob = NavMeshBlob::FromTileData(*bytes, key);
-    std::string bad;
-    auto checked = NavMeshBlob::FromBytes(blob.Bytes(), &bad);
-    if (!checked) return fail(path.string() + ": " + bad);
-    return checked;
+    if (std::string bad = NavCheckTileData(*bytes); !bad.empty())
+        return fail(path.string() + ": " + bad);
+    return NavMeshBlob::FromTileData(*bytes, key);
 }
 
 }  // namespace ph

@@ -182,15 +182,16 @@ void AddCharacterAnimatorChecks(ph::Content& content) {
 }
 
 void AddCharacterRouteChecks(ph::Content& content) {
-    const std::filesystem::path cache = std::filesystem::path(content.directory()) / ".navcache";
-    content.AddValidator([cache](const ph::Scene& scene, std::vector<ph::ContentError>& out) {
+    // The build step's meshes; a stale one is baked here in memory (logged), never stored.
+    const std::filesystem::path baked = std::filesystem::path(content.directory()) / "nav";
+    content.AddValidator([baked](const ph::Scene& scene, std::vector<ph::ContentError>& out) {
         std::vector<RouteRef> routes = Routes(scene);
         bool any = false;
         for (const RouteRef& r : routes) any = any || !r.route->empty();
         if (!any) return;
         const ph::NavigationSettings settings = GameNavigationSettings();
-        std::vector<ph::NavSceneMesh> meshes = ph::NavigationSystem::BakeScene(
-            scene, settings, settings.useCache ? cache : std::filesystem::path(), true);
+        std::vector<ph::NavSceneMesh> meshes =
+            ph::NavigationSystem::LoadSceneMeshes(scene, settings, baked, {}, true);
         for (ph::NavSceneMesh& m : meshes)
             m.mesh.SetSearchHalfExtents(settings.crowd.searchHalfExtentsM);
         for (const RouteRef& r : routes) CheckRoute(meshes, r, out);

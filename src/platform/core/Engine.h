@@ -49,6 +49,10 @@ struct ContentError;
 struct EngineOptions {
     std::string contentDir;  // folder holding game.json, scenes/, assets/, prefabs/
     std::string prefsPath;   // preference store file; empty: the user's data folder
+    // The user's cache folder for what the device makes itself (navigation meshes baked at run
+    // time when content has none up to date); empty: nothing is kept between runs. Never
+    // inside contentDir: a run only reads content.
+    std::string cacheDir;
     uint64_t seed = 1;
     bool headless = true;
     // Fixed-step runs: a background load's progress moves in fixed steps, one a frame at the

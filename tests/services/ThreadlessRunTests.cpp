@@ -124,7 +124,7 @@ TEST_F(ThreadlessRunTest, WithThreadsOffTheGamePlaysIntoALevelWithoutStartingATh
 TEST_F(ThreadlessRunTest, TheLoadingBarFollowsASlicedLoadOverSeveralFrames) {
     engineOptions.threads = false;
     engineOptions.deterministicLoads = false;
-    engineOptions.loadSliceSeconds = 0.0002;  // a small budget: many frames
+    engineOptions.loadSliceSeconds = 0;  // one step a frame, whatever the machine's load
     Boot();
     ASSERT_TRUE(RunUntil([&] { return InScene("MainMenu"); }, 12));
     Game().ChangeScene("Loading", false);

@@ -152,11 +152,11 @@ TEST_F(SlicedLoadTest, WithoutThreadsALoadAdvancesInSlicesAndActivatesOnceDone) 
 
 // A fixed-step run activates the load at the frame after it started, with or without threads,
 // and without threads the progress it reads on the way is the same on every run.
-TEST_F(SlicedLoadTest, AFixedStepLoadActivatesTheFrameAfterItStartsWithOrWithoutThreads) {
+TEST_F(SlicedLoadTest, AFixedStepLoadShowsTheSameProgressAndActivatesTheSameFrameWithOrWithoutThreads) {
     Write("scenes/Big.json", BigScene(60));
     struct Run {
         uint64_t activatedAt = 0;
-        float progressBefore = -1;
+        std::vector<float> progress;  // as shown at each frame until the scene is active
     };
     auto run = [&](EngineOptions o) -> Run {
         Boot("", o);
@@ -170,9 +170,11 @@ TEST_F(SlicedLoadTest, AFixedStepLoadActivatesTheFrameAfterItStartsWithOrWithout
             ADD_FAILURE() << "the load did not start";
             return r;
         }
-        r.progressBefore = starter->load->progress();
         EXPECT_EQ(engine->ActiveScene()->name(), "First");
-        while (!starter->load->isDone() && engine->frame() < 100) Frames(1);
+        while (!starter->load->isDone() && engine->frame() < 100) {
+            r.progress.push_back(starter->load->progress());
+            Frames(1);
+        }
         EXPECT_EQ(engine->ActiveScene()->name(), "Big");
         r.activatedAt = engine->frame() - starter->startedAt;
         engine.reset();
@@ -185,10 +187,12 @@ TEST_F(SlicedLoadTest, AFixedStepLoadActivatesTheFrameAfterItStartsWithOrWithout
     const Run sliced = run(threadless);
     const Run slicedAgain = run(threadless);
     EXPECT_EQ(sliced.activatedAt, withThread.activatedAt);
-    EXPECT_EQ(sliced.activatedAt, 1u);
-    EXPECT_GT(sliced.progressBefore, 0.0f);
-    EXPECT_LT(sliced.progressBefore, 0.9f) << "150 steps are not the whole build";
-    EXPECT_EQ(sliced.progressBefore, slicedAgain.progressBefore);
+    EXPECT_GT(sliced.activatedAt, 1u) << "the bar is seen moving and then full";
+    EXPECT_EQ(sliced.progress, withThread.progress);
+    EXPECT_EQ(sliced.progress, slicedAgain.progress);
+    ASSERT_GE(sliced.progress.size(), 3u);
+    EXPECT_GT(sliced.progress[1], 0.0f);
+    EXPECT_LT(sliced.progress[1], 0.9f);
 }
 
 TEST_F(SlicedLoadTest, WithoutThreadsAFailedLoadIsReportedAndTheSceneStays) {

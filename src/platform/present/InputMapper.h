@@ -66,6 +66,10 @@ public:
     // A finger pressing and lifting at one point at once; returns the button it pressed, or
     // nullptr (nothing there, a covering element, not pressable).
     Button* Tap(Vec2 pointPx);
+    // The button the last released press pressed since ForgetLastPressed (a real tap that came
+    // in as events), or nullptr.
+    Button* LastPressed() const { return m_lastPressed.Get(); }
+    void ForgetLastPressed() { m_lastPressed = Ref<Button>(); }
     // The focused, enabled text field of the loaded scenes, or nullptr.
     InputField* FocusedField() const;
     // Lets go of every key, finger, stick and pressed look (focus lost).

@@ -20,6 +20,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/InputEvent.h"
 #include "platform/ui/Button.h"
 
@@ -45,6 +46,8 @@ EM_JS(char*, ph_web_answer_error, (int id), {
     return out;
 });
 EM_JS(void, ph_web_exit, (int code), { Module.phExit(code); });
+// Writes the IndexedDB-backed preference folder out (queued behind a save in progress).
+EM_JS(void, ph_web_sync_prefs, (), { Module.phSyncPrefs(); });
 EM_JS(void, ph_web_ready, (), { Module.phReady(); });
 // CSS pixel size of the canvas (the driver taps in CSS pixels).
 EM_JS(double, ph_web_canvas_css_width, (), { return Module.canvas.getBoundingClientRect().width; });
@@ -237,6 +240,11 @@ int main(int argc, char** argv) {
         }
         script = std::move(*parsed);
     }
+    // A committed write of a store in the IndexedDB-backed folder is saved there at once, so a
+    // finished save survives a reload or a killed tab.
+    ph::Prefs::SetCommitHook([](const std::string& path) {
+        if (path.rfind("/prefs/", 0) == 0) ph_web_sync_prefs();
+    });
     auto* game = new WebGame;
     g_game = game;
     game->options = *options;

@@ -1,0 +1,147 @@
+// boot.js -- start-up of the browser build: page parameters to game flags, the IndexedDB-backed
+// preference folder loaded before the game starts and saved after every committed write, the
+// script a driver asked for, the driver's messages (docs/web-build.md), the first touch (audio,
+// fullscreen, landscape), page visibility as focus, and the offline cache.
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const scriptUrl = params.get('script');
+  const args = params.getAll('arg');
+  const status = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+  const PREFS = '/prefs';
+
+  // --prefs names a file inside the IndexedDB-backed folder; the default is prefs.sqlite3 there.
+  const gameArgs = [];
+  let prefsGiven = false;
+  for (let i = 0; i < args.length; ++i) {
+    const a = args[i];
+    if ((a === '--prefs' || a.startsWith('--prefs=')) ) {
+      const value = a === '--prefs' ? args[++i] || '' : a.slice('--prefs='.length);
+      const name = value.split('/').filter(Boolean).pop() || 'prefs.sqlite3';
+      gameArgs.push('--prefs', PREFS + '/' + name);
+      prefsGiven = true;
+      continue;
+    }
+    gameArgs.push(a);
+  }
+  if (!prefsGiven) gameArgs.push('--prefs', PREFS + '/prefs.sqlite3');
+  gameArgs.push('--content', '/content');
+  let scriptPath = null;
+  if (scriptUrl) {
+    scriptPath = '/script/' + (scriptUrl.split('/').pop() || 'run.script');
+    gameArgs.push('--script', scriptPath);
+  }
+
+  // Saving the preference folder: one sync at a time, another queued behind it when writes
+  // came in meanwhile; phSyncIdle resolves once everything written is in IndexedDB.
+  let syncing = false, syncAgain = false, idleWaiters = [];
+  function syncPrefs() {
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.error('prefs: saving to IndexedDB failed: ' + err);
+      syncing = false;
+      if (syncAgain) { syncAgain = false; syncPrefs(); return; }
+      const waiters = idleWaiters; idleWaiters = [];
+      waiters.forEach(function (w) { w(); });
+    });
+  }
+  function syncIdle() {
+    return new Promise(function (resolve) {
+      if (!syncing) resolve(); else idleWaiters.push(resolve);
+    });
+  }
+
+  // Driver requests: "@ph:KIND ID ARGS", answered through window.phAck(ID, error).
+  let nextRequest = 1;
+  const answers = new Map();
+  window.phAck = function (id, error) { answers.set(Number(id), String(error || '')); };
+
+  let exited = false;
+  const Module = {
+    canvas: canvas,
+    arguments: gameArgs,
+    print: function (line) { console.log(line); },
+    printErr: function (line) { console.error(line); },
+    preRun: [function () {
+      FS.mkdir(PREFS);
+      FS.mount(IDBFS, {}, PREFS);
+      Module.addRunDependency('prefs');
+      FS.syncfs(true, function (err) {
+        if (err) console.error('prefs: reading IndexedDB failed: ' + err);
+        Module.removeRunDependency('prefs');
+      });
+      if (scriptUrl) {
+        Module.addRunDependency('script');
+        fetch(scriptUrl, { cache: 'no-store' }).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.text();
+        }).then(function (text) {
+          FS.mkdir('/script');
+          FS.writeFile(scriptPath, text);
+        }).catch(function (e) {
+          console.error('cannot read script ' + scriptUrl + ': ' + e.message);
+        }).finally(function () { Module.removeRunDependency('script'); });
+      }
+    }],
+    phSyncPrefs: syncPrefs,
+    phRequest: function (kind, text) {
+      const id = nextRequest++;
+      console.log('@ph:' + kind + ' ' + id + ' ' + text);
+      return id;
+    },
+    phAnswer: function (id) { return answers.has(id) ? (answers.get(id) === '' ? 0 : 1) : -1; },
+    phAnswerError: function (id) { return answers.get(id) || ''; },
+    phReady: function () {
+      status.className = 'gone';
+      console.log('@ph:ready');
+    },
+    phExit: function (code) {
+      if (exited) return;
+      exited = true;
+      syncIdle().then(function () { console.log('@ph:exit ' + code); });
+    },
+    onAbort: function (what) {
+      console.error('the game stopped: ' + what);
+      if (scriptUrl) Module.phExit(3);
+    },
+    setStatus: function (text) { if (text) status.textContent = text; },
+  };
+  window.Module = Module;
+
+  // Hidden page = focus lost, shown again = focus gained (no frame runs while hidden).
+  document.addEventListener('visibilitychange', function () {
+    if (Module._ph_web_page_visible) Module._ph_web_page_visible(document.hidden ? 0 : 1);
+  });
+
+  // The first touch of a person (not a script): fullscreen and landscape where the browser
+  // allows; SDL resumes the audio on the same gesture.
+  if (!scriptUrl) {
+    const first = function () {
+      window.removeEventListener('touchend', first, true);
+      const el = document.documentElement;
+      const request = el.requestFullscreen || el.webkitRequestFullscreen;
+      if (request) {
+        Promise.resolve(request.call(el, { navigationUI: 'hide' })).then(function () {
+          if (screen.orientation && screen.orientation.lock)
+            return screen.orientation.lock('landscape');
+        }).catch(function () {});
+      }
+    };
+    window.addEventListener('touchend', first, true);
+  }
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // The offline cache: a second visit works without the network.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('offline cache unavailable: ' + e.message);
+    });
+  }
+
+  const game = document.createElement('script');
+  game.src = 'prankhouse.js';
+  game.async = true;
+  document.body.appendChild(game);
+})();

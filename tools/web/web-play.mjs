@@ -405,10 +405,18 @@ async function main() {
         }
         // The browser's own note on a failed load: kept with the failed requests instead.
         if (msg.type() === 'error' && text.startsWith('Failed to load resource')) return;
+        // The game writes stdout with console.log and stderr with console.error; the rest is
+        // the browser's or a library's commentary.
         if (msg.type() === 'log') process.stdout.write(`${text}\n`);
-        else if (msg.type() !== 'debug' && msg.type() !== 'verbose') process.stderr.write(`${text}\n`);
+        else if (msg.type() === 'error') process.stderr.write(`${text}\n`);
+        else verbose(`console.${msg.type()}: ${text}`);
     });
-    page.on('pageerror', (err) => finish(EXIT_BROWSER, `the page threw: ${err.message || err}`));
+    page.on('pageerror', (err) => {
+        const text = String(err.message || err);
+        // A bare number is a C++ exception the game let out (its address in the wasm heap).
+        const hint = /^\d+$/.test(text) ? ' (a C++ exception escaped the game)' : '';
+        finish(EXIT_BROWSER, `the page threw: ${text}${hint}`);
+    });
     page.on('error', (err) => finish(EXIT_BROWSER, `the page crashed: ${err.message || err}`));
     page.on('requestfailed', (req) => {
         const line = `${req.url()} (${req.failure()?.errorText || 'failed'})`;

@@ -234,6 +234,7 @@ function findChromium() {
 }
 
 let browser = null;
+let page = null;
 let server = null;
 let tempProfile = null;
 let finishing = false;
@@ -246,6 +247,20 @@ async function closeBrowser() {
         proc.kill('SIGKILL');
         await new Promise((resolve) => (proc.exitCode !== null ? resolve() : proc.once('exit', resolve)));
         return;
+    }
+    // A kept profile is for a later visit: let the service worker finish storing the offline
+    // copy first (a visit of a person lasts longer than a script's).
+    if (opts.prefsDir && page && !opts.offline) {
+        const stored = page
+            .evaluate(async () => {
+                const reg = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
+                if (!reg) return 'no service worker';
+                await navigator.serviceWorker.ready;
+                return 'stored';
+            })
+            .catch((e) => `not checked: ${e.message}`);
+        const late = new Promise((resolve) => setTimeout(resolve, 10000, 'still installing after 10 s'));
+        verbose(`offline copy: ${await Promise.race([stored, late])}`);
     }
     const closed = browser.close().catch(() => {});
     const late = new Promise((resolve) => setTimeout(resolve, 15000, 'late'));
@@ -329,7 +344,7 @@ async function main() {
         protocolTimeout: opts.timeout * 1000,
     });
     browser.on('disconnected', () => finish(EXIT_BROWSER, 'the browser went away'));
-    const page = (await browser.pages())[0] || (await browser.newPage());
+    page = (await browser.pages())[0] || (await browser.newPage());
     await page.setViewport(viewport);
 
     let booted = false;

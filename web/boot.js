@@ -29,7 +29,8 @@
   gameArgs.push('--content', '/content');
   let scriptPath = null;
   if (scriptUrl) {
-    scriptPath = '/script/' + (scriptUrl.split('/').pop() || 'run.script');
+    // Beside the root, under its own name: the game names it in messages as desktop does.
+    scriptPath = decodeURIComponent(scriptUrl.split('/').pop() || 'run.script');
     gameArgs.push('--script', scriptPath);
   }
 
@@ -78,8 +79,7 @@
           if (!r.ok) throw new Error('HTTP ' + r.status);
           return r.text();
         }).then(function (text) {
-          FS.mkdir('/script');
-          FS.writeFile(scriptPath, text);
+          FS.writeFile('/' + scriptPath, text);
         }).catch(function (e) {
           console.error('cannot read script ' + scriptUrl + ': ' + e.message);
         }).finally(function () { Module.removeRunDependency('script'); });

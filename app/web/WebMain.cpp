@@ -20,6 +20,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/InputEvent.h"
 #include "platform/ui/Button.h"
@@ -163,7 +164,7 @@ void ScriptTick() {
     }
     const double start = emscripten_get_now();
     bool ranFrame = false;
-    while (!game.runner->WaitingOutside()) {
+    while (true) {
         const uint64_t before = game.host->engine().clock().frameCount;
         std::optional<int> code = game.runner->Advance();
         ranFrame = ranFrame || game.host->engine().clock().frameCount != before;
@@ -177,6 +178,8 @@ void ScriptTick() {
             Finish(game, *code);
             return;
         }
+        // A request to the driver is answered in a later callback, after the page's events.
+        if (game.runner->WaitingOutside()) break;
         if (emscripten_get_now() - start > kScriptBudgetMs) break;
     }
     if (ranFrame && game.screen) game.screen->Redraw();
@@ -261,6 +264,10 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (scripted) {
+        // As in a headless script run, addresses are logged, not opened in a new tab.
+        game->host->engine().openUrlHandler = [](const std::string& url) {
+            ph::Log::Info("open-url: " + url);
+        };
         game->runner = std::make_unique<app::ScriptRunner>(*game->host);
         app::AddPlayerCommands(*game->runner, *game->host);
         app::AddScreenCommands(*game->runner, *game->host);

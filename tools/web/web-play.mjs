@@ -426,10 +426,39 @@ async function main() {
         else if (msg.type() === 'error') process.stderr.write(`${text}\n`);
         else verbose(`console.${msg.type()}: ${text}`);
     });
-    page.on('pageerror', (err) => {
+    // A C++ exception that leaves the game (built without exception catching) reaches the page
+    // as a bare number, its address in the wasm heap. The page keeps its memory at hand so the
+    // error can say what the exception said (std::exception's message, where it has one).
+    await page.evaluateOnNewDocument(() => {
+        const keep = (result) => {
+            const instance = result.instance || result;
+            for (const v of Object.values(instance.exports || {})) {
+                if (v instanceof WebAssembly.Memory) window.__phWasmMemory = v;
+            }
+            return result;
+        };
+        for (const name of ['instantiate', 'instantiateStreaming']) {
+            const original = WebAssembly[name];
+            if (original) WebAssembly[name] = (...a) => original.apply(WebAssembly, a).then(keep);
+        }
+        window.__phExceptionText = (address) => {
+            const memory = window.__phWasmMemory;
+            if (!memory || address % 4 || address + 8 > memory.buffer.byteLength) return '';
+            const at = new Uint32Array(memory.buffer, address + 4, 1)[0];
+            const bytes = new Uint8Array(memory.buffer);
+            let end = at;
+            while (end < bytes.length && bytes[end] && end - at < 300) end++;
+            const text = new TextDecoder().decode(bytes.subarray(at, end));
+            return text.length >= 4 && /^[\x20-\x7e\u00a0-\uffff]+$/.test(text) ? text : '';
+        };
+    });
+    page.on('pageerror', async (err) => {
         const text = String(err.message || err);
-        // A bare number is a C++ exception the game let out (its address in the wasm heap).
-        const hint = /^\d+$/.test(text) ? ' (a C++ exception escaped the game)' : '';
+        let hint = '';
+        if (/^\d+$/.test(text)) {
+            const what = await page.evaluate((a) => window.__phExceptionText(a), Number(text)).catch(() => '');
+            hint = ` (a C++ exception escaped the game${what ? `: "${what}"` : ''})`;
+        }
         finish(EXIT_BROWSER, `the page threw: ${text}${hint}`);
     });
     page.on('error', (err) => finish(EXIT_BROWSER, `the page crashed: ${err.message || err}`));

@@ -10,7 +10,7 @@ file(WRITE ${ph_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(prankhouse PRIVATE
   -sENVIRONMENT=web
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=0
   -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ph_library_funcs}

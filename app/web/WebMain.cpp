@@ -13,6 +13,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "AppOptions.h"
 #include "GameHost.h"
 #include "HostSystems.h"
@@ -21,6 +23,7 @@
 #include "ScriptRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/InputEvent.h"
 #include "platform/ui/Button.h"
@@ -75,6 +78,7 @@ struct WebGame {
     double lastMs = 0;
     double dt = 1.0 / 60;
     bool finished = false;
+    bool paced = false;  // --realtime script: one frame a callback
     int finalShot = 0;   // request id of the --screenshot taken when the script ends
     int finalCode = 0;
 };
@@ -149,9 +153,36 @@ void Finish(WebGame& game, int code) {
     ph_web_exit(code);
 }
 
+// Frame statistics the measuring tools read from the page (Module.phFrames): wall milliseconds
+// of each frame's work on the page's thread, and whether a level was being played.
+EM_JS(void, ph_web_frame_stats, (double workMs, int inLevel), {
+    const frames = (Module.phFrames = Module.phFrames || []);
+    frames.push([workMs, inLevel, performance.now()]);
+    if (frames.length > 20000) frames.splice(0, 10000);
+});
+EM_JS(void, ph_web_first_frame, (), {
+    if (Module.phFirstFrameMs === undefined) Module.phFirstFrameMs = performance.now();
+});
+
+bool InLevel(WebGame& game) {
+    const ph::Scene* s = game.host->engine().ActiveScene();
+    return s && s->name() == "GamePlay";
+}
+
 void ScriptTick() {
     WebGame& game = *g_game;
     if (game.finished) return;
+    if (game.paced && !game.finalShot) {
+        // A paced script (--realtime): one fixed step a callback, every frame drawn, as in
+        // play; for measuring a level's frames.
+        const double start = emscripten_get_now();
+        std::optional<int> code = game.runner->Advance();
+        if (game.screen) game.screen->Redraw();
+        ph_web_first_frame();
+        ph_web_frame_stats(emscripten_get_now() - start, InLevel(game));
+        if (code) Finish(game, *code);
+        return;
+    }
     if (game.finalShot) {
         int answer = ph_web_answer(game.finalShot);
         if (answer < 0) return;
@@ -182,7 +213,10 @@ void ScriptTick() {
         if (game.runner->WaitingOutside()) break;
         if (emscripten_get_now() - start > kScriptBudgetMs) break;
     }
-    if (ranFrame && game.screen) game.screen->Redraw();
+    if (ranFrame && game.screen) {
+        game.screen->Redraw();
+        ph_web_first_frame();
+    }
 }
 
 void PlayTick() {
@@ -192,11 +226,16 @@ void PlayTick() {
         Finish(game, 0);
         return;
     }
+    const double start = emscripten_get_now();
     engine.Step(game.dt);
+    ph_web_first_frame();
     const double now = emscripten_get_now();
+    ph_web_frame_stats(now - start, InLevel(game));
     game.dt = std::clamp((now - game.lastMs) / 1000.0, 0.0, 0.1);
     game.lastMs = now;
 }
+
+}  // namespace
 
 // The page calls this when it is hidden or shown again (the tab switched, the phone locked):
 // the game loses or regains the focus at once, since no frame runs while the page is hidden.
@@ -207,7 +246,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ph_web_page_visible(int visible) {
     g_game->screen->mapper().Handle(e);
 }
 
-}  // namespace
+// The top of the wasm heap: the most the game's allocations have reached (it never shrinks).
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned ph_web_heap_top() {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(sbrk(0)));
+}
 
 int main(int argc, char** argv) {
     int exitCode = 0;
@@ -250,6 +292,9 @@ int main(int argc, char** argv) {
     });
     auto* game = new WebGame;
     g_game = game;
+    // The browser paces frames itself; the host's own pacing would wait on the page's thread.
+    game->paced = scripted && options->realtime;
+    options->realtime = false;
     game->options = *options;
     game->host = std::make_unique<app::GameHost>(*options);
     game->screen = game->host->engine().GetSystem<app::ScreenSystem>();

@@ -34,6 +34,9 @@ namespace {
 constexpr double kScriptBudgetMs = 30;
 // The reference screen tap coordinates are given in (as on desktop).
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+// The smallest button a finger should have to aim at, and the size of a CSS pixel on phones
+// (browsers there keep 160 CSS pixels to the inch, give or take).
+constexpr double kMinTouchTargetMm = 9, kCssPixelsPerMm = 160 / 25.4;
 
 // The page's side of the driver messages (web/boot.js): an id per request, the driver's answer
 // collected by window.phAck.
@@ -54,6 +57,8 @@ EM_JS(void, ph_web_exit, (int code), { Module.phExit(code); });
 EM_JS(void, ph_web_sync_prefs, (), { Module.phSyncPrefs(); });
 EM_JS(void, ph_web_ready, (), { Module.phReady(); });
 // CSS pixel size of the canvas (the driver taps in CSS pixels).
+// Drawable pixels per CSS pixel.
+EM_JS(double, ph_web_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(double, ph_web_canvas_css_width, (), { return Module.canvas.getBoundingClientRect().width; });
 EM_JS(double, ph_web_canvas_css_height, (), { return Module.canvas.getBoundingClientRect().height; });
 
@@ -303,6 +308,9 @@ int main(int argc, char** argv) {
         ph_web_exit(4);
         return 4;
     }
+    // Buttons smaller than a fingertip take a finger that lands close to them.
+    game->screen->mapper().settings().minTouchTargetPx =
+        float(kMinTouchTargetMm * kCssPixelsPerMm * ph_web_device_pixel_ratio());
     if (!game->host->Start()) {
         std::cerr << "the game could not start (see the log above)" << std::endl;
         ph_web_exit(3);

@@ -24,6 +24,10 @@ struct InputMapperSettings {
     float mouseDegreesPerPixel = 0.15f;  // view turn per drawable pixel while the pointer is locked
     float padDeadZone = 0.2f;            // controller sticks read zero below this deflection
     float padLookDegreesPerSecond = 150;  // right stick fully over
+    // A finger that lands where no interface element is presses the nearest button whose area,
+    // grown about its centre to at least this many drawable pixels each way, holds the point
+    // (touch screens with small buttons; 0: only the button's own area, as with the mouse).
+    float minTouchTargetPx = 0;
 };
 
 // Main thread. Positions are in drawable pixels of a screen of ScreenSize (origin top left), the
@@ -56,6 +60,7 @@ public:
     Vec2 ScreenSize() const { return m_screen; }
     // Where d-pad and arrow-key focus moves go (not owned; nullptr: nowhere).
     void SetNavigation(UiNavigation* navigation);
+    InputMapperSettings& settings() { return m_settings; }
 
     // Applies one event.
     void Handle(const InputEvent& event);
@@ -83,6 +88,9 @@ private:
     using PointerId = std::pair<PointerKind, int64_t>;
 
     std::vector<UiElement> Layout() const;
+    // The button a pointer at `point` aims at: the one hit, or for a finger on no element the
+    // nearest one within the minimum touch target.
+    Button* ButtonAt(const std::vector<UiElement>& elements, Vec2 point, PointerKind kind) const;
     void PointerDown(PointerId id, Vec2 point);
     void PointerMove(PointerId id, Vec2 point);
     void PointerUp(PointerId id, Vec2 point);

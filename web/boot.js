@@ -140,8 +140,24 @@
     });
   }
 
-  const game = document.createElement('script');
-  game.src = 'prankhouse.js';
-  game.async = true;
-  document.body.appendChild(game);
+  // The navigation library (a separate WebAssembly module behind globalThis.PhNav) is loaded
+  // first; the game starts once it is ready, or without navigation when it cannot be.
+  function load(src) {
+    return new Promise(function (resolve, reject) {
+      const el = document.createElement('script');
+      el.src = src;
+      el.onload = resolve;
+      el.onerror = function () { reject(new Error('cannot load ' + src)); };
+      document.body.appendChild(el);
+    });
+  }
+  const withNavigation = /* set by scripts/build-web */ @NAV_BRIDGE@;
+  (withNavigation ? load('nav-bridge.js').then(function () { return globalThis.PhNav.ready; })
+                  : Promise.resolve()).catch(function (e) {
+    console.error('navigation: the library could not start (' + e.message + '); characters stand');
+  }).then(function () { return load('prankhouse.js'); }).catch(function (e) {
+    status.textContent = 'The game could not be loaded.';
+    console.error(e.message);
+    if (scriptUrl) Module.phExit(3);
+  });
 })();

@@ -100,6 +100,10 @@
     phExit: function (code) {
       if (exited) return;
       exited = true;
+      if (!scriptUrl) {
+        status.textContent = 'The game has ended. Reload the page to play again.';
+        status.className = '';
+      }
       syncIdle().then(function () { console.log('@ph:exit ' + code); });
     },
     onAbort: function (what) {

@@ -156,10 +156,26 @@
     });
   }
   const withNavigation = /* set by scripts/build-web */ @NAV_BRIDGE@;
-  (withNavigation ? load('nav-bridge.js').then(function () { return globalThis.PhNav.ready; })
-                  : Promise.resolve()).catch(function (e) {
+  // The remote ad configuration is fetched before the game starts (a page cannot wait for the
+  // network inside a frame): the address of --config-url, or the one the first scene names.
+  const withConfigPrefetch = /* set by scripts/build-web */ @CONFIG_PREFETCH@;
+  const sceneConfigUrl = /* set by scripts/build-web */ @CONFIG_URL@;
+  function prefetchConfig() {
+    if (!withConfigPrefetch) return Promise.resolve();
+    return load('config-prefetch.js').then(function () {
+      const named = gameArgs.some(function (a) { return a === '--config-url' || a.startsWith('--config-url='); });
+      if (named) return globalThis.phPrefetchConfigFromArgs(gameArgs);
+      return sceneConfigUrl ? globalThis.phPrefetchConfig(sceneConfigUrl) : undefined;
+    }).catch(function (e) { console.error('ads: ' + e.message); });
+  }
+  const navigationReady = (withNavigation
+      ? load('nav-bridge.js').then(function () { return globalThis.PhNav.ready; })
+      : Promise.resolve()).catch(function (e) {
     console.error('navigation: the library could not start (' + e.message + '); characters stand');
-  }).then(function () { return load('prankhouse.js'); }).catch(function (e) {
+  });
+  Promise.all([navigationReady, prefetchConfig()]).then(function () {
+    return load('prankhouse.js');
+  }).catch(function (e) {
     status.textContent = 'The game could not be loaded.';
     console.error(e.message);
     if (scriptUrl) Module.phExit(3);

@@ -15,7 +15,9 @@ def tool_button(name, label, color, slot, active=False, scale=None):
 
 def hud(task_lists):
     """The player HUD canvas; `task_lists` are the per-level task list objects (inactive)."""
-    return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch()], children=[
+    # The touch kit: a stick where the left thumb lands, drag-to-look on the right half.
+    return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch(),
+                                  {"type": "TouchControls"}], children=[
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),

@@ -1,7 +1,9 @@
 // CharacterWay.cpp -- fresh paths, doors opened on the way, and stepping aside.
 #include "characters/CharacterWay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "level/Marker_PropHandler.h"
 #include "platform/core/Log.h"
@@ -17,7 +19,35 @@ constexpr float kDoorSwingSeconds = 1.0f;
 
 float Flat(const ph::Vec3& v) { return std::hypot(v.x, v.z); }
 
+// Every walker that has ticked, so one held up can tell who holds it up.
+std::vector<Way*>& Walkers() {
+    static std::vector<Way*> walkers;
+    return walkers;
+}
+
 }  // namespace
+
+Way::~Way() {
+    if (!m_listed) return;
+    auto& all = Walkers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const Way* Way::Nearest(const ph::GameObject& self) const {
+    const Way* best = nullptr;
+    float bestD = kMeetM;
+    for (const Way* w : Walkers()) {
+        if (w == this || !w->m_self || !w->m_self->activeInHierarchy()) continue;
+        const float d = Flat(w->m_self->Position() - self.Position());
+        if (d < bestD) best = w, bestD = d;
+    }
+    return best;
+}
+
+bool Way::GivesWayTo(const Way& other) const {
+    if (rank != other.rank) return rank < other.rank;
+    return m_self && other.m_self && m_self->HandleSlot() > other.m_self->HandleSlot();
+}
 
 bool OpenDoor(ph::GameObject& door, const ph::GameObject* by) {
     if (door.tag != kDoors) return false;
@@ -45,6 +75,11 @@ void Way::GoTo(ph::NavMeshAgent& agent, const ph::Vec3& point) {
 }
 
 void Way::Tick(ph::GameObject& self, ph::NavMeshAgent* agent, float dt) {
+    m_self = &self;
+    if (!m_listed) {
+        Walkers().push_back(this);
+        m_listed = true;
+    }
     if (m_replan > 0) m_replan -= dt;
     if (m_grace > 0) m_grace -= dt;
     if (!agent) return;
@@ -60,6 +95,13 @@ void Way::Tick(ph::GameObject& self, ph::NavMeshAgent* agent, float dt) {
     }
     if (m_aside > 0) {
         m_aside -= dt;
+        // The one it gave way to has gone past (or away): no need to wait longer.
+        const ph::GameObject* other = m_gaveWayTo.Get();
+        if (m_aside < kAsideSeconds - kAsideMinSeconds &&
+            (!other || !other->activeInHierarchy() ||
+             Flat(other->Position() - self.Position()) > kMeetM ||
+             glm::dot(other->Position() - self.Position(), m_ahead) < 0))
+            m_aside = 0;
         if (m_aside <= 0) {
             // Back on its way; the other one has gone past.
             m_grace = kGraceSeconds;
@@ -86,24 +128,48 @@ void Way::LookForDoor(ph::GameObject& self, ph::NavMeshAgent& agent) {
 
 void Way::WatchProgress(ph::GameObject& self, ph::NavMeshAgent& agent, float dt) {
     const ph::Vec3 at = self.Position();
+    const float left = Flat(agent.destination() - at);
     const bool wantsToWalk = !agent.isStopped && agent.speed > 0.05f && agent.hasPath() &&
-                             Flat(agent.destination() - at) > agent.stoppingDistance + 0.5f;
-    if (!wantsToWalk || m_grace > 0 || Flat(agent.velocity()) >= 0.25f * agent.speed) {
+                             left > agent.stoppingDistance + 0.5f;
+    if (!wantsToWalk || m_grace > 0) {
+        m_stuck = 0;
+        m_watchFrom = -1;
+        return;
+    }
+    // Progress over the last kStuckSeconds: creeping counts as held up too.
+    if (m_watchFrom < 0) {
+        m_watchFrom = left;
         m_stuck = 0;
         return;
     }
-    if ((m_stuck += dt) < kStuckSeconds) return;
-    // Held up face to face: step back and to the right (everyone keeps right, so two who meet
-    // step to opposite sides) and wait there a while; how long differs from one character to
-    // the next, so one walks on first while the other still waits.
+    m_stuck += dt;
+    if (m_watchFrom - left > 0.3f * agent.speed * kStuckSeconds) {
+        m_watchFrom = left;
+        m_stuck = 0;
+        return;
+    }
+    if (m_stuck < kStuckSeconds) return;
+    m_watchFrom = -1;
+    m_stuck = 0;
+    // Held up by someone. The one who gives way steps back, away from the other and to the
+    // side it already leans to (to its right when they meet square on), and waits there; the
+    // other waits where it is until the way is clear.
+    const Way* other = Nearest(self);
+    if (other && (other->steppingAside() || !GivesWayTo(*other))) return;
     ph::Vec3 way = agent.steeringTarget() - at;
     if (Flat(way) < 0.05f) way = agent.destination() - at;
     const float len = Flat(way);
     const ph::Vec3 ahead = len > 0.05f ? ph::Vec3(way.x / len, 0, way.z / len) : self.Forward();
-    const ph::Vec3 right(-ahead.z, 0, ahead.x);
+    ph::Vec3 right(-ahead.z, 0, ahead.x);
+    if (other) {
+        const ph::Vec3 from = at - other->m_self->Position();
+        const float lean = from.x * right.x + from.z * right.z;
+        if (lean < -0.15f) right = -right;
+    }
     agent.SetDestination(at - ahead * kBackM + right * kSideM);
-    m_aside = kAsideSeconds + 0.3f * static_cast<float>(self.HandleSlot() % 5);
-    m_stuck = 0;
+    m_aside = kAsideSeconds;
+    m_ahead = ahead;
+    m_gaveWayTo = other ? other->m_self : nullptr;
     ph::Log::Info(self.Path() + " steps aside");
 }
 

@@ -11,15 +11,27 @@
 
 namespace characters {
 
+// Who gives way when two are held up face to face: the one of lower `rank` (students give way
+// to teachers), between equals the later-made one. It steps back and to its right and waits
+// there; the other waits where it is until the way is clear.
 class Way {
 public:
+    Way() = default;
+    ~Way();
+    Way(const Way&) = delete;
+    Way& operator=(const Way&) = delete;
+
+    int32_t rank = 0;  // teachers 1, students 0
+
     static constexpr float kDoorLookM = 0.9f;        // a closed door this far ahead is opened
     static constexpr float kDoorLookSeconds = 0.1f;  // how often it looks ahead for one
     static constexpr float kDoorHoldSeconds = 0.5f;  // waits while the door swings
-    static constexpr float kStuckSeconds = 1.0f;     // held up this long: steps aside
-    static constexpr float kBackM = 1.0f;            // the side step: back along its way ...
-    static constexpr float kSideM = 0.9f;            // ... and to its right
-    static constexpr float kAsideSeconds = 1.2f;     // waits aside at least this long
+    static constexpr float kStuckSeconds = 0.8f;     // held up this long: someone gives way
+    static constexpr float kMeetM = 2.5f;            // the one holding it up is this near
+    static constexpr float kBackM = 2.5f;            // the side step: back along its way ...
+    static constexpr float kSideM = 1.0f;            // ... and to its right
+    static constexpr float kAsideSeconds = 4.0f;     // waits aside at most this long ...
+    static constexpr float kAsideMinSeconds = 1.0f;  // ... and at least this long
     static constexpr float kGraceSeconds = 2.0f;     // after waiting aside, walks on undisturbed
     static constexpr float kReplanSeconds = 0.5f;    // a lost path is asked for again this often
 
@@ -38,10 +50,19 @@ public:
 private:
     void LookForDoor(ph::GameObject& self, ph::NavMeshAgent& agent);
     void WatchProgress(ph::GameObject& self, ph::NavMeshAgent& agent, float dt);
+    // The nearest other walker within kMeetM, or nullptr.
+    const Way* Nearest(const ph::GameObject& self) const;
+    bool GivesWayTo(const Way& other) const;
+
+    ph::GameObject* m_self = nullptr;  // set by Tick; the walkers know one another through it
+    ph::Ref<ph::GameObject> m_gaveWayTo;
+    ph::Vec3 m_ahead{0};  // the way it was going when it stepped aside
+    bool m_listed = false;
 
     ph::Vec3 m_wanted{0};
     bool m_hasWanted = false;
     float m_stuck = 0;
+    float m_watchFrom = -1;  // distance still to go when the progress watch began
     float m_aside = 0;
     float m_grace = 0;
     float m_doorLook = 0;

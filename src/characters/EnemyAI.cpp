@@ -42,6 +42,7 @@ void EnemyAI::Describe(ph::TypeBuilder<EnemyAI>& t) {
 }
 
 void EnemyAI::Start() {
+    m_way.rank = 1;  // students give way to teachers
     MaxDistance = kMaxDistance;
     MinDistance = kMinDistance;
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("EnemyAI start (the player)"))

@@ -60,6 +60,7 @@ void TeacherAI::Describe(ph::TypeBuilder<TeacherAI>& t) {
 }
 
 void TeacherAI::Start() {
+    m_way.rank = 1;  // students give way to teachers
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
     if (!Agent.Get())

@@ -25,6 +25,7 @@ void mypatrol::Describe(ph::TypeBuilder<mypatrol>& t) {
 }
 
 void mypatrol::Start() {
+    m_way.rank = 1;  // students give way to teachers
     target = characters::At(_waypoints, currentNode);
     _navmeshagent = GetComponent<ph::NavMeshAgent>();
     anim = GetComponent<ph::Animator>();

@@ -127,7 +127,7 @@ void StealthHud::Place(ph::GameObject& mark, const ph::GameObject& teacher, int 
         const bool chasing = alert == static_cast<int>(Alert::Chasing);
         const char* glyph = chasing ? "!" : "?";
         if (text->text != glyph) text->text = glyph;
-        text->color = chasing ? ph::Color{0.9f, 0.15f, 0.15f, 1} : ph::Color{1, 0.82f, 0.2f, 1};
+        text->color = chasing ? ph::Color{1, 0.22f, 0.12f, 1} : ph::Color{1, 0.82f, 0.2f, 1};
     }
     Show(&mark, true);
 }

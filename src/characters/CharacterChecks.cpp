@@ -149,8 +149,8 @@ int MeshAt(const std::vector<ph::NavSceneMesh>& meshes, const ph::Vec3& p, ph::V
 // A solid box of the scene in world space, for the checks of the way between route points.
 struct SolidBox {
     const ph::GameObject* object;
-    ph::Mat4 toLocal;   // world to the box's own unit frame (centre 0, half extents 0.5)
-    bool door;          // a closed door (tagged "Doors")
+    ph::Mat4 toLocal;  // world to the box's own unit frame (centre 0, half extents 0.5)
+    bool door;         // a closed door (tagged "Doors")
     // A door that waits in an inactive container (a level's props) is there only while that
     // level plays: it stands in the way of the routes under the container's parent (the level).
     const ph::GameObject* scope;
@@ -255,8 +255,9 @@ void CheckLeg(const std::vector<SolidBox>& boxes, const ph::NavPath& path, float
         for (float t = kStepM * 0.5f; !narrowSaid && t < len; t += kStepM) {
             const float w = WidthAcross(boxes, a + ahead * t, ahead);
             if (w + 1e-3f < needed) {
-                warn("passes a gap " + Metres(w) + " m wide, narrower than two characters side by "
-                     "side (" + Metres(needed) + " m): two who meet there must wait for each other");
+                warn("passes a gap " + Metres(w) +
+                     " m wide, narrower than two characters side by side (" + Metres(needed) +
+                     " m): two who meet there must wait for each other");
                 narrowSaid = true;
             }
         }
@@ -302,10 +303,12 @@ void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const std::vector<SolidBo
         ph::Vec3 snapped(0.0f);
         const int mesh = MeshAt(meshes, from->Position(), snapped);
         if (mesh < 0) continue;
-        const ph::NavPath path = meshes[size_t(mesh)].mesh.FindPath(from->Position(), to->Position());
+        const ph::NavPath path =
+            meshes[size_t(mesh)].mesh.FindPath(from->Position(), to->Position());
         if (path.status != ph::NavPathStatus::Complete) continue;
         CheckLeg(boxes, path, agentRadius, *to, [&](const std::string& what) {
-            warn(i, *to, "on the way from route point " + std::to_string((i + n - 1) % n) + " " + what);
+            warn(i, *to,
+                 "on the way from route point " + std::to_string((i + n - 1) % n) + " " + what);
         });
     }
 }

@@ -17,7 +17,9 @@ constexpr const char* kDoors = "Doors";
 constexpr const char* kUntagged = "Untagged";
 constexpr float kDoorSwingSeconds = 1.0f;
 
-float Flat(const ph::Vec3& v) { return std::hypot(v.x, v.z); }
+float Flat(const ph::Vec3& v) {
+    return std::hypot(v.x, v.z);
+}
 
 // Every walker that has ticked, so one held up can tell who holds it up.
 std::vector<Way*>& Walkers() {
@@ -120,7 +122,8 @@ void Way::LookForDoor(ph::GameObject& self, ph::NavMeshAgent& agent) {
     ph::PhysicsSystem* physics = ph::PhysicsSystem::Get();
     if (!physics) return;
     const ph::Vec3 dir(v.x / speed, 0, v.z / speed);
-    const auto hit = physics->Raycast(self.Position() + ph::Vec3(0, 1.0f, 0), dir, kDoorLookM, false);
+    const auto hit =
+        physics->Raycast(self.Position() + ph::Vec3(0, 1.0f, 0), dir, kDoorLookM, false);
     if (!hit || !hit->gameObject || !OpenDoor(*hit->gameObject, &self)) return;
     agent.isStopped = true;
     m_doorHold = kDoorHoldSeconds;

@@ -32,9 +32,8 @@ void EnemyAI::Describe(ph::TypeBuilder<EnemyAI>& t) {
     t.Field("OnCallChk", &EnemyAI::OnCallChk);
     t.Field("currentState", &EnemyAI::currentState);
     t.Property<float>("alertness", [](EnemyAI& e) { return e.m_senses.alertness(); });
-    t.Property<std::string>("teachers", [](EnemyAI& e) {
-        return std::string(characters::TeacherModeText(e.m_mode));
-    });
+    t.Property<std::string>(
+        "teachers", [](EnemyAI& e) { return std::string(characters::TeacherModeText(e.m_mode)); });
     t.Operation("Chase", &EnemyAI::Chase);
     t.Operation("Caught", &EnemyAI::Caught);
     t.Operation("SetDestination", &EnemyAI::SetDestination);
@@ -78,8 +77,10 @@ void EnemyAI::Update(float dt) {
             const float d = characters::Distance(*gameObject(), *target);
             dis = d;
             ph::Log::Info("distance =" + characters::NumberText(d));
-            if (m_mode == characters::TeacherMode::Stealth) DecideStealth(d, *target, dt);
-            else DecideClassic(d, *target);
+            if (m_mode == characters::TeacherMode::Stealth)
+                DecideStealth(d, *target, dt);
+            else
+                DecideClassic(d, *target);
         }
     }
     if (WhileChasing) Chase();
@@ -128,7 +129,8 @@ void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
         currentState = EnemyStates::Patrolling;
         Patrol();
     } else if (now == Alert::Suspicious) {
-        if (before != Alert::Suspicious) characters::FaceTowards(*gameObject(), m_senses.lastNoticed());
+        if (before != Alert::Suspicious)
+            characters::FaceTowards(*gameObject(), m_senses.lastNoticed());
         currentState = EnemyStates::Suspicious;
         Investigate();
     } else if (CatchesNow(d, target)) {

@@ -80,7 +80,8 @@ TeacherSenses::Alert TeacherSenses::Sense(const ph::GameObject& self, const ph::
     m_noticed = m_saw || m_heard;
     if (m_saw) {
         const float nearness = 1.0f - std::clamp(d / kSightM, 0.0f, 1.0f);
-        m_alertness += dt * (kSeenFarPerSecond + (kSeenNearPerSecond - kSeenFarPerSecond) * nearness);
+        m_alertness +=
+            dt * (kSeenFarPerSecond + (kSeenNearPerSecond - kSeenFarPerSecond) * nearness);
     } else if (m_heard) {
         m_alertness += dt * kHeardPerSecond;
     } else {

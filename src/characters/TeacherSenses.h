@@ -41,10 +41,10 @@ public:
     static constexpr float kStillMps = 0.1f;  // slower than this makes no sound
     static constexpr float kSuspicious = 0.3f;
     static constexpr float kChasing = 1.0f;
-    static constexpr float kChaseLostBelow = 0.6f;  // a chase ends (suspicious) below this
-    static constexpr float kCalmBelow = 0.1f;       // suspicion ends below this
-    static constexpr float kSeenFarPerSecond = 0.6f;    // seen at the edge of sight
-    static constexpr float kSeenNearPerSecond = 3.0f;   // seen right in front of her
+    static constexpr float kChaseLostBelow = 0.6f;     // a chase ends (suspicious) below this
+    static constexpr float kCalmBelow = 0.1f;          // suspicion ends below this
+    static constexpr float kSeenFarPerSecond = 0.6f;   // seen at the edge of sight
+    static constexpr float kSeenNearPerSecond = 3.0f;  // seen right in front of her
     static constexpr float kHeardPerSecond = 0.5f;
     static constexpr float kDecayPerSecond = 0.2f;
 

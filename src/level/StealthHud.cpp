@@ -23,9 +23,11 @@ using Alert = characters::TeacherSenses::Alert;
 const std::vector<ph::Ref<ph::GameObject>>* Teachers() {
     GamePlayHandler* g = GamePlayHandler::instance.Get();
     GameManager* gm = GameManager::instance.Get();
-    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size()) return nullptr;
+    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size())
+        return nullptr;
     const auto& levels = g->Modes[static_cast<size_t>(gm->Mode)].Levels;
-    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size()) return nullptr;
+    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size())
+        return nullptr;
     return &levels[static_cast<size_t>(gm->LevelSelected)].Teacher;
 }
 
@@ -76,8 +78,10 @@ void StealthHud::Update(float dt) {
             chased = chased || a == Alert::Chasing;
             if (k < Marks.size()) {
                 if (ph::GameObject* mark = Marks[k].Get()) {
-                    if (a == Alert::Calm) Show(mark, false);
-                    else Place(*mark, *teacher, static_cast<int>(a));
+                    if (a == Alert::Calm)
+                        Show(mark, false);
+                    else
+                        Place(*mark, *teacher, static_cast<int>(a));
                 }
             }
             ++k;
@@ -112,8 +116,8 @@ void StealthHud::Place(ph::GameObject& mark, const ph::GameObject& teacher, int 
         return;
     }
     const ph::Vec3 head = teacher.Position() + ph::Vec3(0, MarkHeightM, 0);
-    const ph::Vec4 clip = camera->ProjectionMatrix(16.0f / 9.0f) * camera->ViewMatrix() *
-                          ph::Vec4(head, 1.0f);
+    const ph::Vec4 clip =
+        camera->ProjectionMatrix(16.0f / 9.0f) * camera->ViewMatrix() * ph::Vec4(head, 1.0f);
     if (clip.w <= 0.05f) {
         Show(&mark, false);  // behind the player
         return;

@@ -30,7 +30,9 @@ void TeacherModeSetting::Describe(ph::TypeBuilder<TeacherModeSetting>& t) {
     t.Operation("StealthBtn", &TeacherModeSetting::StealthBtn);
 }
 
-void TeacherModeSetting::Start() { Show(); }
+void TeacherModeSetting::Start() {
+    Show();
+}
 
 void TeacherModeSetting::ClassicBtn() {
     Click();

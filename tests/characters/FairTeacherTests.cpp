@@ -39,7 +39,11 @@ TEST_F(FairTeacherTest, ACatchNeedsTheTeacherToReachThePlayer) {
     const Case cases[] = {
         {"1.4 m apart on open floor", {7, 0, 1}, {8.4f, 0.9f, 1}, false, S::Caught},
         {"1.4 m apart with a wall between", {5.3f, 0, 1}, {6.7f, 0.9f, 1}, false, S::Chasing},
-        {"1.4 m apart with the closed door between", {5.3f, 0, 3}, {6.7f, 0.9f, 3}, false, S::Chasing},
+        {"1.4 m apart with the closed door between",
+         {5.3f, 0, 3},
+         {6.7f, 0.9f, 3},
+         false,
+         S::Chasing},
         {"1.4 m apart through the open door", {5.3f, 0, 3}, {6.7f, 0.9f, 3}, true, S::Caught},
     };
     for (const Case& c : cases) {
@@ -66,7 +70,8 @@ TEST_F(FairTeacherTest, AChasingTeacherOpensAClosedDoorInsteadOfWalkingThroughIt
     ASSERT_TRUE(RunUntil(
         [&] {
             const ph::Vec3 p = Find("Teacher")->Position();
-            throughTheClosedDoor = throughTheClosedDoor || (p.x > 5.85f && Find("Door")->tag == "Doors");
+            throughTheClosedDoor =
+                throughTheClosedDoor || (p.x > 5.85f && Find("Door")->tag == "Doors");
             return p.x > 6.6f;
         },
         10))
@@ -125,8 +130,9 @@ std::vector<std::string> DoorwayLevel(const std::vector<std::string>& cast) {
 // A student walking back and forth between two points, starting on the first.
 std::string Student(const std::string& name, ph::Vec3 at, const char* from, const char* to) {
     return Character(name, at, R"("speed": 1.1, "stoppingDistance": 0.2)",
-                     std::string(kAnimator) + R"(, {"type": "ChildrenAI", "_wayPoints": ["Points/)" +
-                         from + R"(", "Points/)" + to + R"("]})");
+                     std::string(kAnimator) +
+                         R"(, {"type": "ChildrenAI", "_wayPoints": ["Points/)" + from +
+                         R"(", "Points/)" + to + R"("]})");
 }
 
 std::string Patroller(const std::string& name, ph::Vec3 at, const char* from, const char* to) {
@@ -147,10 +153,12 @@ TEST_F(FairTeacherTest, CharactersMeetingHeadOnInADoorwayGetPastEachOther) {
     };
     const Case cases[] = {
         {"a student and a patroller",
-         {Student("Student", {1.5f, 0, 3}, "W", "E"), Patroller("Patroller", {10.5f, 0, 3}, "E", "W")},
+         {Student("Student", {1.5f, 0, 3}, "W", "E"),
+          Patroller("Patroller", {10.5f, 0, 3}, "E", "W")},
          {{"Student", true}, {"Patroller", false}}},
         {"two students and a patroller, three at once",
-         {Student("Student", {1.5f, 0, 3}, "W", "E"), Patroller("Patroller", {10.5f, 0, 3}, "E", "W"),
+         {Student("Student", {1.5f, 0, 3}, "W", "E"),
+          Patroller("Patroller", {10.5f, 0, 3}, "E", "W"),
           Student("Student2", {11.3f, 0, 3.4f}, "E2", "W2")},
          {{"Student", true}, {"Patroller", false}, {"Student2", false}}},
     };
@@ -185,7 +193,8 @@ protected:
         engine = std::make_unique<ph::Engine>(o);
         AddCharacterContentChecks(engine->content());
         std::vector<ph::ContentError> errors;
-        EXPECT_TRUE(engine->content().LoadSceneText(SceneText(objects), "scenes/Level.json", errors));
+        EXPECT_TRUE(
+            engine->content().LoadSceneText(SceneText(objects), "scenes/Level.json", errors));
         std::vector<std::string> lines;
         for (const auto& e : errors) lines.push_back(e.ToString());
         return lines;

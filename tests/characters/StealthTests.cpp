@@ -36,12 +36,15 @@ std::vector<std::string> StealthLevel(const std::vector<std::string>& cast, bool
         "children": [{"name": "Eyes", "position": [0, 1.6, 0], "components": [{"type": "Camera", "depth": 1}]}]})");
     o.push_back(R"({"name": "UI", "components": [{"type": "UIManager", "enabled": false}]})");
     bool teacher = false;
-    for (const std::string& c : cast) teacher = teacher || c.find("\"name\": \"Teacher\"") != std::string::npos;
-    o.push_back(R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
+    for (const std::string& c : cast)
+        teacher = teacher || c.find("\"name\": \"Teacher\"") != std::string::npos;
+    o.push_back(
+        R"({"name": "Controller", "components": [{"type": "GamePlayHandler", "enabled": false,
         "Player": "Player", "Modes": [{"Levels": [{"TeacherPos": ["Route/P0", "Route/P1"], "Teacher": )" +
-                std::string(teacher ? R"(["Teacher"])" : "[]") + "}]}]}]}");
+        std::string(teacher ? R"(["Teacher"])" : "[]") + "}]}]}]}");
     if (hud)
-        o.push_back(R"({"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+        o.push_back(
+            R"({"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
             "children": [
               {"name": "Vignette", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},
               {"name": "Banner", "active": true, "components": [{"type": "RectTransform"}, {"type": "Text", "text": "A teacher is about!"}]},
@@ -52,14 +55,18 @@ std::vector<std::string> StealthLevel(const std::vector<std::string>& cast, bool
     return o;
 }
 
-std::string Watcher(ph::Vec3 at) { return "{\"name\": \"Watcher\", \"position\": " + Vec(at) + "}"; }
+std::string Watcher(ph::Vec3 at) {
+    return "{\"name\": \"Watcher\", \"position\": " + Vec(at) + "}";
+}
 
 // Facing +z (north), up her route.
 std::string StealthTeacher(ph::Vec3 at) {
-    return Character("Teacher", at, R"("speed": 1.2, "stoppingDistance": 0.1)",
-                     std::string(R"({"type": "Rigidbody"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.6, "center": [0, 0.9, 0]}, )") +
-                         kAnimator + R"(, {"type": "EnemyAI"})",
-                     R"("tag": "Enemy", "rotation": [0, 180, 0])");
+    return Character(
+        "Teacher", at, R"("speed": 1.2, "stoppingDistance": 0.1)",
+        std::string(
+            R"({"type": "Rigidbody"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.6, "center": [0, 0.9, 0]}, )") +
+            kAnimator + R"(, {"type": "EnemyAI"})",
+        R"("tag": "Enemy", "rotation": [0, 180, 0])");
 }
 
 class StealthTest : public CharacterTest {
@@ -78,7 +85,8 @@ protected:
         engine->AddSystem(std::make_unique<ph::AnimationSystem>());
         if (setting) engine->prefs().SetString(characters::kTeacherModeKey, setting);
         const bool started = engine->Start();
-        if (!started) for (const auto& l : log) ADD_FAILURE() << l;
+        if (!started)
+            for (const auto& l : log) ADD_FAILURE() << l;
         ASSERT_TRUE(started);
         Frames(1);
     }
@@ -106,10 +114,16 @@ TEST_F(StealthTest, SheSeesInACone12MetresDeepButNotThroughWallsClosedDoorsOrTal
     };
     const Case cases[] = {
         {"straight ahead, 3 m", {1, 0, 3}, {2, 0, 3}, {4, 0, 3}, true},
-        {"49 degrees off, inside the cone", {1, 0, 3}, {2, 0, 3},
-         {1 + 2.5f * std::cos(r49), 0, 3 + 2.5f * std::sin(r49)}, true},
-        {"51 degrees off, outside it", {1, 0, 3}, {2, 0, 3},
-         {1 + 2.5f * std::cos(r51), 0, 3 + 2.5f * std::sin(r51)}, false},
+        {"49 degrees off, inside the cone",
+         {1, 0, 3},
+         {2, 0, 3},
+         {1 + 2.5f * std::cos(r49), 0, 3 + 2.5f * std::sin(r49)},
+         true},
+        {"51 degrees off, outside it",
+         {1, 0, 3},
+         {2, 0, 3},
+         {1 + 2.5f * std::cos(r51), 0, 3 + 2.5f * std::sin(r51)},
+         false},
         {"behind her, 1 m", {3, 0, 3}, {4, 0, 3}, {2, 0, 3}, false},
         {"behind the wall", {3, 0, 1}, {4, 0, 1}, {8, 0, 1}, false},
         {"behind the closed door", {3, 0, 3}, {4, 0, 3}, {8, 0, 3}, false},
@@ -191,8 +205,10 @@ TEST_F(StealthTest, AlertnessRisesToSuspicionAndChaseAndDecaysBackToCalm) {
         float at;  // seconds after she lost the player
         Alert alert;
     };
-    const Step steps[] = {{1.9f, Alert::Chasing}, {2.1f, Alert::Suspicious},
-                          {4.4f, Alert::Suspicious}, {4.6f, Alert::Calm}};
+    const Step steps[] = {{1.9f, Alert::Chasing},
+                          {2.1f, Alert::Suspicious},
+                          {4.4f, Alert::Suspicious},
+                          {4.6f, Alert::Calm}};
     float t = 0;
     for (const Step& s : steps) {
         while (t < s.at) {
@@ -201,7 +217,8 @@ TEST_F(StealthTest, AlertnessRisesToSuspicionAndChaseAndDecaysBackToCalm) {
         }
         EXPECT_EQ(senses.alert(), s.alert) << "at " << s.at << " s";
     }
-    EXPECT_NEAR(senses.lastNoticed().x, 7, 1e-4) << "she remembers where she last noticed the player";
+    EXPECT_NEAR(senses.lastNoticed().x, 7, 1e-4)
+        << "she remembers where she last noticed the player";
 }
 
 TEST_F(StealthTest, ACalmTeacherIgnoresAPlayerAtHerBackThenLooksWhereSheNoticedItAndChases) {
@@ -211,7 +228,8 @@ TEST_F(StealthTest, ACalmTeacherIgnoresAPlayerAtHerBackThenLooksWhereSheNoticedI
     // Patrolling from P0 to P1 (north, +z); the player stands still 1.7 m behind her.
     Place("Player", {1, 0, 0.3f});
     Seconds(0.5);
-    EXPECT_EQ(ai.currentState, EnemyAI::EnemyStates::Patrolling) << "Classic would chase at 2 to 8 m";
+    EXPECT_EQ(ai.currentState, EnemyAI::EnemyStates::Patrolling)
+        << "Classic would chase at 2 to 8 m";
     EXPECT_EQ(ai.senses().alert(), Alert::Calm);
 
     // Now in front of her, up her way: she becomes suspicious and heads for that spot.
@@ -239,8 +257,9 @@ TEST_F(StealthTest, TheSettingIsClassicByDefaultAndADamagedValueFallsBackToClass
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         // Two teachers read the setting.
         std::vector<std::string> cast = {StealthTeacher({1, 0, 1})};
-        cast.push_back(Character("Teacher2", {2, 0, 1}, "",
-                                 std::string(R"({"type": "Rigidbody"}, )") + kAnimator + R"(, {"type": "EnemyAI"})"));
+        cast.push_back(Character(
+            "Teacher2", {2, 0, 1}, "",
+            std::string(R"({"type": "Rigidbody"}, )") + kAnimator + R"(, {"type": "EnemyAI"})"));
         BootWith(StealthLevel(cast), c.stored);
         EXPECT_EQ(Get<EnemyAI>("Teacher")->mode(), c.mode);
         EXPECT_EQ(Get<EnemyAI>("Teacher2")->mode(), c.mode);
@@ -270,7 +289,8 @@ TEST_F(StealthTest, TheMarkShowsAQuestionWhileSuspiciousAndABangWithVignetteAndB
     ASSERT_TRUE(characters::OpenDoor(*Find("Door"), nullptr));
     Seconds(1.1);
     Place("Player", {8, 0, 3.3f});
-    Find("Player")->SetRotation(glm::angleAxis(glm::radians(90.0f), ph::Vec3(0, 1, 0)));  // faces -x
+    Find("Player")->SetRotation(
+        glm::angleAxis(glm::radians(90.0f), ph::Vec3(0, 1, 0)));  // faces -x
     ASSERT_TRUE(RunUntil([&] { return ai.senses().alert() == Alert::Suspicious; }, 1));
     Frames(1);
     EXPECT_TRUE(mark->activeSelf());

@@ -243,6 +243,33 @@ TEST_F(StealthTest, ACalmTeacherIgnoresAPlayerAtHerBackThenLooksWhereSheNoticedI
     EXPECT_TRUE(RunUntil([&] { return ai.currentState == EnemyAI::EnemyStates::Caught; }, 5));
 }
 
+TEST_F(StealthTest, ATeachingTeacherNoticesNothingAndTheBirdNoiseHandsHerBackToHerSenses) {
+    struct Case {
+        const char* what;
+        ph::Vec3 player;
+        EnemyAI::EnemyStates after;  // the state the tick after the bird noise leads to
+    };
+    const Case cases[] = {
+        {"the player out of sight: she patrols", {103, 0, 3}, EnemyAI::EnemyStates::Patrolling},
+        {"the player in front of her: she notices", {1, 0, 4.5f}, EnemyAI::EnemyStates::Suspicious},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> objects = StealthLevel({StealthTeacher({1, 0, 2})});
+        BootWith(objects);
+        EnemyAI& ai = *Get<EnemyAI>("Teacher");
+        ai.TeachingChk = true;
+        Place("Player", c.player);
+        Seconds(1);
+        EXPECT_EQ(ai.currentState, EnemyAI::EnemyStates::Teaching);
+        EXPECT_EQ(ai.senses().alertness(), 0.0f);
+        // What the bird-noise action writes.
+        ai.TeachingChk = false;
+        ai.currentState = EnemyAI::EnemyStates::Chasing;
+        EXPECT_TRUE(RunUntil([&] { return ai.currentState == c.after; }, 0.5));
+    }
+}
+
 TEST_F(StealthTest, TheSettingIsClassicByDefaultAndADamagedValueFallsBackToClassicWithOneLine) {
     struct Case {
         const char* stored;  // nullptr: nothing stored

@@ -6,6 +6,7 @@
 #include "characters/CharacterSteps.h"
 #include "characters/CharacterWay.h"
 #include "characters/EnemyAI.h"
+#include "characters/TeacherAI.h"
 #include "characters/TeacherSenses.h"
 #include "level/StealthHud.h"
 #include "platform/prefs/Prefs.h"
@@ -267,6 +268,34 @@ TEST_F(StealthTest, ATeachingTeacherNoticesNothingAndTheBirdNoiseHandsHerBackToH
         ai.TeachingChk = false;
         ai.currentState = EnemyAI::EnemyStates::Chasing;
         EXPECT_TRUE(RunUntil([&] { return ai.currentState == c.after; }, 0.5));
+    }
+}
+
+TEST_F(StealthTest, ThePursuerPursuesByDistanceInClassicAndOnlyWhatSheNoticesInStealth) {
+    struct Case {
+        const char* what;
+        const char* setting;
+        ph::Vec3 player;  // she stands at (1, 0, 2) facing north, up her route
+        TeacherAI::EnemyStates state;
+    };
+    using S = TeacherAI::EnemyStates;
+    const Case cases[] = {
+        {"Classic, 1.7 m behind her", "Classic", {1, 0, 0.3f}, S::Chasing},
+        {"Stealth, 1.7 m behind her, standing still", "Stealth", {1, 0, 0.3f}, S::Patrolling},
+        {"Stealth, 3.5 m in front of her", "Stealth", {1.5f, 0, 5.5f}, S::Chasing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootWith(StealthLevel({Character(
+                     "Pursuer", {1, 0, 2}, R"("speed": 0.2, "acceleration": 4)",
+                     std::string(kAnimator) +
+                         R"(, {"type": "TeacherAI", "_objectToChase": "Player", "Distance": 20})",
+                     R"("rotation": [0, 180, 0])")}),
+                 c.setting);
+        TeacherAI& ai = *Get<TeacherAI>("Pursuer");
+        Place("Player", c.player);
+        Seconds(0.6);
+        EXPECT_EQ(ai._currentState, c.state);
     }
 }
 

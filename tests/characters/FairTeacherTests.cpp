@@ -110,6 +110,13 @@ TEST_F(FairTeacherTest, APursuerThatReachesAStillPlayerBrakesAndStaysOnIt) {
     }
     EXPECT_LE(farthest, 0.5f) << "it overshot the player";
     EXPECT_LT(wandered, 0.05f) << "it kept moving over a player who stands still";
+    // The player steps away: arrived as she was, she sets off again and stops on it again.
+    const ph::Vec3 moved(10, 0.9f, 3.0f);
+    Place("Player", moved);
+    EXPECT_TRUE(RunUntil([&] { return Flat(Find("Teacher")->Position(), moved) < 0.5f; }, 15))
+        << "she did not follow the player's step";
+    Seconds(2);
+    EXPECT_LE(Flat(Find("Teacher")->Position(), moved), 0.5f);
     EXPECT_EQ(Get<TeacherAI>("Teacher")->_currentState, TeacherAI::EnemyStates::Chasing);
 }
 

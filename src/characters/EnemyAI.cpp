@@ -124,6 +124,7 @@ void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
         ph::Log::Info(gameObject()->Path() + " is " +
                       std::string(characters::EnumNamesOf(now)[static_cast<size_t>(now)]));
     ph::NavMeshAgent* a = agent.Get();
+    if (now != Alert::Suspicious) m_lookAround = -1;
     if (now == Alert::Calm) {
         if (a) a->speed = m_walkSpeed;
         currentState = EnemyStates::Patrolling;
@@ -132,7 +133,7 @@ void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
         if (before != Alert::Suspicious)
             characters::FaceTowards(*gameObject(), m_senses.lastNoticed());
         currentState = EnemyStates::Suspicious;
-        Investigate();
+        Investigate(dt);
     } else if (CatchesNow(d, target)) {
         currentState = EnemyStates::Caught;
         Caught();
@@ -146,20 +147,31 @@ void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
     }
 }
 
-void EnemyAI::Investigate() {
+void EnemyAI::Investigate(float dt) {
     ph::NavMeshAgent* a = agent.Get();
     if (!a) return;
     a->speed = m_walkSpeed;
     const ph::Vec3 spot = m_senses.lastNoticed();
-    const ph::Vec3 at = gameObject()->Position();
-    if (std::hypot(spot.x - at.x, spot.z - at.z) <= kLookedM) {
-        // There, and nobody to be seen: she stands and waits for her suspicion to pass.
-        a->ResetPath();
-        m_way.Stop();
+    ph::GameObject* self = gameObject();
+    const ph::Vec3 at = self->Position();
+    if (std::hypot(spot.x - at.x, spot.z - at.z) > kLookedM) {
+        m_lookAround = -1;
+        Fire("Walk");
+        m_way.GoTo(*a, spot);
         return;
     }
-    Fire("Walk");
-    m_way.GoTo(*a, spot);
+    // There, and nobody to be seen: she stands and looks round until her suspicion passes.
+    if (m_lookAround < 0) {
+        a->ResetPath();
+        m_way.Stop();
+        const ph::Vec3 f = self->Forward();
+        m_lookYaw = std::atan2(-f.x, -f.z);
+        m_lookAround = 0;
+    }
+    m_lookAround += dt;
+    const float yaw = m_lookYaw + glm::radians(kLookAroundDegrees) *
+                                      std::sin(m_lookAround * kLookAroundPerSecond);
+    self->SetRotation(glm::angleAxis(yaw, ph::Vec3(0, 1, 0)));
 }
 
 void EnemyAI::Patrol() {

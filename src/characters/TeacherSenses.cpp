@@ -88,14 +88,20 @@ TeacherSenses::Alert TeacherSenses::Sense(const ph::GameObject& self, const ph::
         m_alertness -= dt * kDecayPerSecond;
     }
     m_alertness = std::clamp(m_alertness, 0.0f, kChasing);
-    if (m_noticed) m_lastNoticed = at;
+    if (m_noticed) {
+        m_lastNoticed = at;
+        m_sinceNoticed = 0;
+    } else {
+        m_sinceNoticed += dt;
+    }
 
     switch (m_alert) {
         case Alert::Calm:
             if (m_alertness >= kSuspicious) m_alert = Alert::Suspicious;
             break;
         case Alert::Suspicious:
-            if (m_alertness < kCalmBelow) m_alert = Alert::Calm;
+            if (m_alertness < kCalmBelow && m_sinceNoticed >= kSuspicionSeconds)
+                m_alert = Alert::Calm;
             break;
         case Alert::Chasing:
             if (m_alertness < kChaseLostBelow) m_alert = Alert::Suspicious;
@@ -109,12 +115,14 @@ void TeacherSenses::Alarm(const ph::Vec3& at) {
     m_alertness = kChasing;
     m_alert = Alert::Chasing;
     m_lastNoticed = at;
+    m_sinceNoticed = 0;
 }
 
 void TeacherSenses::Reset() {
     m_alertness = 0;
     m_alert = Alert::Calm;
     m_hasLastPlayer = false;
+    m_sinceNoticed = 0;
     m_noticed = m_saw = m_heard = false;
 }
 

@@ -29,7 +29,9 @@ void StoreTeacherMode(TeacherMode mode);
 // (0 standing still, kWalkHearM at half the full pace, kRunHearM at the full pace, a run),
 // through walls. Whatever she notices raises her alertness (faster the nearer the player is
 // seen); noticing nothing, it decays. Alertness crosses kSuspicious (she goes to look where she
-// last noticed the player) and then kChasing (she chases); she calms down again with hysteresis.
+// last noticed the player) and then kChasing (she chases); she calms down again with hysteresis,
+// and stays suspicious for kSuspicionSeconds after she last noticed anything (time to go and
+// look).
 class TeacherSenses {
 public:
     enum class Alert : int32_t { Calm, Suspicious, Chasing };
@@ -42,7 +44,8 @@ public:
     static constexpr float kSuspicious = 0.3f;
     static constexpr float kChasing = 1.0f;
     static constexpr float kChaseLostBelow = 0.6f;     // a chase ends (suspicious) below this
-    static constexpr float kCalmBelow = 0.1f;          // suspicion ends below this
+    static constexpr float kCalmBelow = 0.1f;          // suspicion ends below this ...
+    static constexpr float kSuspicionSeconds = 8.0f;   // ... once she noticed nothing this long
     static constexpr float kSeenFarPerSecond = 0.6f;   // seen at the edge of sight
     static constexpr float kSeenNearPerSecond = 3.0f;  // seen right in front of her
     static constexpr float kHeardPerSecond = 0.5f;
@@ -74,6 +77,7 @@ private:
     ph::Vec3 m_lastNoticed{0};
     ph::Vec3 m_lastPlayer{0};
     bool m_hasLastPlayer = false;
+    float m_sinceNoticed = 0;  // seconds
     bool m_noticed = false;
     bool m_saw = false;
     bool m_heard = false;

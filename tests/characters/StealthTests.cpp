@@ -200,7 +200,8 @@ TEST_F(StealthTest, AlertnessRisesToSuspicionAndChaseAndDecaysBackToCalm) {
     EXPECT_NEAR(rising[1].first, 1.0f / 1.8f, 0.03f);
     EXPECT_NEAR(senses.lastNoticed().x, 7, 1e-4);
 
-    // Out of sight behind the wall, standing still: it decays 0.2 a second.
+    // Out of sight behind the wall, standing still: it decays 0.2 a second, and she stays
+    // suspicious 8 s after she last noticed the player.
     Place("Player", {8, 0, 1});
     struct Step {
         float at;  // seconds after she lost the player
@@ -208,8 +209,8 @@ TEST_F(StealthTest, AlertnessRisesToSuspicionAndChaseAndDecaysBackToCalm) {
     };
     const Step steps[] = {{1.9f, Alert::Chasing},
                           {2.1f, Alert::Suspicious},
-                          {4.4f, Alert::Suspicious},
-                          {4.6f, Alert::Calm}};
+                          {7.9f, Alert::Suspicious},
+                          {8.1f, Alert::Calm}};
     float t = 0;
     for (const Step& s : steps) {
         while (t < s.at) {
@@ -242,6 +243,30 @@ TEST_F(StealthTest, ACalmTeacherIgnoresAPlayerAtHerBackThenLooksWhereSheNoticedI
     // Still in view: the chase, and the catch once she is within 2 m.
     ASSERT_TRUE(RunUntil([&] { return ai.currentState == EnemyAI::EnemyStates::Chasing; }, 2));
     EXPECT_TRUE(RunUntil([&] { return ai.currentState == EnemyAI::EnemyStates::Caught; }, 5));
+}
+
+TEST_F(StealthTest, ASuspiciousTeacherWalksToTheSpotAndLooksRoundThereUntilSheCalmsDown) {
+    BootWith(StealthLevel({StealthTeacher({1, 0, 2})}));
+    EnemyAI& ai = *Get<EnemyAI>("Teacher");
+    // A glimpse: the player shows itself ahead of her, then hides behind the wall in room B.
+    Place("Player", {2.5f, 0, 5.5f});
+    ASSERT_TRUE(RunUntil([&] { return ai.currentState == EnemyAI::EnemyStates::Suspicious; }, 1));
+    Place("Player", {8, 0, 1});
+    const ph::Vec3 spot = ai.senses().lastNoticed();
+    ASSERT_TRUE(RunUntil([&] { return Flat(Find("Teacher")->Position(), spot) <= 0.8f; }, 6))
+        << "she never got to where she saw the player";
+    EXPECT_EQ(ai.currentState, EnemyAI::EnemyStates::Suspicious);
+    float least = 1, most = -1;  // how far round she turns, as the cosine to her first heading
+    const ph::Vec3 first = Find("Teacher")->Forward();
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        const float c = glm::dot(Find("Teacher")->Forward(), first);
+        least = std::min(least, c), most = std::max(most, c);
+    }
+    EXPECT_LT(least, std::cos(glm::radians(45.0f))) << "she does not look round";
+    EXPECT_LT(Flat(Find("Teacher")->Position(), spot), 0.9f) << "she stays on the spot";
+    EXPECT_TRUE(RunUntil([&] { return ai.currentState == EnemyAI::EnemyStates::Patrolling; }, 8))
+        << "her suspicion never passed";
 }
 
 TEST_F(StealthTest, ATeachingTeacherNoticesNothingAndTheBirdNoiseHandsHerBackToHerSenses) {

@@ -29,6 +29,11 @@ void ChildrenAI::Describe(ph::TypeBuilder<ChildrenAI>& t) {
 }
 
 void ChildrenAI::Start() {
+    // In its teacher roles it is a teacher when it comes to giving way.
+    m_way.rank = _currentState == ChildrenStates::TeacherPatrolling ||
+                         _currentState == ChildrenStates::TeacherFollowing
+                     ? 1
+                     : 0;
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
     if (!Agent.Get())

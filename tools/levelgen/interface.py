@@ -16,6 +16,13 @@ def tool_button(name, label, color, slot, active=False, scale=None):
 def hud(task_lists):
     """The player HUD canvas; `task_lists` are the per-level task list objects (inactive)."""
     return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch()], children=[
+        # Stealth teachers: the chase vignette under everything, and a mark per teacher ("?", "!").
+        ui("Vignette", stretch(), image("#FFFFFFFF", sprite="ui/vignette.png", raycast=False), active=False),
+        obj("AlertMarks", components=[stretch(), {
+            "type": "StealthHud", "Marks": [f"HUD/AlertMarks/Mark {k}" for k in range(3)],
+            "Vignette": "HUD/Vignette", "Banner": "HUD/TeacherProjection"}], children=[
+            ui(f"Mark {k}", rect((0.5, 0.5), (80, 90)), text("?", 72, "#FFD133FF", bold=True), active=False)
+            for k in range(3)]),
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 
+#include "characters/TeacherSenses.h"
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/Prefs.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 
@@ -42,8 +44,10 @@ std::unique_ptr<ph::Engine> Boot() {
     return e;
 }
 
+// Arguments: mode, level, and the teachers (0 Classic, 1 Stealth).
 void BM_LevelFrameInPlay(benchmark::State& state) {
     auto engine = Boot();
+    engine->prefs().SetString(characters::kTeacherModeKey, state.range(2) ? "Stealth" : "Classic");
     engine->Step(1.0 / 60);
     GameManager::instance.Get()->Mode = static_cast<int>(state.range(0));
     GameManager::instance.Get()->LevelSelected = static_cast<int>(state.range(1));
@@ -60,7 +64,14 @@ void BM_LevelFrameInPlay(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
 }
-BENCHMARK(BM_LevelFrameInPlay)->Args({0, 1})->Args({2, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameInPlay)
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({2, 3, 0})
+    ->Args({2, 3, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The player's aiming tick (one ray cast from the main camera and the buttons it decides) with
 // the level's whole prop set in place: aiming at a prop, and at the empty floor.

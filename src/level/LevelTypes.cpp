@@ -7,6 +7,7 @@
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
 #include "level/LevelExpectations.h"
+#include "level/StealthHud.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
 
@@ -18,6 +19,7 @@ void RegisterLevelTypes() {
     ph::RecordOf<CutCamMotion>();
     ph::RecordOf<Marker_PropHandler>();
     ph::RecordOf<Arrows>();
+    ph::RecordOf<StealthHud>();
 }
 
 namespace {

@@ -18,6 +18,13 @@ def hud(task_lists):
     # The touch kit: a stick where the left thumb lands, drag-to-look on the right half.
     return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch(),
                                   {"type": "TouchControls"}], children=[
+        # Stealth teachers: the chase vignette under everything, and a mark per teacher ("?", "!").
+        ui("Vignette", stretch(), image("#FFFFFFFF", sprite="ui/vignette.png", raycast=False), active=False),
+        obj("AlertMarks", components=[stretch(), {
+            "type": "StealthHud", "Marks": [f"HUD/AlertMarks/Mark {k}" for k in range(3)],
+            "Vignette": "HUD/Vignette", "Banner": "HUD/TeacherProjection"}], children=[
+            ui(f"Mark {k}", rect((0.5, 0.5), (80, 90)), text("?", 72, "#FFD133FF", bold=True), active=False)
+            for k in range(3)]),
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),

@@ -51,7 +51,8 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     AddNavigationSystem(*m_engine, m_options);
     AddAdSystems(*m_engine, m_options);
     AddPresentationSystems(*m_engine, m_options);
-    AddGameContentChecks(m_engine->content());
+    // The game's content checks are not added here: they run in --check-content and in the
+    // tests, never at each scene load of a run.
 }
 
 GameHost::~GameHost() {

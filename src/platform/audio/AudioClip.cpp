@@ -82,19 +82,21 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
                    ")");
         return nullptr;
     }
-    std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(build ? cvt.len_mult : 1));
-    std::memcpy(work.data(), wav.data, wav.length);
-    std::size_t outBytes = wav.length;
-    if (build == 1) {
-        cvt.buf = work.data();
-        cvt.len = int(wav.length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() + ")");
-            return nullptr;
-        }
-        outBytes = std::size_t(cvt.len_cvt);
+    if (build == 0) {  // already 16-bit at a supported rate: the samples as they are
+        std::vector<std::int16_t> samples(wav.length / sizeof(std::int16_t));
+        std::memcpy(samples.data(), wav.data, samples.size() * sizeof(std::int16_t));
+        samples.resize(samples.size() - samples.size() % std::size_t(outChannels));
+        return FromSamples(std::move(name), std::move(samples), outChannels, outRate);
     }
-    std::vector<std::int16_t> samples(outBytes / sizeof(std::int16_t));
+    std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(cvt.len_mult));
+    std::memcpy(work.data(), wav.data, wav.length);
+    cvt.buf = work.data();
+    cvt.len = int(wav.length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::vector<std::int16_t> samples(std::size_t(cvt.len_cvt) / sizeof(std::int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     samples.resize(samples.size() - samples.size() % std::size_t(outChannels));
     return FromSamples(std::move(name), std::move(samples), outChannels, outRate);

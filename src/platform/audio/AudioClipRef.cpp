@@ -1,21 +1,52 @@
-// AudioClipRef.cpp -- the process-wide cache of named clips.
+// AudioClipRef.cpp -- named clips read from the content folder's audio/, cached by file.
 #include "platform/audio/AudioClipRef.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <vector>
 
-#include "platform/audio/GameClips.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
 
 namespace ph {
+namespace {
+
+// A clip name is a file name of its own: nothing that could lead out of audio/.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+}  // namespace
+
+AudioClipRef FindClip(const std::string& contentDir, std::string_view name) {
+    if (contentDir.empty() || !IsPlainName(name)) return nullptr;
+    const std::string path =
+        (std::filesystem::path(contentDir) / "audio" / (std::string(name) + ".wav")).string();
+    static std::mutex mutex;
+    static std::map<std::string, AudioClipRef, std::less<>> cache;  // by file
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> bytes(std::size_t(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return nullptr;
+    AudioClipRef clip = AudioClip::FromWav(std::string(name), bytes);
+    if (clip) cache.emplace(path, clip);
+    return clip;
+}
 
 AudioClipRef FindClip(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, AudioClipRef, std::less<>> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    AudioClipRef clip = GameClips::Make(name);
-    if (clip) cache.emplace(std::string(name), clip);
-    return clip;
+    if (const Content* reading = Content::Reading()) return FindClip(reading->directory(), name);
+    if (const Engine* engine = Engine::Current()) return FindClip(engine->options().contentDir, name);
+    return nullptr;
 }
 
 bool CustomValue<AudioClipRef>::Assign(AudioClipRef& out, const Value& v, std::string& error) {

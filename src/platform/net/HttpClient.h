@@ -19,6 +19,9 @@ struct HttpOptions {
     int maxRedirects = 3;                  // redirects followed; 0 returns the 3xx itself [0, 10]
     std::vector<std::string> headers;      // extra "Name: value" lines [Limit: no CR or LF]
     std::string caFile;                    // [opt] PEM bundle to trust instead of the system's
+    // [opt] the User-Agent header (the app's, EngineOptions::userAgent); empty sends none. The
+    // browser build sends the browser's own whatever this says.
+    std::string userAgent;
     const std::atomic<bool>* cancel = nullptr;  // [opt] set to true to abort the transfer
 };
 

@@ -25,6 +25,7 @@ const std::vector<CommandSpec>& Commands() {
         {"quit", 0, 0, "quit"},
         {"move-to", 1, 4, "move-to PATH|X Y Z [MAX]"},
         {"look-at", 1, 1, "look-at PATH"},
+        {"play-level", 2, 2, "play-level MODE LEVEL"},
         {"tap", 2, 2, "tap X Y"},
         {"key", 2, 2, "key NAME down|up"},
         {"screenshot", 1, 1, "screenshot FILE"},

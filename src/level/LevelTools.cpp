@@ -19,7 +19,8 @@ const std::array<std::string, 24>& AllTurns() {
     static const std::array<std::string, 24> turns = [] {
         std::array<std::string, 24> t;
         for (int m = 0; m < 3; ++m)
-            for (int l = 0; l < 8; ++l) t[static_cast<size_t>(m * 8 + l)] = PrankRunner::DeriveTurns(m, l);
+            for (int l = 0; l < 8; ++l)
+                t[static_cast<size_t>(m * 8 + l)] = PrankRunner::DeriveTurns(m, l);
         return t;
     }();
     return turns;

@@ -1,12 +1,12 @@
 // LevelTypes.cpp -- level play's reflected types and content checks.
 #include "level/Arrows.h"
 #include "level/CollectableObjects.h"
-#include "level/Marker_PropHandler.h"
 #include "level/CutCamMotion.h"
 #include "level/GamePlayHandler.h"
+#include "level/Marker_PropHandler.h"
+#include "level/PrankRunner.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
-#include "level/PrankRunner.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
@@ -36,7 +36,8 @@ std::string PropName(const PropAt& at) {
 }
 
 ph::GameObject* PropAtPath(ph::GameObject* props, const PropAt& at) {
-    for (int i = 0; props && i < at.depth; ++i) props = props->GetChild(static_cast<size_t>(at.path[i]));
+    for (int i = 0; props && i < at.depth; ++i)
+        props = props->GetChild(static_cast<size_t>(at.path[i]));
     return props;
 }
 
@@ -60,19 +61,21 @@ bool Usable(const ph::GameObject& go) {
 // props with its zone component; a level with a pliers row has a usable wire box; delayed calls
 // and sequences name what exists. Then the facts no row can give.
 void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& error) {
-    const std::string at = "GamePlayHandler.Modes[" + std::to_string(mode) + "].Levels[" + std::to_string(level) + "].";
+    const std::string at = "GamePlayHandler.Modes[" + std::to_string(mode) + "].Levels[" +
+                           std::to_string(level) + "].";
     ph::GameObject* props = r.PropContainer.Get();
     const std::string turns = PrankRunner::DeriveTurns(mode, level);
     if (turns.find('?') != std::string::npos)
         error(at + "Tasks", "the reaction rows finish no task at some turns (" + turns + ")");
     if (r.Tasks.size() != turns.size())
-        error(at + "Tasks", "the level's rows complete " + std::to_string(turns.size()) + " task(s), the list has " +
-                                std::to_string(r.Tasks.size()));
+        error(at + "Tasks", "the level's rows complete " + std::to_string(turns.size()) +
+                                " task(s), the list has " + std::to_string(r.Tasks.size()));
     std::vector<const PrankRow*> rows;
     for (const PrankRow& row : PrankRunner::Rows(mode))
-        if (row.level == level) rows.push_back(&row);
+        if (row.In(level)) rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(), [](const PrankRow* a, const PrankRow* b) {
-        return static_cast<uint8_t>(a->firstTask) < static_cast<uint8_t>(b->firstTask);  // any-task rows last
+        return static_cast<uint8_t>(a->firstTask) <
+               static_cast<uint8_t>(b->firstTask);  // any-task rows last
     });
     std::map<std::string, bool> firstShown;  // prop name -> whether its first show/hide shows it
     bool pliers = false;
@@ -81,12 +84,15 @@ void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& err
         if (row->zone && !FindBelow(props, row->zone, [](ph::GameObject& go) {
                 return go.GetComponent<Marker_PropHandler>() != nullptr;
             }))
-            error(at + "PropContainer", std::string("no zone named \"") + row->zone + "\" for its reaction row");
+            error(at + "PropContainer",
+                  std::string("no zone named \"") + row->zone + "\" for its reaction row");
         for (const Effect& e : row->effects) {
             if (e.op == Op::Later) {
-                const ph::RecordInfo* type = ph::FindRecordType(PrankRunner::OwnerType(row->trigger));
+                const ph::RecordInfo* type =
+                    ph::FindRecordType(PrankRunner::OwnerType(row->trigger));
                 if (type && !type->FindOperation(e.text))
-                    error(at + "PropContainer", std::string("delayed call \"") + e.text + "\" is no operation of " +
+                    error(at + "PropContainer", std::string("delayed call \"") + e.text +
+                                                    "\" is no operation of " +
                                                     PrankRunner::OwnerType(row->trigger));
             }
             if (e.op == Op::Run && !PrankRunner::KnowsSequence(e.text))
@@ -102,7 +108,8 @@ void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& err
                 firstShown[name] = e.op == Op::Show;
                 if (prop->activeSelf() == (e.op == Op::Show))
                     error(at + "PropContainer", name + " (" + prop->name + ") must start " +
-                                                    (e.op == Op::Show ? "inactive" : "active") + ": a row " +
+                                                    (e.op == Op::Show ? "inactive" : "active") +
+                                                    ": a row " +
                                                     (e.op == Op::Show ? "shows" : "hides") + " it");
             }
         }
@@ -118,11 +125,14 @@ void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& err
             continue;
         }
         if (f.activeAtLoad >= 0 && prop->activeSelf() != (f.activeAtLoad == 1))
-            error(at + "PropContainer", name + " (" + prop->name + ") must start " + (f.activeAtLoad ? "active" : "inactive"));
+            error(at + "PropContainer", name + " (" + prop->name + ") must start " +
+                                            (f.activeAtLoad ? "active" : "inactive"));
         if (f.tag && prop->tag != f.tag)
-            error(at + "PropContainer", name + " (" + prop->name + ") must be tagged \"" + f.tag + "\", is \"" + prop->tag + "\"");
+            error(at + "PropContainer", name + " (" + prop->name + ") must be tagged \"" + f.tag +
+                                            "\", is \"" + prop->tag + "\"");
         if (f.name && prop->name != f.name)
-            error(at + "PropContainer", name + " must be named \"" + std::string(f.name) + "\", is \"" + prop->name + "\"");
+            error(at + "PropContainer", name + " must be named \"" + std::string(f.name) +
+                                            "\", is \"" + prop->name + "\"");
     }
 }
 
@@ -138,9 +148,12 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
         auto error = [&](const std::string& field, const std::string& message) {
             out.push_back({"", path, field, message});
         };
-        if (g->Modes.size() != 3) error("GamePlayHandler.Modes", "expected 3 modes, found " + std::to_string(g->Modes.size()));
+        if (g->Modes.size() != 3)
+            error("GamePlayHandler.Modes",
+                  "expected 3 modes, found " + std::to_string(g->Modes.size()));
         if (g->FootStep.size() != GamePlayHandler::kFootSteps)
-            error("GamePlayHandler.FootStep", "expected 59 footstep markers, found " + std::to_string(g->FootStep.size()));
+            error("GamePlayHandler.FootStep",
+                  "expected 59 footstep markers, found " + std::to_string(g->FootStep.size()));
         for (size_t m = 0; m < g->Modes.size(); ++m) {
             const auto& levels = g->Modes[m].Levels;
             if (levels.size() != 8)
@@ -148,12 +161,15 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
                       "every mode has eight levels, found " + std::to_string(levels.size()));
             for (size_t l = 0; l < levels.size(); ++l) {
                 const GameLevels& r = levels[l];
-                std::string at = "GamePlayHandler.Modes[" + std::to_string(m) + "].Levels[" + std::to_string(l) + "].";
+                std::string at = "GamePlayHandler.Modes[" + std::to_string(m) + "].Levels[" +
+                                 std::to_string(l) + "].";
                 if (r.TasksText.empty()) error(at + "TasksText", "needs at least one task text");
                 if (r.TasksText.size() < r.Tasks.size())
-                    error(at + "TasksText", "needs a text for each of the " + std::to_string(r.Tasks.size()) + " tasks");
+                    error(at + "TasksText", "needs a text for each of the " +
+                                                std::to_string(r.Tasks.size()) + " tasks");
                 if (!r.Teacher.empty() && r.TeacherPos.empty())
-                    error(at + "TeacherPos", "a level with teachers needs at least one teacher position");
+                    error(at + "TeacherPos",
+                          "a level with teachers needs at least one teacher position");
                 if (!r.PropContainer.Get()) error(at + "PropContainer", "must be set");
                 if (!r.StartCutCam.Get()) error(at + "StartCutCam", "must be set");
                 if (!(r.LevelTime > 0)) error(at + "LevelTime", "must be more than 0 seconds");
@@ -165,4 +181,6 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
     }
 }
 
-void AddLevelContentChecks(ph::Content& content) { content.AddValidator(CheckLevelScene); }
+void AddLevelContentChecks(ph::Content& content) {
+    content.AddValidator(CheckLevelScene);
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-bool IsPlayer(const ph::Collider& other) { return other.gameObject() && other.gameObject()->tag == "Player"; }
+bool IsPlayer(const ph::Collider& other) {
+    return other.gameObject() && other.gameObject()->tag == "Player";
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ void Marker_PropHandler::OnTriggerExit(ph::Collider& other) {
 }
 
 void Marker_PropHandler::OnCollisionEnter(ph::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->tag == "Player") ph::Log::Info("doooooooooooooooor");
+    if (collision.gameObject && collision.gameObject->tag == "Player")
+        ph::Log::Info("doooooooooooooooor");
 }
 
 void Marker_PropHandler::DicactiveEnv2() {
@@ -89,7 +92,8 @@ void Marker_PropHandler::DicactiveEnv2() {
 }
 
 void Marker_PropHandler::LevelComplt() {
-    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam")) ui->ActiveLevelCompleteCutCam();
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam"))
+        ui->ActiveLevelCompleteCutCam();
 }
 
 void Marker_PropHandler::LevelFail() {

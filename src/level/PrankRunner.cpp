@@ -24,7 +24,7 @@ bool IsAnyTask(const PrankRow& r) {
 }
 
 bool Matches(const PrankRow& r, int level, Trigger trigger, std::string_view zone, int task) {
-    if (r.level != level || r.trigger != trigger) return false;
+    if (!r.In(level) || r.trigger != trigger) return false;
     if ((r.zone != nullptr) != !zone.empty() || (r.zone && zone != r.zone)) return false;
     return IsAnyTask(r) || (task >= r.firstTask && task <= r.lastTask);
 }
@@ -278,7 +278,7 @@ std::string PrankRunner::DeriveTurns(int mode, int level) {
         turns[static_cast<size_t>(index)] = letter;
     };
     for (const PrankRow& r : Rows(mode)) {
-        if (r.level != level || prank_runner::IsAnyTask(r)) continue;
+        if (!r.In(level) || prank_runner::IsAnyTask(r)) continue;
         const char letter = prank_runner::kLetters[static_cast<int>(r.trigger)];
         const bool done = prank_runner::HasOp(r, Op::TaskDone);
         if (done)

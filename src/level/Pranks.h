@@ -56,17 +56,19 @@ struct Effect {
 
 inline constexpr int kMaxEffects = 10;
 
-// One row: in this mode and level, this trigger (for zones, the zone object's name), while the
-// current task is one of firstTask..lastTask, runs these effects. A tool's row is its turn: the
-// tool finishes those tasks and no others.
+// One row: in this mode, in the levels of its mask (bit k: level k), this trigger (for zones,
+// the zone object's name), while the current task is one of firstTask..lastTask, runs these
+// effects. A tool's row is its turn: the tool finishes those tasks and no others.
 struct PrankRow {
     int8_t mode;
-    int8_t level;
+    uint8_t levels;
     Trigger trigger;
     const char* zone;  // Enter and Leave rows: the zone object's name; nullptr otherwise
     int8_t firstTask;
     int8_t lastTask;
     Effect effects[kMaxEffects];
+
+    constexpr bool In(int level) const { return level >= 0 && level < 8 && (levels >> level) & 1; }
 };
 
 // What the content must hold that no row names: the props the hand and the aim use by what they
@@ -101,6 +103,12 @@ std::span<const PropFact> Mode2Facts();
 
 // Helpers to write rows with (the mode files use them inside their own namespace).
 namespace prank {
+
+// The level mask of a row: L(3, 4) is levels 3 and 4.
+template <class... I>
+constexpr uint8_t L(I... level) {
+    return static_cast<uint8_t>(((1u << level) | ...));
+}
 
 constexpr PropAt C(int k) {
     return {PropAt::From::Props, 1, {int8_t(k), 0, 0}};
@@ -140,5 +148,13 @@ constexpr Effect Do(Op op) {
 inline constexpr Effect kTaskDone = Do(Op::TaskDone);
 inline constexpr Effect kHideHand = Do(Op::HideHand);
 inline constexpr Effect kHidePliers = Do(Op::HidePliers);
+
+// Level 6 of every mode: the pliers cut shows C[6] and C[7] over the wire box, untags C[2],
+// stops the clock and wins 7.21 s later.
+constexpr PrankRow DelayedWinCut(int8_t mode) {
+    return {mode, L(6), Trigger::Pliers, nullptr, 2, 2,
+            {Show(C(6)), Show(C(7)), Retag(C(2), kTagUntagged), Flag("SecondTaskDone"),
+             Do(Op::HideTimer), Later("LevelComplt", 7.21f), kHidePliers, kTaskDone}};
+}
 
 }  // namespace prank

@@ -26,6 +26,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--window", o.window, "run the script in a window (unpaced) instead of headless");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+    bool noThreads = false;
+    cli.add_flag("--no-threads", noThreads,
+                 "start no threads: scenes load in slices between frames, ad events and "
+                 "analytics uploads are driven from the frame (as in the browser)");
     cli.add_option("--scene", o.scene, "open this scene first instead of the boot scene");
     cli.add_option("--config-url", o.configUrl, "address of the remote ad configuration");
     cli.add_option("--ads", o.adSettings, "ad network setting key=value (repeatable)");
@@ -38,6 +42,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     }
     o.seedGiven = seed->count() > 0;
     o.vsync = !noVsync;
+    o.threads = !noThreads;
     if (!o.script.empty() && !o.window) o.headless = true;
     if (o.window && o.headless) {
         std::cerr << "--window and --headless exclude each other" << std::endl;

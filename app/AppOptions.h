@@ -14,6 +14,7 @@ struct AppOptions {
     bool checkContent = false;   // load every scene and asset, list problems, exit
     bool window = false;         // run a script in a window instead of headless
     bool vsync = true;           // interactive windowed play waits for the display
+    bool threads = true;         // platform threads (scene loads, ad events, analytics uploads)
     std::string scene;           // first scene to open (default: the one content/game.json names)
     std::string script;          // headless script to run
     std::string prefs;           // preference store file (default: the user's data folder)

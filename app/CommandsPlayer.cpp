@@ -97,7 +97,9 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
         return true;
     });
 
-    runner.AddCommand("move-to", [&host, &runner](const ScriptCommand& cmd, std::string& error) {
+    // Walks the player to a point (or an object) through its own input at `pace` of the full
+    // stick (1: the full pace, a run; 0.5: a walk).
+    auto walk = [&host, &runner](const ScriptCommand& cmd, std::string& error, float pace) {
         ph::Engine& e = host.engine();
         ph::Vec3 goal{0};
         size_t maxIndex = 1;
@@ -137,7 +139,7 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
                 float turn = std::remainder(wanted - p->yaw(), 360.0f);
                 input.lookDegrees.x = -turn / (p->lookScale != 0 ? p->lookScale : 1);
                 float step = p->walkSpeed * static_cast<float>(host.dt()) * std::max(e.clock().timeScale, 1e-4f);
-                input.moveAxis = ph::Vec2(0, std::clamp(d / std::max(step, 1e-4f), 0.05f, 1.0f));
+                input.moveAxis = ph::Vec2(0, std::clamp(d / std::max(step, 1e-4f), 0.05f, pace));
                 return false;
             },
             max);
@@ -152,6 +154,12 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
             error = buf;
         }
         return arrived;
+    };
+    runner.AddCommand("move-to", [walk](const ScriptCommand& cmd, std::string& error) {
+        return walk(cmd, error, 1.0f);
+    });
+    runner.AddCommand("sneak-to", [walk](const ScriptCommand& cmd, std::string& error) {
+        return walk(cmd, error, 0.5f);
     });
 }
 

@@ -13,6 +13,14 @@
 namespace app {
 namespace {
 
+// The user's cache folder: $XDG_CACHE_HOME/prankhouse, or ~/.cache/prankhouse.
+std::string UserCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/prankhouse";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.cache/prankhouse";
+}
+
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -31,9 +39,11 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     ph::EngineOptions e;
     e.contentDir = ResolveContentDir(m_options.content);
     e.prefsPath = m_options.prefs;
+    e.cacheDir = UserCacheDir();
     e.seed = m_options.seedGiven ? m_options.seed : std::random_device{}();
     e.headless = m_options.headless;
     e.deterministicLoads = m_options.headless && !m_options.realtime;
+    e.threads = m_options.threads;
     m_engine = std::make_unique<ph::Engine>(e);
     AddAudioSystem(*m_engine, m_options);
     AddPhysicsSystem(*m_engine, m_options);

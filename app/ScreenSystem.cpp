@@ -67,8 +67,9 @@ struct ScreenSystem::Display {
 };
 
 ScreenSystem::ScreenSystem(ph::Engine& engine, ScreenConfig config)
-    : m_engine(engine), m_config(std::move(config)), m_mapper(engine) {
+    : m_engine(engine), m_config(std::move(config)), m_mapper(engine), m_ads(engine) {
     m_mapper.SetScreenSize(kReferenceScreen);
+    m_mapper.SetCapture(&m_ads);
 }
 
 ScreenSystem::~ScreenSystem() = default;
@@ -192,7 +193,8 @@ void ScreenSystem::Redraw() {
     const double start = DrawClockSeconds();
     if (m_lastRedrawStart > 0) m_frameSeconds = start - m_lastRedrawStart;
     m_lastRedrawStart = start;
-    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string());
+    const ph::ScreenAds ads = m_ads.Build();
+    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string(), &ads);
     m_drawSeconds = DrawClockSeconds() - start;
     m_display->window->Swap();
 }
@@ -231,7 +233,8 @@ bool ScreenSystem::Screenshot(const std::string& path, std::string& error) {
         return false;
     }
     if (!windowed() && !OpenOffscreen(error)) return false;
-    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string());
+    const ph::ScreenAds ads = m_ads.Build();
+    m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string(), &ads);
     ph::RenderStatus s = m_display->renderer->SaveScreenshot(path);
     if (!s) error = s.message;
     return s.Ok();

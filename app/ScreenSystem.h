@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/present/InputMapper.h"
 
@@ -31,7 +32,9 @@ inline constexpr uint64_t kScreenshotFrame = 5;
 // An engine system. Windowed, BeginFrame polls the window's events into the input mapping (F11
 // toggles fullscreen), then applies the pointer visibility and lock the engine asks for and
 // starts or stops text entry (and the on-screen keyboard) as a text field gains or loses the
-// focus; EndFrame draws the loaded scenes and presents the frame. Headless, nothing is drawn
+// focus; EndFrame draws the loaded scenes with the ads on screen (AdScreen: the visible banners,
+// and a full-screen ad over everything, which takes every press and key while it is up) and
+// presents the frame. Headless, nothing is drawn
 // unless a screenshot is asked for: then a hidden window on SDL's offscreen driver draws it
 // (EGL with no display server; it needs GL, and says so when there is none).
 class ScreenSystem : public ph::EngineSystem {
@@ -79,6 +82,7 @@ private:
     ph::Engine& m_engine;
     ScreenConfig m_config;
     ph::InputMapper m_mapper;
+    AdScreen m_ads;
     std::unique_ptr<Display> m_display;
     std::string m_error;
     std::string m_offscreenError;  // a failed offscreen open is not retried

@@ -24,6 +24,7 @@ const std::vector<CommandSpec>& Commands() {
         {"dump", 0, 1, "dump [PATH]"},
         {"quit", 0, 0, "quit"},
         {"move-to", 1, 4, "move-to PATH|X Y Z [MAX]"},
+        {"sneak-to", 1, 4, "sneak-to PATH|X Y Z [MAX]"},
         {"look-at", 1, 1, "look-at PATH"},
         {"play-level", 2, 2, "play-level MODE LEVEL"},
         {"tap", 2, 2, "tap X Y"},

@@ -111,14 +111,16 @@ void AddAdSystems(ph::Engine& engine, const AppOptions& options) {
     int bad = 0;
     ph::AdSettings settings =
         ph::AdSystem::LoadSettings(engine.options().contentDir, options.adSettings, bad);
-    auto ads = std::make_unique<ph::AdSystem>(settings, engine.options().seed);
+    auto ads =
+        std::make_unique<ph::AdSystem>(settings, engine.options().seed, engine.options().threads);
     if (!options.configUrl.empty()) ads->SetConfigUrlOverride(options.configUrl);
     engine.AddSystem(std::move(ads));
 
     ph::AnalyticsSettings analytics =
         ph::AnalyticsSettings::Load(engine.options().contentDir + "/analytics/settings.json");
-    engine.AddSystem(std::make_unique<ph::AnalyticsSystem>(
-        ph::AnalyticsSystem::QueuePathBeside(engine.prefs()), std::move(analytics)));
+    engine.AddSystem(
+        std::make_unique<ph::AnalyticsSystem>(ph::AnalyticsSystem::QueuePathBeside(engine.prefs()),
+                                              std::move(analytics), engine.options().threads));
 }
 
 void AddAdCommands(ScriptRunner& runner, GameHost& host) {

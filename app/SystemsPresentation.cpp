@@ -68,8 +68,12 @@ void AddScreenCommands(ScriptRunner& runner, GameHost& host) {
             return false;
         }
         ph::Button* pressed = screen->Tap(point);
-        PrintLine("tap " + cmd.args[0] + " " + cmd.args[1] + ": " +
-                  (pressed ? pressed->gameObject()->Path() + " pressed" : "nothing pressed"));
+        const ph::InputMapper& m = screen->mapper();
+        std::string what = pressed ? pressed->gameObject()->Path() + " pressed" : "nothing pressed";
+        if (m.lastTapCaptured())
+            what = m.lastTapPressedCapture() ? "the ad's close control pressed"
+                                             : "taken by the full-screen ad";
+        PrintLine("tap " + cmd.args[0] + " " + cmd.args[1] + ": " + what);
         return true;
     });
     runner.AddCommand("screenshot", [&host](const ScriptCommand& cmd, std::string& error) {

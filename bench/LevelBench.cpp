@@ -3,11 +3,14 @@
 
 #include "CountingAllocator.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
+#include "characters/TeacherSenses.h"
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
@@ -18,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/Prefs.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 
@@ -40,8 +44,10 @@ std::unique_ptr<ph::Engine> Boot() {
     return e;
 }
 
+// Arguments: mode, level, and the teachers (0 Classic, 1 Stealth).
 void BM_LevelFrameInPlay(benchmark::State& state) {
     auto engine = Boot();
+    engine->prefs().SetString(characters::kTeacherModeKey, state.range(2) ? "Stealth" : "Classic");
     engine->Step(1.0 / 60);
     GameManager::instance.Get()->Mode = static_cast<int>(state.range(0));
     GameManager::instance.Get()->LevelSelected = static_cast<int>(state.range(1));
@@ -58,7 +64,14 @@ void BM_LevelFrameInPlay(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
 }
-BENCHMARK(BM_LevelFrameInPlay)->Args({0, 1})->Args({2, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameInPlay)
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({2, 3, 0})
+    ->Args({2, 3, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The player's aiming tick (one ray cast from the main camera and the buttons it decides) with
 // the level's whole prop set in place: aiming at a prop, and at the empty floor.
@@ -108,5 +121,36 @@ void BM_LoadLevelScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+// The level scene built a step at a time, as a load without threads does between frames: the
+// frames it spans with 8 ms of work each, and the longest single step (the frame hitch a slice
+// cannot avoid: the parse).
+void BM_SlicedLevelSceneBuild(benchmark::State& state) {
+    using Steady = std::chrono::steady_clock;
+    auto engine = Boot();
+    double slices = 0, longest = 0;
+    for (auto _ : state) {
+        std::vector<ph::ContentError> errors;
+        auto build = engine->content().BeginLoad("GamePlay", errors);
+        bool done = false;
+        while (!done) {
+            const Steady::time_point end = Steady::now() + std::chrono::milliseconds(8);
+            ++slices;
+            do {
+                const Steady::time_point before = Steady::now();
+                done = build->Advance();
+                longest = std::max(
+                    longest,
+                    std::chrono::duration<double, std::milli>(Steady::now() - before).count());
+            } while (!done && Steady::now() < end);
+        }
+        auto scene = build->TakeScene();
+        if (!scene) state.SkipWithError("the level scene did not load");
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.counters["frames"] = benchmark::Counter(slices, benchmark::Counter::kAvgIterations);
+    state.counters["longest_step_ms"] = longest;
+}
+BENCHMARK(BM_SlicedLevelSceneBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

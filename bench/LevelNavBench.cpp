@@ -1,7 +1,11 @@
-// LevelNavBench.cpp -- baking the navigation meshes of the game's own level scene: each of its
-// three environments (islands) on its own, and the whole scene as its load does it.
+// LevelNavBench.cpp -- the navigation meshes of the game's own level scene: baking each of its
+// three environments (islands) on its own, baking the whole scene (the run-time fallback), and
+// loading it as a scene load does: the build step's meshes from content/nav, or a run-time
+// cache.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +68,50 @@ void BM_NavBakeLevelScene(benchmark::State& state) {
     ph::NavigationSettings settings = GameNavigationSettings();
     settings.useCache = false;
     for (auto _ : state) {
-        auto meshes = ph::NavigationSystem::BakeScene(*scene, settings, {}, true);
+        auto meshes = ph::NavigationSystem::LoadSceneMeshes(*scene, settings, {}, {}, true);
         benchmark::DoNotOptimize(meshes.data());
     }
 }
 BENCHMARK(BM_NavBakeLevelScene)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The whole level scene as its load prepares it: colliders read, islands grouped and keyed,
+// every island's committed mesh read from content/nav, checked and loaded.
+void BM_NavLoadLevelSceneBaked(benchmark::State& state) {
+    const ph::Scene* scene = LevelScene();
+    if (!scene) return state.SkipWithError("the level scene did not load");
+    const ph::NavigationSettings settings = GameNavigationSettings();
+    const std::filesystem::path baked = std::string(PH_SOURCE_DIR) + "/content/nav";
+    size_t count = 0;
+    for (auto _ : state) {
+        auto meshes = ph::NavigationSystem::LoadSceneMeshes(*scene, settings, baked, {}, true);
+        count = meshes.size();
+        benchmark::DoNotOptimize(meshes.data());
+    }
+    state.counters["islands"] = double(count);
+}
+BENCHMARK(BM_NavLoadLevelSceneBaked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same from a run-time cache folder filled by a first load (a stale or missing bake).
+void BM_NavLoadLevelSceneFromCache(benchmark::State& state) {
+    const ph::Scene* scene = LevelScene();
+    if (!scene) return state.SkipWithError("the level scene did not load");
+    const ph::NavigationSettings settings = GameNavigationSettings();
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("ph-levelnav-bench-" + std::to_string(::getpid()));
+    ph::NavigationSystem::LoadSceneMeshes(*scene, settings, {}, folder, true);
+    for (auto _ : state) {
+        auto meshes = ph::NavigationSystem::LoadSceneMeshes(*scene, settings, {}, folder, true);
+        benchmark::DoNotOptimize(meshes.data());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_NavLoadLevelSceneFromCache)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

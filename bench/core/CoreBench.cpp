@@ -134,4 +134,31 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
+// A background load of the same scene through the engine, frames of 1/60 s until it is active:
+// on the worker thread (arg 1) or without threads in slices of 8 ms a frame (arg 0). Wall time
+// of the whole load, and the frames it spanned.
+void BM_BackgroundLoadThousandObjectScene(benchmark::State& state) {
+    Scratch scratch;
+    ph::RecordOf<Ticker>();
+    ph::Log::SetStdout(false);
+    ph::EngineOptions o;
+    o.contentDir = scratch.dir.string();
+    o.prefsPath = ":memory:";
+    o.threads = state.range(0) != 0;
+    o.deterministicLoads = false;
+    ph::Engine engine(o);
+    engine.Start();
+    double frames = 0;
+    for (auto _ : state) {
+        auto load = engine.LoadSceneAsync("Thousand");
+        while (!load->isDone()) {
+            engine.Step(1.0 / 60);
+            ++frames;
+        }
+        if (load->failed()) state.SkipWithError("scene did not load");
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BackgroundLoadThousandObjectScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace

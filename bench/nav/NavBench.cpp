@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "platform/nav/bake/NavMeshCache.h"
-#include "platform/nav/runtime/NavCrowd.h"
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph {
 namespace {

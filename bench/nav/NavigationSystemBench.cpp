@@ -46,7 +46,7 @@ void BM_NavBakeHouseScene(benchmark::State& state) {
     if (!scene) return state.SkipWithError("scene failed to load");
     size_t meshes = 0;
     for (auto _ : state) {
-        auto baked = NavigationSystem::BakeScene(*scene, Uncached(), {});
+        auto baked = NavigationSystem::LoadSceneMeshes(*scene, Uncached(), {}, {});
         meshes = baked.size();
         benchmark::DoNotOptimize(baked.data());
     }
@@ -59,16 +59,16 @@ BENCHMARK(BM_NavBakeHouseScene)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same scene unchanged, from the cache: no bake at all.
+// The same scene unchanged, from the run-time cache (the user's cache folder): no bake at all.
 void BM_NavLoadHouseSceneFromCache(benchmark::State& state) {
     auto scene = LoadHouse(int(state.range(0)));
     if (!scene) return state.SkipWithError("scene failed to load");
     const auto folder =
         std::filesystem::temp_directory_path() / ("ph-navsys-bench-" + std::to_string(::getpid()));
     NavigationSettings s;
-    NavigationSystem::BakeScene(*scene, s, folder);
+    NavigationSystem::LoadSceneMeshes(*scene, s, {}, folder);
     for (auto _ : state) {
-        auto baked = NavigationSystem::BakeScene(*scene, s, folder);
+        auto baked = NavigationSystem::LoadSceneMeshes(*scene, s, {}, folder);
         benchmark::DoNotOptimize(baked.data());
     }
     std::filesystem::remove_all(folder);
@@ -84,7 +84,7 @@ BENCHMARK(BM_NavLoadHouseSceneFromCache)
 void BM_NavScenePathAcrossHouse(benchmark::State& state) {
     auto scene = LoadHouse(1);
     if (!scene) return state.SkipWithError("scene failed to load");
-    auto baked = NavigationSystem::BakeScene(*scene, Uncached(), {});
+    auto baked = NavigationSystem::LoadSceneMeshes(*scene, Uncached(), {}, {});
     if (baked.size() != 1) return state.SkipWithError("no mesh");
     const glm::vec3 from(1.0f, 0, 3.0f), to(bench::kHouseW - 1.0f, 0, bench::kHouseD - 1.5f);
     const NavPath check = baked[0].mesh.FindPath(from, to);

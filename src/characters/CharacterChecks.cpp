@@ -1,6 +1,10 @@
 // CharacterChecks.cpp -- content checks of the characters: the animation parameters the code
-// sets are declared, and every route point can be reached on the baked navigation mesh.
+// sets are declared, every route point can be reached on the baked navigation mesh, and the way
+// between two route points neither crosses a closed door nor squeezes through a gap too narrow
+// for two characters to pass each other.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -142,8 +146,126 @@ int MeshAt(const std::vector<ph::NavSceneMesh>& meshes, const ph::Vec3& p, ph::V
     return best;
 }
 
-void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const RouteRef& r,
-                std::vector<ph::ContentError>& out) {
+// A solid box of the scene in world space, for the checks of the way between route points.
+struct SolidBox {
+    const ph::GameObject* object;
+    ph::Mat4 toLocal;  // world to the box's own unit frame (centre 0, half extents 0.5)
+    bool door;         // a closed door (tagged "Doors")
+    // A door that waits in an inactive container (a level's props) is there only while that
+    // level plays: it stands in the way of the routes under the container's parent (the level).
+    const ph::GameObject* scope;
+};
+
+const ph::GameObject* DoorScope(const ph::GameObject& door) {
+    for (const ph::GameObject* up = &door; up; up = up->Parent())
+        if (!up->activeSelf()) return up->Parent() ? up->Parent() : up;
+    return nullptr;
+}
+
+bool Within(const ph::GameObject* go, const ph::GameObject* scope) {
+    for (; go; go = go->Parent())
+        if (go == scope) return true;
+    return false;
+}
+
+std::vector<SolidBox> SolidBoxes(const ph::Scene& scene) {
+    std::vector<SolidBox> out;
+    EachObject(scene, [&](const ph::GameObject& go) {
+        // Houses and props wait inactive until their level plays: every box counts.
+        for (const auto& c : go.Components()) {
+            const auto* box = dynamic_cast<const ph::BoxCollider*>(c.get());
+            if (!box || box->isTrigger) continue;
+            const ph::Mat4 m = go.WorldMatrix() * glm::translate(ph::Mat4(1), box->center) *
+                               glm::scale(ph::Mat4(1), box->size);
+            const bool door = go.tag == "Doors";
+            out.push_back({&go, glm::inverse(m), door, door ? DoorScope(go) : nullptr});
+        }
+    });
+    return out;
+}
+
+// Where along a ray (0..maxM) it first enters the box, or a negative number.
+float RayIntoBox(const SolidBox& b, const ph::Vec3& from, const ph::Vec3& dir, float maxM) {
+    const ph::Vec3 o(b.toLocal * ph::Vec4(from, 1));
+    const ph::Vec3 d(b.toLocal * ph::Vec4(dir * maxM, 0));
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-9f) {
+            if (o[k] < -0.5f || o[k] > 0.5f) return -1;
+            continue;
+        }
+        float a = (-0.5f - o[k]) / d[k], c = (0.5f - o[k]) / d[k];
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return -1;
+    }
+    return t0 * maxM;
+}
+
+// The clear width across the way at a point: free distance to either side at knee height.
+float WidthAcross(const std::vector<SolidBox>& boxes, const ph::Vec3& at, const ph::Vec3& ahead) {
+    constexpr float kLookM = 3.0f;
+    const ph::Vec3 from = at + ph::Vec3(0, 0.5f, 0);
+    const ph::Vec3 side(-ahead.z, 0, ahead.x);
+    float width = 0;
+    for (const ph::Vec3& dir : {side, -side}) {
+        float free = kLookM;
+        for (const SolidBox& b : boxes) {
+            if (b.door) continue;
+            const float t = RayIntoBox(b, from, dir, kLookM);
+            if (t >= 0 && t < free) free = t;
+        }
+        width += free;
+    }
+    return width;
+}
+
+std::string Metres(float m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", m);
+    return buf;
+}
+
+// The way from one route point to the next: a closed door on it, or a gap narrower than two
+// agents side by side (4 radii), is reported once per leg.
+void CheckLeg(const std::vector<SolidBox>& boxes, const ph::NavPath& path, float agentRadius,
+              const ph::GameObject& point, const std::function<void(const std::string&)>& warn) {
+    constexpr float kStepM = 0.2f;
+    const float needed = 4 * agentRadius;
+    bool doorSaid = false, narrowSaid = false;
+    for (size_t i = 1; i < path.points.size(); ++i) {
+        const ph::Vec3 a = path.points[i - 1], b = path.points[i];
+        const ph::Vec3 leg = b - a;
+        const float len = std::hypot(leg.x, leg.z);
+        if (len < 1e-3f) continue;
+        const ph::Vec3 ahead(leg.x / len, 0, leg.z / len);
+        if (!doorSaid) {
+            for (const SolidBox& box : boxes) {
+                if (!box.door || (box.scope && !Within(&point, box.scope))) continue;
+                const ph::Vec3 knee(0, 0.5f, 0);
+                if (RayIntoBox(box, a + knee, ahead, len) >= 0) {
+                    warn("crosses the closed door " + box.object->Path() +
+                         "; a character walking there stops to open it");
+                    doorSaid = true;
+                    break;
+                }
+            }
+        }
+        for (float t = kStepM * 0.5f; !narrowSaid && t < len; t += kStepM) {
+            const float w = WidthAcross(boxes, a + ahead * t, ahead);
+            if (w + 1e-3f < needed) {
+                warn("passes a gap " + Metres(w) +
+                     " m wide, narrower than two characters side by side (" + Metres(needed) +
+                     " m): two who meet there must wait for each other");
+                narrowSaid = true;
+            }
+        }
+    }
+}
+
+void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const std::vector<SolidBox>& boxes,
+                float agentRadius, const RouteRef& r, std::vector<ph::ContentError>& out) {
     const auto warn = [&](size_t i, const ph::GameObject& p, const std::string& what) {
         out.push_back({"", r.objectPath, r.field,
                        "route point " + std::to_string(i) + " (" + p.Path() + ") " + what, true});
@@ -167,8 +289,27 @@ void CheckRoute(std::vector<ph::NavSceneMesh>& meshes, const RouteRef& r,
         const ph::NavPath path =
             mesh == firstMesh ? meshes[size_t(mesh)].mesh.FindPath(first->Position(), p->Position())
                               : ph::NavPath{};
-        if (path.status != ph::NavPathStatus::Complete)
+        if (path.status != ph::NavPathStatus::Complete) {
             warn(i, *p, "cannot be reached from the route's first point on the navigation mesh");
+            continue;
+        }
+    }
+    // The way to each point from the one before it (and round from the last to the first).
+    const size_t n = r.route->size();
+    for (size_t i = 0; n > 1 && i < n; ++i) {
+        const ph::GameObject* from = (*r.route)[(i + n - 1) % n].Get();
+        const ph::GameObject* to = (*r.route)[i].Get();
+        if (!from || !to || from == to) continue;
+        ph::Vec3 snapped(0.0f);
+        const int mesh = MeshAt(meshes, from->Position(), snapped);
+        if (mesh < 0) continue;
+        const ph::NavPath path =
+            meshes[size_t(mesh)].mesh.FindPath(from->Position(), to->Position());
+        if (path.status != ph::NavPathStatus::Complete) continue;
+        CheckLeg(boxes, path, agentRadius, *to, [&](const std::string& what) {
+            warn(i, *to,
+                 "on the way from route point " + std::to_string((i + n - 1) % n) + " " + what);
+        });
     }
 }
 
@@ -182,17 +323,20 @@ void AddCharacterAnimatorChecks(ph::Content& content) {
 }
 
 void AddCharacterRouteChecks(ph::Content& content) {
-    const std::filesystem::path cache = std::filesystem::path(content.directory()) / ".navcache";
-    content.AddValidator([cache](const ph::Scene& scene, std::vector<ph::ContentError>& out) {
+    // The build step's meshes; a stale one is baked here in memory (logged), never stored.
+    const std::filesystem::path baked = std::filesystem::path(content.directory()) / "nav";
+    content.AddValidator([baked](const ph::Scene& scene, std::vector<ph::ContentError>& out) {
         std::vector<RouteRef> routes = Routes(scene);
         bool any = false;
         for (const RouteRef& r : routes) any = any || !r.route->empty();
         if (!any) return;
         const ph::NavigationSettings settings = GameNavigationSettings();
-        std::vector<ph::NavSceneMesh> meshes = ph::NavigationSystem::BakeScene(
-            scene, settings, settings.useCache ? cache : std::filesystem::path(), true);
+        std::vector<ph::NavSceneMesh> meshes =
+            ph::NavigationSystem::LoadSceneMeshes(scene, settings, baked, {}, true);
         for (ph::NavSceneMesh& m : meshes)
             m.mesh.SetSearchHalfExtents(settings.crowd.searchHalfExtentsM);
-        for (const RouteRef& r : routes) CheckRoute(meshes, r, out);
+        const std::vector<SolidBox> boxes = SolidBoxes(scene);
+        for (const RouteRef& r : routes)
+            CheckRoute(meshes, boxes, settings.bake.agentRadiusM, r, out);
     });
 }

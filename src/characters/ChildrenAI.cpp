@@ -29,6 +29,11 @@ void ChildrenAI::Describe(ph::TypeBuilder<ChildrenAI>& t) {
 }
 
 void ChildrenAI::Start() {
+    // In its teacher roles it is a teacher when it comes to giving way.
+    m_way.rank = _currentState == ChildrenStates::TeacherPatrolling ||
+                         _currentState == ChildrenStates::TeacherFollowing
+                     ? 1
+                     : 0;
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
     if (!Agent.Get())
@@ -44,7 +49,7 @@ void ChildrenAI::Fire(const char* trigger) {
     if (ph::Animator* anim = _animator.Get()) anim->SetTrigger(trigger);
 }
 
-void ChildrenAI::Update(float) {
+void ChildrenAI::Update(float dt) {
     switch (_currentState) {
         case ChildrenStates::ChildrenPatrolling:
             Patrol();
@@ -58,6 +63,7 @@ void ChildrenAI::Update(float) {
         case ChildrenStates::TeacherPatrolling:
             break;
     }
+    m_way.Tick(*gameObject(), Agent.Get(), dt);
 }
 
 void ChildrenAI::Patrol() {
@@ -75,7 +81,7 @@ void ChildrenAI::Patrol() {
             characters::PingPongStep(_currentWaypoint, _roundCompleted, _wayPoints.size());
         point = characters::At(_wayPoints, _currentWaypoint);
     }
-    if (a && point) a->SetDestination(point->Position());
+    if (a && point) m_way.GoTo(*a, point->Position());
 }
 
 void ChildrenAI::Follow() {
@@ -88,7 +94,7 @@ void ChildrenAI::Follow() {
     Pdis = characters::Distance(*gameObject(), *player);
     ph::Log::Info("Distance==== " + characters::NumberText(Pdis));
     if (Pdis > kNearM && Pdis < kFarM) {
-        if (a) a->SetDestination(player->Position());
+        if (a) m_way.GoTo(*a, player->Position());
         Fire("Walk");
         if (a) a->speed = kFollowSpeed;
     } else {
@@ -113,7 +119,7 @@ void ChildrenAI::WalkNodes() {
     }
     ph::Log::Info("Distance==== " + characters::NumberText(Tdis));
     // How the character gets from node to node is ours to choose: it walks to `target`.
-    if (ph::GameObject* next = target.Get(); a && next) a->SetDestination(next->Position());
+    if (ph::GameObject* next = target.Get(); a && next) m_way.GoTo(*a, next->Position());
 }
 
 void ChildrenAI::gotoNextNode() {

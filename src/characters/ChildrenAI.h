@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/CharacterSteps.h"
+#include "characters/CharacterWay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -63,6 +64,7 @@ private:
     void Fire(const char* trigger);
     characters::Reach m_player;
     characters::Reach m_target;
+    characters::Way m_way;
     characters::OnceWarning m_noPoint;
 };
 

@@ -1,15 +1,19 @@
 // EnemyAI.cpp -- the patrol-and-chase teacher.
 #include "characters/EnemyAI.h"
 
+#include "characters/CharacterSight.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/FirstPersonController.h"
+
+#include <cmath>
 
 std::span<const std::string_view> EnumNamesOf(EnemyAI::EnemyStates) {
-    static constexpr std::array<std::string_view, 5> names = {"Patrolling", "Chasing", "Caught",
-                                                              "Teaching", "OnCall"};
+    static constexpr std::array<std::string_view, 6> names = {
+        "Patrolling", "Chasing", "Caught", "Teaching", "OnCall", "Suspicious"};
     return names;
 }
 
@@ -27,6 +31,9 @@ void EnemyAI::Describe(ph::TypeBuilder<EnemyAI>& t) {
     t.Field("TeachingChk", &EnemyAI::TeachingChk);
     t.Field("OnCallChk", &EnemyAI::OnCallChk);
     t.Field("currentState", &EnemyAI::currentState);
+    t.Property<float>("alertness", [](EnemyAI& e) { return e.m_senses.alertness(); });
+    t.Property<std::string>(
+        "teachers", [](EnemyAI& e) { return std::string(characters::TeacherModeText(e.m_mode)); });
     t.Operation("Chase", &EnemyAI::Chase);
     t.Operation("Caught", &EnemyAI::Caught);
     t.Operation("SetDestination", &EnemyAI::SetDestination);
@@ -34,6 +41,7 @@ void EnemyAI::Describe(ph::TypeBuilder<EnemyAI>& t) {
 }
 
 void EnemyAI::Start() {
+    m_way.rank = 1;  // students give way to teachers
     MaxDistance = kMaxDistance;
     MinDistance = kMinDistance;
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("EnemyAI start (the player)"))
@@ -42,6 +50,8 @@ void EnemyAI::Start() {
     agent = GetComponent<ph::NavMeshAgent>();
     if (!agent.Get())
         ph::Log::Warning("EnemyAI on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
+    m_walkSpeed = agent.Get() ? agent.Get()->speed : 0.0f;
+    m_mode = characters::StoredTeacherMode();
     if (GameLevels* level = GamePlayHandler::CurrentLevel("EnemyAI start (teacher positions)"))
         WayPoints.insert(WayPoints.end(), level->TeacherPos.begin(), level->TeacherPos.end());
     InvokeRepeating("SetDestination", kFirstDecisionSeconds, decisionDelay);
@@ -58,7 +68,7 @@ void EnemyAI::Fire(const char* trigger) {
     if (auto* anim = owner->GetComponent<ph::Animator>()) anim->SetTrigger(trigger);
 }
 
-void EnemyAI::Update(float) {
+void EnemyAI::Update(float dt) {
     if (WhilePatrolling) {
         ph::GameObject* target = m_target.Get(objectToChase, "EnemyAI target (the player)");
         if (!target) {
@@ -67,25 +77,101 @@ void EnemyAI::Update(float) {
             const float d = characters::Distance(*gameObject(), *target);
             dis = d;
             ph::Log::Info("distance =" + characters::NumberText(d));
-            if (d > MaxDistance && !TeachingChk) {
-                currentState = EnemyStates::Patrolling;
-                Patrol();
-            } else if (TeachingChk) {
-                currentState = EnemyStates::Teaching;
-            } else if (d < MinDistance) {
-                currentState = EnemyStates::Caught;
-                Caught();
-            } else if (OnCallChk) {
-                currentState = EnemyStates::OnCall;
-                Fire("Call");
-            } else {
-                currentState = EnemyStates::Chasing;
-                Chase();
-                if (currentState == EnemyStates::Caught) Caught();
-            }
+            if (m_mode == characters::TeacherMode::Stealth)
+                DecideStealth(d, *target, dt);
+            else
+                DecideClassic(d, *target);
         }
     }
     if (WhileChasing) Chase();
+    m_way.Tick(*gameObject(), agent.Get(), dt);
+}
+
+bool EnemyAI::CatchesNow(float d, const ph::GameObject& target) const {
+    return d < MinDistance && characters::CanReach(*gameObject(), target);
+}
+
+void EnemyAI::DecideClassic(float d, ph::GameObject& target) {
+    if (d > MaxDistance && !TeachingChk) {
+        currentState = EnemyStates::Patrolling;
+        Patrol();
+    } else if (TeachingChk) {
+        currentState = EnemyStates::Teaching;
+    } else if (CatchesNow(d, target)) {
+        currentState = EnemyStates::Caught;
+        Caught();
+    } else if (OnCallChk) {
+        currentState = EnemyStates::OnCall;
+        Fire("Call");
+    } else {
+        currentState = EnemyStates::Chasing;
+        Chase();
+        if (currentState == EnemyStates::Caught) Caught();
+    }
+}
+
+void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
+    if (TeachingChk) {
+        // Busy teaching: she notices nothing, as in Classic.
+        currentState = EnemyStates::Teaching;
+        return;
+    }
+    using Alert = characters::TeacherSenses::Alert;
+    const Alert before = m_senses.alert();
+    auto* fp = target.GetComponent<ph::FirstPersonController>();
+    const Alert now = m_senses.Sense(*gameObject(), target, fp ? fp->walkSpeed : 3.5f, dt);
+    if (now != before)
+        ph::Log::Info(gameObject()->Path() + " is " +
+                      std::string(characters::EnumNamesOf(now)[static_cast<size_t>(now)]));
+    ph::NavMeshAgent* a = agent.Get();
+    if (now != Alert::Suspicious) m_lookAround = -1;
+    if (now == Alert::Calm) {
+        if (a) a->speed = m_walkSpeed;
+        currentState = EnemyStates::Patrolling;
+        Patrol();
+    } else if (now == Alert::Suspicious) {
+        if (before != Alert::Suspicious)
+            characters::FaceTowards(*gameObject(), m_senses.lastNoticed());
+        currentState = EnemyStates::Suspicious;
+        Investigate(dt);
+    } else if (CatchesNow(d, target)) {
+        currentState = EnemyStates::Caught;
+        Caught();
+    } else if (OnCallChk) {
+        currentState = EnemyStates::OnCall;
+        Fire("Call");
+    } else {
+        currentState = EnemyStates::Chasing;
+        Chase();
+        if (currentState == EnemyStates::Caught) Caught();
+    }
+}
+
+void EnemyAI::Investigate(float dt) {
+    ph::NavMeshAgent* a = agent.Get();
+    if (!a) return;
+    a->speed = m_walkSpeed;
+    const ph::Vec3 spot = m_senses.lastNoticed();
+    ph::GameObject* self = gameObject();
+    const ph::Vec3 at = self->Position();
+    if (std::hypot(spot.x - at.x, spot.z - at.z) > kLookedM) {
+        m_lookAround = -1;
+        Fire("Walk");
+        m_way.GoTo(*a, spot);
+        return;
+    }
+    // There, and nobody to be seen: she stands and looks round until her suspicion passes.
+    if (m_lookAround < 0) {
+        a->ResetPath();
+        m_way.Stop();
+        const ph::Vec3 f = self->Forward();
+        m_lookYaw = std::atan2(-f.x, -f.z);
+        m_lookAround = 0;
+    }
+    m_lookAround += dt;
+    const float yaw = m_lookYaw + glm::radians(kLookAroundDegrees) *
+                                      std::sin(m_lookAround * kLookAroundPerSecond);
+    self->SetRotation(glm::angleAxis(yaw, ph::Vec3(0, 1, 0)));
 }
 
 void EnemyAI::Patrol() {
@@ -103,7 +189,7 @@ void EnemyAI::Patrol() {
         currentWaypoint = characters::LoopStep(currentWaypoint, WayPoints.size());
         point = characters::At(WayPoints, currentWaypoint);
     }
-    if (a && point) a->SetDestination(point->Position());
+    if (a && point) m_way.GoTo(*a, point->Position());
 }
 
 void EnemyAI::Chase() {
@@ -114,8 +200,8 @@ void EnemyAI::Chase() {
     ph::NavMeshAgent* a = agent.Get();
     if (a) a->speed = kChaseSpeed;
     Fire("Run");
-    if (a) a->SetDestination(target->Position());
-    if (characters::Distance(*gameObject(), *target) < MinDistance) {
+    if (a) m_way.GoTo(*a, target->Position());
+    if (CatchesNow(characters::Distance(*gameObject(), *target), *target)) {
         currentState = EnemyStates::Caught;
         Caught();
     } else if (currentState == EnemyStates::Caught) {
@@ -140,7 +226,16 @@ void EnemyAI::SetDestination() {
 
 void EnemyAI::OnTriggerEnter(ph::Collider& other) {
     ph::GameObject* go = other.gameObject();
-    if (go && go->tag == "Player" && gameObject()->tag == "Enemy") Caught();
+    if (!go || go->tag != "Player" || gameObject()->tag != "Enemy") return;
+    // A touch through a wall is no catch.
+    if (!characters::CanReach(*gameObject(), *go)) return;
+    if (m_mode == characters::TeacherMode::Stealth &&
+        m_senses.alert() != characters::TeacherSenses::Alert::Chasing) {
+        // Bumped into from behind: now she knows.
+        m_senses.Alarm(go->Position());
+        return;
+    }
+    Caught();
 }
 
 void EnemyAI::LevelFailShow() {

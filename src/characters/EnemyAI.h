@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "characters/CharacterSteps.h"
+#include "characters/CharacterWay.h"
+#include "characters/TeacherSenses.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -18,10 +20,16 @@
 // the level two seconds later; it does not latch (every catching tick schedules one more
 // "LevelFailShow"; the loss sequence runs once). Fires the triggers "Walk", "Run", "Call" and
 // "Caught" on its own animator. Touching the player with its trigger catches too, when its
-// object is tagged "Enemy".
+// object is tagged "Enemy". A catch needs the teacher to reach the player: no wall or closed
+// door on the line between them.
+//
+// With the Stealth teachers setting the distance rows give way to her senses (TeacherSenses):
+// calm she patrols at her own walking pace, suspicious she walks to where she last noticed the
+// player (state Suspicious) and looks round there, and on full alert she chases and catches as
+// above. Teaching and the phone hold her as in Classic; touching her puts her on full alert.
 class EnemyAI : public ph::Component {
 public:
-    enum class EnemyStates : int32_t { Patrolling, Chasing, Caught, Teaching, OnCall };
+    enum class EnemyStates : int32_t { Patrolling, Chasing, Caught, Teaching, OnCall, Suspicious };
 
     ph::Ref<ph::NavMeshAgent> agent;                 // own agent, taken at start (not scene data)
     ph::Ref<ph::Rigidbody> enemy;                    // own rigid body, taken at start
@@ -44,6 +52,9 @@ public:
     static constexpr float kReachedM = 0.6f;  // a patrol point this close is reached
     static constexpr double kFailDelaySeconds = 2.0;
     static constexpr double kFirstDecisionSeconds = 0.5;
+    static constexpr float kLookedM = 0.8f;  // a suspicious teacher this near the spot has looked
+    static constexpr float kLookAroundDegrees = 70.0f;   // ... and looks this far to each side
+    static constexpr float kLookAroundPerSecond = 1.2f;  // radians of the sweep a second
 
     void Start() override;
     void Update(float dt) override;
@@ -56,9 +67,22 @@ public:
 
     static void Describe(ph::TypeBuilder<EnemyAI>& t);
 
+    characters::TeacherMode mode() const { return m_mode; }
+    const characters::TeacherSenses& senses() const { return m_senses; }
+
 private:
+    void DecideClassic(float d, ph::GameObject& target);
+    void DecideStealth(float d, ph::GameObject& target, float dt);
+    void Investigate(float dt);
+    bool CatchesNow(float d, const ph::GameObject& target) const;
     void Patrol();
     void Fire(const char* trigger);
+    characters::TeacherMode m_mode = characters::TeacherMode::Classic;
+    characters::TeacherSenses m_senses;
+    characters::Way m_way;
+    float m_walkSpeed = 0;    // the agent's own pace, taken at start (Stealth patrols at it)
+    float m_lookAround = -1;  // seconds she has stood looking round the spot; -1: not there
+    float m_lookYaw = 0;      // radians: where she faced when she got there
     characters::Reach m_target;
     characters::Reach m_body;
     characters::OnceWarning m_noPoint;

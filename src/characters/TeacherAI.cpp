@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterSight.h"
 #include "level/GamePlayHandler.h"
 #include "platform/core/Log.h"
+#include "platform/physics/FirstPersonController.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -52,16 +54,19 @@ void TeacherAI::Describe(ph::TypeBuilder<TeacherAI>& t) {
     t.Field("_animator", &TeacherAI::_animator);
     t.Field("_roundCompleted", &TeacherAI::_roundCompleted);
     t.Field("_currentState", &TeacherAI::_currentState);
+    t.Property<float>("alertness", [](TeacherAI& e) { return e.m_senses.alertness(); });
     t.Operation("StartChasing", &TeacherAI::StartChasing);
     t.Operation("GiveTeacherPosition", &TeacherAI::GiveTeacherPosition);
 }
 
 void TeacherAI::Start() {
+    m_way.rank = 1;  // students give way to teachers
     _animator = GetComponent<ph::Animator>();
     Agent = GetComponent<ph::NavMeshAgent>();
     if (!Agent.Get())
         ph::Log::Warning("TeacherAI on " + gameObject()->Path() +
                          " has no NavMeshAgent; it stands");
+    m_mode = characters::StoredTeacherMode();
     GameLevels* level = GamePlayHandler::CurrentLevel("TeacherAI start (teacher positions)");
     if (!level || level->TeacherPos.empty()) return;
     _wayPoints = level->TeacherPos;
@@ -80,19 +85,35 @@ void TeacherAI::GoTo(const ph::GameObject* point) {
         return;
     }
     m_noPoint.Clear();
-    if (agent) agent->SetDestination(point->Position());
+    if (agent) m_way.GoTo(*agent, point->Position());
 }
 
 void TeacherAI::StartChasing() {
     if (_currentState != EnemyStates::Chasing) return;
     ph::GameObject* target = m_target.Get(_objectToChase, "TeacherAI target");
-    if (ph::NavMeshAgent* agent = Agent.Get(); agent && target)
-        agent->SetDestination(target->Position());
+    ph::NavMeshAgent* agent = Agent.Get();
+    if (!agent || !target) return;
+    if (m_investigating) {
+        m_way.GoTo(*agent, m_senses.lastNoticed());
+        return;
+    }
+    m_way.GoTo(*agent, target->Position());
+}
+
+bool TeacherAI::Pursues(float d, const ph::GameObject& target, float dt) {
+    m_investigating = false;
+    if (m_mode == characters::TeacherMode::Classic) return d <= Distance;
+    using Alert = characters::TeacherSenses::Alert;
+    auto* fp = target.GetComponent<ph::FirstPersonController>();
+    const Alert alert = m_senses.Sense(*gameObject(), target, fp ? fp->walkSpeed : 3.5f, dt);
+    // Suspicious, she walks (at the pursuit pace) to where she noticed the target.
+    m_investigating = alert == Alert::Suspicious;
+    return alert != Alert::Calm;
 }
 
 void TeacherAI::GiveTeacherPosition() { GoTo(characters::At(_wayPoints, _currentWaypoint)); }
 
-void TeacherAI::Update(float) {
+void TeacherAI::Update(float dt) {
     ph::GameObject* self = gameObject();
     ph::GameObject* target = m_target.Get(_objectToChase, "TeacherAI target");
     ph::NavMeshAgent* agent = Agent.Get();
@@ -101,12 +122,15 @@ void TeacherAI::Update(float) {
         return;
     }
     const float d = characters::Distance(*self, *target);
-    const bool chase = d <= Distance;
+    const bool chase = Pursues(d, *target, dt);
     _currentState = chase ? EnemyStates::Chasing : EnemyStates::Patrolling;
     if (agent) agent->speed = chase ? kChaseSpeed : kPatrolSpeed;
     if (ph::Animator* anim = _animator.Get()) anim->SetBool("Chasing", chase);
     if (agent && agent->hasPath())
-        agent->acceleration = TurnDegrees(*self, agent->steeringTarget()) * agent->speed;
+        agent->acceleration = std::max(TurnDegrees(*self, agent->steeringTarget()) * agent->speed,
+                                       kBrakeAcceleration);
+    else if (agent)
+        agent->acceleration = std::max(agent->acceleration, kBrakeAcceleration);
 
     const auto* route = TeacherPositions();
     if (route && !route->empty()) {
@@ -120,5 +144,7 @@ void TeacherAI::Update(float) {
             StartChasing();
         }
     }
-    if (d <= CatchDistance) ph::Log::Info("FAILLLLLLLLLLLLLLLLLLLLLLLLLLL");
+    if (d <= CatchDistance && characters::CanReach(*self, *target))
+        ph::Log::Info("FAILLLLLLLLLLLLLLLLLLLLLLLLLLL");
+    m_way.Tick(*self, agent, dt);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "characters/CharacterSteps.h"
+#include "characters/CharacterWay.h"
+#include "characters/TeacherSenses.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +18,12 @@
 // Re-decides every tick between patrolling (speed 0.2) and chasing (speed 0.3, animation bool
 // "Chasing"); coming within CatchDistance is only logged: this teacher never ends the level.
 // While the agent has a path its acceleration is the turn still to make (degrees) times its
-// speed. An empty TeacherPos in the level leaves the patrol and the repeating call off.
+// speed, but never below kBrakeAcceleration, so that a teacher who already faces her way can
+// still brake where she arrives instead of gliding on past the target. An empty TeacherPos in
+// the level leaves the patrol and the repeating call off. The catch line needs the teacher to
+// reach the target (no wall or closed door between them). With the Stealth teachers setting she
+// pursues only what her senses tell her (TeacherSenses): suspicious, she walks to where she last
+// noticed the target.
 class TeacherAI : public ph::Component {
 public:
     enum class EnemyStates : int32_t { Catch, Patrolling, Chasing };
@@ -36,6 +43,8 @@ public:
     static constexpr float kChaseSpeed = 0.3f;
     static constexpr float kReachedM = 2.0f;  // a patrol point this close is reached
     static constexpr double kFirstDecisionSeconds = 0.5;
+    // Brakes from the chase speed to a halt within a few centimetres.
+    static constexpr float kBrakeAcceleration = 2.0f;
 
     void Start() override;
     void Update(float dt) override;
@@ -47,8 +56,16 @@ public:
 
     static void Describe(ph::TypeBuilder<TeacherAI>& t);
 
+    characters::TeacherMode mode() const { return m_mode; }
+    const characters::TeacherSenses& senses() const { return m_senses; }
+
 private:
+    bool Pursues(float d, const ph::GameObject& target, float dt);
     void GoTo(const ph::GameObject* point);
+    characters::TeacherMode m_mode = characters::TeacherMode::Classic;
+    characters::TeacherSenses m_senses;
+    characters::Way m_way;
+    bool m_investigating = false;
     characters::Reach m_target;
     characters::OnceWarning m_noPoint;
 };

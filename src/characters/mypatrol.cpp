@@ -25,6 +25,7 @@ void mypatrol::Describe(ph::TypeBuilder<mypatrol>& t) {
 }
 
 void mypatrol::Start() {
+    m_way.rank = 1;  // students give way to teachers
     target = characters::At(_waypoints, currentNode);
     _navmeshagent = GetComponent<ph::NavMeshAgent>();
     anim = GetComponent<ph::Animator>();
@@ -32,7 +33,7 @@ void mypatrol::Start() {
         ph::Log::Warning("mypatrol on " + gameObject()->Path() + " has no NavMeshAgent; it stands");
 }
 
-void mypatrol::Update(float) {
+void mypatrol::Update(float dt) {
     if (state != State::TeacherPatrol) return;
     ph::NavMeshAgent* agent = _navmeshagent.Get();
     ph::GameObject* node = m_target.Get(target, "mypatrol target (node)");
@@ -42,14 +43,15 @@ void mypatrol::Update(float) {
     }
     Tdis = characters::Distance(*gameObject(), *node);
     if (Tdis < kNodeReachedM) {
-        if (agent) agent->SetDestination(node->Position());
+        if (agent) m_way.GoTo(*agent, node->Position());
         if (ph::Animator* a = anim.Get()) a->SetTrigger("Walk");
         gotoNextNode();
         if (agent) agent->speed = kNodeSpeed;
         ph::Log::Info("////// NEXT NODE ///////");
     }
     // How the character gets from node to node is ours to choose: it walks to `target`.
-    if (ph::GameObject* next = target.Get(); agent && next) agent->SetDestination(next->Position());
+    if (ph::GameObject* next = target.Get(); agent && next) m_way.GoTo(*agent, next->Position());
+    m_way.Tick(*gameObject(), agent, dt);
 }
 
 void mypatrol::gotoNextNode() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/CharacterSteps.h"
+#include "characters/CharacterWay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +47,7 @@ public:
 
 private:
     characters::Reach m_target;
+    characters::Way m_way;
 };
 
 std::span<const std::string_view> EnumNamesOf(mypatrol::State);

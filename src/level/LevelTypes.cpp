@@ -7,6 +7,7 @@
 #include "level/PrankRunner.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
+#include "level/StealthHud.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
@@ -23,6 +24,7 @@ void RegisterLevelTypes() {
     ph::RecordOf<CutCamMotion>();
     ph::RecordOf<Marker_PropHandler>();
     ph::RecordOf<Arrows>();
+    ph::RecordOf<StealthHud>();
 }
 
 namespace {

@@ -118,6 +118,8 @@ bool AdmobMonetization::IsRewardedLoaded() {
     return false;
 }
 
+bool AdmobMonetization::IsRewardedReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
 void AdmobMonetization::ShowRewarded() {
     if (rewardedAd) rewardedAd->Show();
 }

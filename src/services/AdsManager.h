@@ -37,6 +37,10 @@ public:
     virtual void HideBigBanner() = 0;
     virtual void ChangePositionBigBanner() = 0;
 
+    // Whether a rewarded video could be shown now, asked without starting any request (the
+    // controls that offer a video show it every frame).
+    virtual bool IsRewardedReady() const = 0;
+
     // The ad networks of the running engine, or nullptr when the run has none (no AdSystem).
     static ph::AdNetworks* Networks();
 };

@@ -15,6 +15,7 @@ void AudioClipsSource::Describe(ph::TypeBuilder<AudioClipsSource>& t) {
     t.Field("BirdNoiseClip", &A::BirdNoiseClip);
     t.Field("PhoneRingToneClip", &A::PhoneRingToneClip);
     t.Field("SongsClip", &A::SongsClip);
+    t.Field("HeartbeatClip", &A::HeartbeatClip);
 }
 
 void AudioClipsSource::Awake() {

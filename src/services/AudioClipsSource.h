@@ -18,6 +18,7 @@ public:
     ph::AudioClipRef BirdNoiseClip;
     ph::AudioClipRef PhoneRingToneClip;
     ph::AudioClipRef SongsClip;
+    ph::AudioClipRef HeartbeatClip;  // beats while a teacher chases (Stealth teachers)
 
     // The first table created while none is registered registers itself; a later one is kept
     // across scenes instead (and not registered).

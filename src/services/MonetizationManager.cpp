@@ -152,6 +152,14 @@ void MonetizationManager::ShowRewardedVideoMediation() {
     if (d && d->RewardedVideo) PrioritySettingRewarded();
 }
 
+bool MonetizationManager::IsRewardedVideoReady() const {
+    if (!MData || !MData->RewardedVideo) return false;
+    for (int32_t MonetizationData::*priority : kRewardedPriorities)
+        if (const AdsManager* source = Source(MData->*priority); source && source->IsRewardedReady())
+            return true;
+    return false;
+}
+
 void MonetizationManager::PrioritySettingRewarded() {
     for (int32_t MonetizationData::*priority : kRewardedPriorities) {
         if (!MData) return;

@@ -61,6 +61,9 @@ public:
     void LoadBigBanner();
     void ShowInterstitial(bool AdCheck);
     void ShowRewardedVideoMediation();
+    // Whether ShowRewardedVideoMediation would show a video now (rewarded videos switched on and
+    // a source of the rewarded priorities ready); asks no source to load.
+    bool IsRewardedVideoReady() const;
     // Position: banner position code 0..5 (the game passes 4, bottom centre).
     void ShowBanner(bool BannerCheck, int32_t Position);
     void HideBanner();

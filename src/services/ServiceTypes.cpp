@@ -6,6 +6,7 @@
 #include "services/GameAnalyticsManager.h"
 #include "services/MonetizationData.h"
 #include "services/MonetizationManager.h"
+#include "services/RewardedVideoControl.h"
 #include "services/ServerIntegrationManager.h"
 #include "services/SoundManager.h"
 #include "services/UnityMonetization.h"
@@ -15,6 +16,7 @@ void RegisterServiceTypes() {
     ph::RecordOf<OrvaneMonetization::MonetizationManager>();
     ph::RecordOf<AdmobMonetization>();
     ph::RecordOf<UnityMonetization>();
+    ph::RecordOf<RewardedVideoControl>();
     ph::RecordOf<ServerIntegrationManager>();
     ph::RecordOf<ServerIntegrationManager::ServerDataAds>();
     ph::RecordOf<GameAnalyticsManager>();

@@ -60,6 +60,11 @@ bool UnityMonetization::IsRewardedLoaded() {
     return s && s->IsReady(RewardedPlacementId);
 }
 
+bool UnityMonetization::IsRewardedReady() const {
+    ph::SecondaryAdNetwork* s = Secondary();
+    return s && s->IsReady(RewardedPlacementId);
+}
+
 void UnityMonetization::ShowRewarded() {
     ph::SecondaryAdNetwork* s = Secondary();
     if (!s) return;

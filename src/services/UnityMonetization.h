@@ -31,6 +31,7 @@ public:
     void RequestInterstitial() override;
     void LoadRewarded() override;
     bool IsRewardedLoaded() override;
+    bool IsRewardedReady() const override;
     void ShowRewarded() override;
     void RequestRewarded() override;
     void AssignBannerPoition() override;

@@ -91,6 +91,7 @@ void MainMenuHandler::Describe(ph::TypeBuilder<MainMenuHandler>& t) {
     t.Field("privacyPolicy", &M::privacyPolicy);
     t.Field("NameField", &M::NameField);
     t.Field("NameLimitText", &M::NameLimitText);
+    t.Field("NameMessageText", &M::NameMessageText);
     t.Property<bool>("musicStatus", [](M& m) { return m.musicStatus; });
     t.Property<bool>("effectStatus", [](M& m) { return m.effectStatus; });
     t.Operation("PlayBtn", &M::PlayBtn);
@@ -155,6 +156,7 @@ void MainMenuHandler::ChangeNameBtn() {
     if (ph::GameObject* body = FirstChild(panel, "the name panel"))
         ph::Tween::ScaleTo(*body, 1.0f, kPanelSeconds).SetEase(ph::Ease::OutBounce);
     if (ph::InputField* field = NameField.Get()) field->Focus();
+    ShowNameMessage("");
     PlayClick();
     if (GameManager* gm = Manager("GameManager.MainMenuBigBanner")) gm->MainMenuBigBanner(true);
 }
@@ -183,7 +185,12 @@ void MainMenuHandler::SaveNameBtn() {
         typed = ph::TruncateUtf8(typed, static_cast<size_t>(field->characterLimit));
     if (!valid || IsBlankName(typed) || !Gdata) {
         if (ph::Button* save = SaveNamebtn.Get()) ph::Tween::ReverseAll(*save->gameObject());
+        // Nothing typed needs no words; a name that looks typed but is refused says why.
+        if (!valid) ShowNameMessage(kMalformedNameMessage);
+        else if (!typed.empty()) ShowNameMessage(kBlankNameMessage);
+        else ShowNameMessage("");
     } else {
+        ShowNameMessage("");
         Gdata->PlayerName = typed;
         Gdata->SetPlayerName = true;
         CloseNameBtn();
@@ -191,6 +198,10 @@ void MainMenuHandler::SaveNameBtn() {
         SaveProgress("PersistentDataManager.SaveData (name)");
     }
     PlayClick();
+}
+
+void MainMenuHandler::ShowNameMessage(const char* text) {
+    if (ph::Text* message = NameMessageText.Get()) message->text = text;
 }
 
 // --- settings and information panels ---------------------------------------------------------

@@ -41,6 +41,12 @@ public:
     // shows its character limit.
     ph::Ref<ph::InputField> NameField;
     ph::Ref<ph::Text> NameLimitText;
+    // Optional: the name panel's line that says why a name was refused (empty while none was).
+    ph::Ref<ph::Text> NameMessageText;
+
+    // What the name panel says when it refuses a name of blanks only, or text that is not UTF-8.
+    static constexpr const char* kBlankNameMessage = "A name needs more than blanks";
+    static constexpr const char* kMalformedNameMessage = "This name cannot be saved";
 
     void Awake() override;
     void Start() override;
@@ -48,7 +54,8 @@ public:
     void PlayBtn();
     void ChangeNameBtn();
     void CloseNameBtn();
-    // Saves the typed name; an empty, blank-only or malformed one is refused.
+    // Saves the typed name; an empty, blank-only or malformed one is refused (the last two with
+    // a message on the panel).
     void SaveNameBtn();
     void ShowName();
     void OpenSettingsBtn();
@@ -74,6 +81,7 @@ private:
     enum class SoundControl { Effects, Music };
     // Flips a sound control's state, shows its face and sets the sound switches.
     void ToggleSound(SoundControl which);
+    void ShowNameMessage(const char* text);
     void OpenFramed(ph::GameObject* panel);
     void CloseFramed(ph::GameObject* panel);
     void ShowMainPanel(ph::GameObject* panel);

@@ -14,6 +14,7 @@
 #include "shell/PersistentDataManager.h"
 #include "shell/ShowCursor.h"
 #include "shell/StartLoading.h"
+#include "shell/TeacherModeSetting.h"
 
 void RegisterShellTypes() {
     ph::RecordOf<GameData>();
@@ -27,6 +28,7 @@ void RegisterShellTypes() {
     ph::RecordOf<MainMenuHandler>();
     ph::RecordOf<ModeSelection>();
     ph::RecordOf<ShowCursor>();
+    ph::RecordOf<TeacherModeSetting>();
 }
 
 namespace {

@@ -1,5 +1,7 @@
-// StoreFaultTests.cpp -- saving the progress record on a full disk and into a read-only
-// preference file: a clear log line, the game goes on, the last good record stays readable.
+// StoreFaultTests.cpp -- saving the progress record on a full disk, into a read-only preference
+// file, into an older file whose table has no key, and into a store that fell back to memory:
+// a clear log line, the game goes on, the last good record stays readable, and a save is only
+// reported when it reached the file.
 //
 // The faults are real: a small tmpfs filled to the last byte (in a mount namespace of this
 // test process only), and a store file marked immutable (chattr +i, which stops root too).
@@ -7,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -157,6 +160,77 @@ TEST_F(StoreFaultTest, AReadOnlyStoreIsReadSavesAreRefusedWithALineAndTheRecordS
     Shutdown();
     SetImmutable(PrefsPath(), false);
     EXPECT_EQ(StoredCoins(PrefsPath()), 11);
+}
+
+// Runs SQL on a store file through its own connection; empty on success, else the error.
+std::string RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+    } else {
+        char* msg = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK)
+            error = msg ? msg : "failed";
+        sqlite3_free(msg);
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+// The number of rows a store file holds under a key, or -1.
+int RowsUnder(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) rows = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(StoreFaultTest, AnOlderStoreWhoseTableHasNoKeyIsRebuiltInPlaceAndUsed) {
+    // A table without a primary key, where a key was written twice (the later row is the last
+    // save) and a second key sits beside it.
+    ASSERT_EQ(RunSql(PrefsPath(),
+                     "CREATE TABLE prefs(key TEXT, value TEXT);"
+                     "INSERT INTO prefs VALUES('GameData', '{\"Coins\":3,\"FirstTime\":false}');"
+                     "INSERT INTO prefs VALUES('sounds_settings_key', 'False');"
+                     "INSERT INTO prefs VALUES('GameData', '{\"Coins\":5,\"FirstTime\":false}');"),
+              "");
+    Boot();
+    Frames(1);
+    EXPECT_FALSE(Logged("kept in memory"));
+    EXPECT_TRUE(Logged("GameData Loaded From PlayerPrefs"));
+    EXPECT_FALSE(Logged("played first time"));
+    EXPECT_EQ(Record().Coins, 5) << "the last row of the repeated key wins";
+    EXPECT_EQ(engine->prefs().GetString("sounds_settings_key"), std::optional<std::string>("False"));
+    Record().Coins = 42;
+    Manager().SaveData();
+    EXPECT_TRUE(Logged("GameData Saved In PlayerPrefs: "));
+    Shutdown();
+    EXPECT_EQ(StoredCoins(PrefsPath()), 42) << "the save reached the file";
+    EXPECT_EQ(RowsUnder(PrefsPath(), "GameData"), 1);
+    EXPECT_EQ(RowsUnder(PrefsPath(), "sounds_settings_key"), 1);
+}
+
+TEST_F(StoreFaultTest, ASaveIntoAStoreThatFellBackToMemoryIsNotReportedAsSaved) {
+    std::filesystem::create_directories(PrefsPath());  // the store's path is a folder
+    Boot();
+    Frames(1);
+    ASSERT_TRUE(Logged("progress is kept in memory for this run only"));
+    Record().Coins = 42;
+    ClearLog();
+    Manager().SaveData();
+    EXPECT_FALSE(Logged("GameData Saved In PlayerPrefs"));
+    EXPECT_TRUE(Logged("'GameData' is kept in memory only"));
+    EXPECT_TRUE(RunToScene("MainMenu", 12)) << "the game goes on";
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ ph::AdSettings QuickAdSettings() {
 }
 
 void AdsFixture::AddSystems(ph::Engine& e) {
-    auto ads = std::make_unique<ph::AdSystem>(adSettings, e.options().seed);
+    auto ads = std::make_unique<ph::AdSystem>(adSettings, e.options().seed, e.options().threads);
     if (configUrl) ads->SetConfigUrlOverride(*configUrl);
     e.AddSystem(std::move(ads));
     e.AddSystem(std::make_unique<ph::AnalyticsSystem>(
-        ph::AnalyticsSystem::QueuePathBeside(e.prefs()), ph::AnalyticsSettings{}));
+        ph::AnalyticsSystem::QueuePathBeside(e.prefs()), analyticsSettings, e.options().threads));
 }
 
 void AdsFixture::BootAds() {

@@ -135,6 +135,7 @@ protected:
 
     ph::AdSettings adSettings = QuickAdSettings();
     std::optional<std::string> configUrl;  // the run's --config-url
+    ph::AnalyticsSettings analyticsSettings;  // no collector unless a test sets one
     AdTrace trace;
 
     void AddSystems(ph::Engine& e) override;

@@ -325,6 +325,38 @@ TEST_F(MonetizationManagerTest, SwitchesOffAskNoSourceAndARecordPriorityIsReadJu
               (Calls{"High.IsRewardedLoaded", "Low.IsRewardedLoaded", "Low.ShowRewarded"}));
 }
 
+TEST_F(MonetizationManagerTest, AskingWhetherARewardedVideoIsReadyStartsNoRequestAndShowsNothing) {
+    BootAds();
+    InstallRecorders();
+    LoadEverything();
+    struct Case {
+        const char* what;
+        bool rewardedVideo;
+        std::array<int32_t, 4> priorities;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"switched off", false, {1, 2, 3, 0}, false},
+        {"a loaded tier first", true, {2, 7, 7, 7}, true},
+        {"a loaded tier last", true, {7, -1, 7, 3}, true},
+        {"codes that name no source", true, {7, -1, 9, 4}, false},
+    };
+    for (const Case& c : cases) {
+        Data().RewardedVideo = c.rewardedVideo;
+        SetPriorities(c.priorities, true);
+        trace.calls.clear();
+        EXPECT_EQ(Ads().IsRewardedVideoReady(), c.ready) << c.what;
+        EXPECT_TRUE(trace.calls.empty()) << c.what << ": no source was asked to load or show";
+        EXPECT_FALSE(Networks().Overlay().showing) << c.what;
+    }
+    // A video on screen is no longer ready.
+    Data().RewardedVideo = true;
+    SetPriorities({1, 1, 1, 1}, true);
+    Ads().ShowRewardedVideoMediation();
+    ASSERT_TRUE(Networks().Overlay().showing);
+    EXPECT_FALSE(Ads().IsRewardedVideoReady());
+}
+
 TEST_F(MonetizationManagerTest, CallsBeforeTheStartHookDoNothing) {
     Boot();  // creation hooks only: no adapters yet
     Manager& m = Ads();

@@ -7,6 +7,7 @@
 #include "AdsFixture.h"
 #include "LocalHttpServer.h"
 #include "platform/core/GameObject.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/JsonRecord.h"
 #include "services/ServerIntegrationManager.h"
 
@@ -262,6 +263,58 @@ TEST_F(ServerIntegrationManagerTest, TheRunsConfigUrlReplacesTheScenesAddress) {
     // The manager's start hook runs after the download and sees the remote test switch.
     EXPECT_EQ(Ads().High->InterstitialAdID, Ads().InterstitialTestID);
     EXPECT_TRUE(Ads().unity->isTesting);
+}
+
+// The browser build cannot download while the game starts: the page fetches the document first
+// and hands the text, or the failure, over as a preload of that address. The start-up then goes
+// on exactly as after a download: the document applied, or every placement off.
+TEST_F(ServerIntegrationManagerTest, APreloadedDocumentOrFailureIsWhatTheStartUpApplies) {
+    const int closed = ph::test::ClosedPort();
+    const std::string url = "http://127.0.0.1:" + std::to_string(closed) + "/ads.json";
+    auto preloaded = [](long status, std::string body, std::string error) {
+        ph::HttpResult r;
+        r.status = status;
+        r.body = std::move(body);
+        r.error = std::move(error);
+        return r;
+    };
+    MonetizationData twoKeys = AllOff();
+    twoKeys.FirstPriorityInterstitial = 3;
+    twoKeys.MenuButtonInterstitial = true;
+    struct Case {
+        const char* what;
+        ph::HttpResult handedOver;
+        MonetizationData expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the fetched document", preloaded(200, kFullDocument, ""), FullDocumentValues(),
+         "remote ad configuration read"},
+        {"a document of two keys",
+         preloaded(200, R"({"FirstPriorityInterstitial":"Low",
+            "MainMenuInterstitial":"true"})",
+                   ""),
+         twoKeys, "remote ad configuration read"},
+        {"the page's time limit ran out", preloaded(0, "", "timed out (connect limit 3000 ms)"),
+         AllOff(), "could not be downloaded (timed out"},
+        {"the server answered 404", preloaded(404, "missing", ""), AllOff(), "HTTP status 404"},
+        {"a document over the size cap",
+         preloaded(200, std::string(SIM::kMaxDocumentBytes + 1, ' '), ""), AllOff(),
+         "exceeds 65536 bytes"},
+        {"malformed text", preloaded(200, R"({"isTesting":"tr)", ""), Stored(), "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ph::HttpClient::Preload(url, c.handedOver);
+        configUrl = url;
+        Boot();
+        ClearLog();
+        EXPECT_EQ(Json(Download(url)), Json(c.expected));
+        EXPECT_TRUE(Logged(c.logged));
+        Shutdown();
+    }
+    ph::HttpClient::ClearPreloads();
+    configUrl.reset();
 }
 
 TEST_F(ServerIntegrationManagerTest, TheShippedAddressFailsAtOnceAndTurnsEveryPlacementOff) {

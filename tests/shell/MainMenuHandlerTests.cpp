@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kNameField = "Canvas/NamePanel/Body/NameField";
 constexpr const char* kShownName = "Canvas/MainPanel/NameBadge/Name";
+constexpr const char* kNameMessage = "Canvas/NamePanel/Body/Message";
 
 class MainMenuTest : public MenuFixture {
 protected:
@@ -90,13 +91,16 @@ TEST_F(MainMenuTest, SavingANameRefusesEmptyBlankAndMalformedTextAndKeepsOthersE
         const char* typed;    // through the text field; nullptr: written into the text element
         const char* raw;      // written into the text element directly when typed is nullptr
         const char* saved;    // the name saved and shown, or nullptr when refused
+        const char* message = "";  // what the panel says about a refused name
     };
     const Case cases[] = {
         {"nothing typed", "", nullptr, nullptr},
-        {"only spaces", "   ", nullptr, nullptr},
-        {"only Unicode blanks", "\u00a0\u3000\u2003", nullptr, nullptr},
-        {"only a zero-width space", "\u200b", nullptr, nullptr},
-        {"bytes that are not UTF-8", nullptr, "Bo\xff", nullptr},
+        {"only spaces", "   ", nullptr, nullptr, MainMenuHandler::kBlankNameMessage},
+        {"only Unicode blanks", "\u00a0\u3000\u2003", nullptr, nullptr,
+         MainMenuHandler::kBlankNameMessage},
+        {"only a zero-width space", "\u200b", nullptr, nullptr, MainMenuHandler::kBlankNameMessage},
+        {"bytes that are not UTF-8", nullptr, "Bo\xff", nullptr,
+         MainMenuHandler::kMalformedNameMessage},
         {"a plain name", "Zo\u00eb", nullptr, "Zo\u00eb"},
         {"blanks kept as typed", " Al ", nullptr, " Al "},
         {"markup shown as text", "<b>Bo</b>", nullptr, "<b>Bo</b>"},
@@ -122,7 +126,14 @@ TEST_F(MainMenuTest, SavingANameRefusesEmptyBlankAndMalformedTextAndKeepsOthersE
             EXPECT_FALSE(Record().SetPlayerName) << c.what;
             EXPECT_FALSE(Logged("GameData Saved")) << c.what;
             EXPECT_EQ(TextAt(kShownName), "Player") << c.what;
+            EXPECT_EQ(TextAt(kNameMessage), c.message) << c.what << ": says why it stays open";
+            // Opening the panel again starts without the old message.
+            menu.CloseNameBtn();
+            Seconds(0.7);
+            menu.ChangeNameBtn();
+            EXPECT_EQ(TextAt(kNameMessage), "") << c.what;
         } else {
+            EXPECT_EQ(TextAt(kNameMessage), "") << c.what;
             EXPECT_EQ(EffectsSounding(), 2) << c.what << ": the save clicks twice";
             EXPECT_EQ(TextAt(kShownName), c.saved) << c.what;
             EXPECT_EQ(Record().PlayerName, std::optional<std::string>(c.saved)) << c.what;

@@ -43,10 +43,14 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     EXPECT_EQ(nav->Focused(), nullptr) << "the focused control went with the main panel";
     EXPECT_FALSE(nav->MoveFocus(NavDirection::Up)) << "nothing to focus while the panel grows in";
     Seconds(1.3);
+    EXPECT_TRUE(nav->MoveFocus(NavDirection::Up));  // nearest the centre
+    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
     EXPECT_TRUE(nav->MoveFocus(NavDirection::Up));
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/MusicBtn");
     ASSERT_TRUE(nav->Submit());
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
+    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
+    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
     EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");
     ASSERT_TRUE(nav->Submit());

@@ -84,5 +84,32 @@ TEST_F(PersistenceTest, TheQuitHookSaves) {
     EXPECT_NE(stored->find("\"Coins\":11"), std::string::npos);
 }
 
+TEST_F(PersistenceTest, AKeptManagersDuplicateRemovesItselfAndNeverStarts) {
+    // A later scene carrying its own copy of a kept manager: the copy removes itself at
+    // creation and must not run its start hook (reloading the record over unsaved progress,
+    // initialising analytics again).
+    const char* startLines[] = {"GameData Loaded From PlayerPrefs",
+                                "Game is played first time. No GameData found.",
+                                "this run has no analytics service"};
+    for (const char* object :
+         {"PersistentDataManager", "GameAnalyticsManager", "GameManager", "MonetizationManager"}) {
+        Boot();
+        Frames(2);
+        Record().Coins = 5;
+        PersistentDataManager::instance.Get()->SaveData();
+        Record().Coins = 42;  // progress not saved yet
+        ClearLog();
+        ph::GameObject* kept = engine->Find(object);
+        ASSERT_NE(kept, nullptr) << object;
+        ph::Ref<ph::GameObject> copy(engine->Instantiate(*kept, {}));
+        Frames(2);
+        EXPECT_FALSE(copy.Get()) << object << ": the duplicate removed itself";
+        EXPECT_EQ(engine->Find(object), kept) << object;
+        EXPECT_EQ(Record().Coins, 42) << object << ": the record was not reloaded";
+        for (const char* line : startLines) EXPECT_FALSE(Logged(line)) << object << ": " << line;
+        Shutdown();
+    }
+}
+
 }  // namespace
 }  // namespace test

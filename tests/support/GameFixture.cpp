@@ -39,9 +39,10 @@ void GameFixture::TearDown() {
 
 ph::Engine& GameFixture::Boot(const std::string& scene) {
     engine.reset();
-    ph::EngineOptions o;
-    o.contentDir = ContentDir();
+    ph::EngineOptions o = engineOptions;
+    o.contentDir = contentDir.empty() ? ContentDir() : contentDir;
     o.prefsPath = PrefsPath();
+    o.cacheDir = cacheDir;
     o.seed = 7;
     engine = std::make_unique<ph::Engine>(o);
     ph::AudioDeviceOptions audio;

@@ -38,6 +38,10 @@ protected:
 
     std::unique_ptr<ph::Engine> engine;
     double dt = 1.0 / 60.0;
+    // Options of the next Boot (content, store and seed are the fixture's): e.g. threads off.
+    ph::EngineOptions engineOptions;
+    std::string contentDir;  // the content Boot reads; empty: the checkout's content
+    std::string cacheDir;    // the user's cache folder Boot passes on; empty: none
 
 private:
     std::filesystem::path m_dir;

@@ -16,6 +16,13 @@ def tool_button(name, label, color, slot, active=False, scale=None):
 def hud(task_lists):
     """The player HUD canvas; `task_lists` are the per-level task list objects (inactive)."""
     return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch()], children=[
+        # Stealth teachers: the chase vignette under everything, and a mark per teacher ("?", "!").
+        ui("Vignette", stretch(), image("#FFFFFFFF", sprite="ui/vignette.png", raycast=False), active=False),
+        obj("AlertMarks", components=[stretch(), {
+            "type": "StealthHud", "Marks": [f"HUD/AlertMarks/Mark {k}" for k in range(3)],
+            "Vignette": "HUD/Vignette", "Banner": "HUD/TeacherProjection"}], children=[
+            ui(f"Mark {k}", rect((0.5, 0.5), (80, 90)), text("?", 72, "#FFD133FF", bold=True), active=False)
+            for k in range(3)]),
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),
@@ -50,30 +57,42 @@ def panel(name, color="#1D3557F0", size=(760, 460)):
     return rect((0.5, 0.5), size), image(color)
 
 
+MODAL = {"type": "ModalLayer"}  # banner ads are drawn below a panel that carries it
+
+
 def panels():
     def btn(name, label, call, pos, color="#3A86FFFF", scale=None):
         return label_button(name, rect((0.5, 0.5), (220, 70), pos), label, SYS, f"UIManager.{call}",
                             color=color, scale=scale)
 
-    objective = ui("ObjectivePanelStart", *panel("ObjectivePanelStart"), children=[
+    objective = ui("ObjectivePanelStart", *panel("ObjectivePanelStart"), MODAL, children=[
         ui("ObjectiveText", rect((0.5, 0.5), (680, 260), (0, -50)), text("", 30, "#F1FAEEFF")),
         btn("SkipBtn", "Skip", "SkipBtnClick", (-130, 160), "#E63946FF"),
         btn("CloseBtn", "Got it", "CloseStartObjectivePanelBtn", (130, 160), "#2A9D8FFF"),
     ])
-    pause = ui("PausePanel", *panel("PausePanel"), active=False, children=[
+    pause = ui("PausePanel", *panel("PausePanel"), MODAL, active=False, children=[
         ui("Title", rect((0.5, 0.5), (600, 80), (0, -150)), text("Paused", 54, "#FFFFFFFF", bold=True)),
         btn("ResumeBtn", "Resume", "ResumeBtn", (0, -30), "#2A9D8FFF"),
         btn("RestartBtn", "Restart", "RestartBtn", (0, 60)),
         btn("MainMenuBtn", "Main menu", "MainMenuBtn", (0, 150), "#6D6875FF"),
     ])
-    offer = ui("WatchVideoPanel", *panel("WatchVideoPanel"), active=False, children=[
+    # Watch shows whether a rewarded video is ready; pressed without one, the message line says
+    # so (RewardedVideoControl.Pressed runs before UIManager.WatchVideo).
+    watch = btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF")
+    watch["components"][2]["onClick"].insert(0, {"target": ".", "call": "RewardedVideoControl.Pressed"})
+    watch["components"].append({
+        "type": "RewardedVideoControl", "Label": "./Label", "Graphic": ".",
+        "Message": "Panels/WatchVideoPanel/Message", "ReadyText": "Watch", "NotReadyText": "No video yet",
+        "ReadyColor": "#2A9D8FFF", "NotReadyColor": "#5C6B73FF"})
+    offer = ui("WatchVideoPanel", *panel("WatchVideoPanel"), MODAL, active=False, children=[
         ui("Title", rect((0.5, 0.5), (680, 120), (0, -120)),
            text("Time is up! Watch a video for 40 more seconds?", 34, "#FFFFFFFF", bold=True)),
-        btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF"),
+        ui("Message", rect((0.5, 0.5), (680, 40), (0, 35)), text("", 28, "#F4A261FF", bold=True)),
+        watch,
         btn("NoThanksBtn", "No thanks", "NoThanks", (130, 120), "#E63946FF"),
     ])
     # Result panels: content (child 0) and its elements grow from their scene scale to 1.
-    complete = ui("LevelCompletePanel", stretch(), image("#00000000", raycast=False), active=False, children=[
+    complete = ui("LevelCompletePanel", stretch(), image("#00000000", raycast=False), MODAL, active=False, children=[
         ui("Content", *panel("Content", "#2A9D8FF0", (760, 480)), scale=0.3, children=[
             ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Pranked it!", 60, "#FFFFFFFF", bold=True),
                scale=0),
@@ -84,7 +103,7 @@ def panels():
             btn("NextBtn", "Next level", "NextBtn", (0, 50), "#F4A261FF", scale=0),
         ]),
     ])
-    failed = ui("LevelFailed", stretch(), image("#00000000", raycast=False), active=False, children=[
+    failed = ui("LevelFailed", stretch(), image("#00000000", raycast=False), MODAL, active=False, children=[
         ui("Content", *panel("Content", "#9D0208F0", (760, 480)), scale=0.3, children=[
             ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Caught!", 60, "#FFFFFFFF", bold=True), scale=0),
             obj("Buttons", scale=0, components=[stretch()], children=[

@@ -188,7 +188,7 @@ void AdCore::EndOverlayLocked(const AdOverlayEnd& end) {
     }
 }
 
-void AdCore::AdvanceLocked(AdEventThread::Batch& primaryBatch) {
+void AdCore::AdvanceLocked(AdEventDelivery::Batch& primaryBatch) {
     if (std::optional<AdOverlayEnd> end = overlay.Advance(nowSeconds)) EndOverlayLocked(*end);
     AdvanceSecondaryLocked();
     CollectPrimaryLocked(primaryBatch);
@@ -212,7 +212,7 @@ void AdCore::AdvanceSecondaryLocked() {
     }
 }
 
-void AdCore::CollectPrimaryLocked(AdEventThread::Batch& batch) {
+void AdCore::CollectPrimaryLocked(AdEventDelivery::Batch& batch) {
     while (!primaryEvents.empty() && primaryEvents.front().dueSeconds <= nowSeconds) {
         std::pop_heap(primaryEvents.begin(), primaryEvents.end(), Later{});
         PrimaryEvent e = std::move(primaryEvents.back());

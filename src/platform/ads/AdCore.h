@@ -1,7 +1,7 @@
 // AdCore.h -- state shared by both simulated ad networks and their ad objects (internal).
 #pragma once
 
-#include "platform/ads/AdEventThread.h"
+#include "platform/ads/AdEventDelivery.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
@@ -141,11 +141,11 @@ public:
 
     // Frame steps 1-3 (see AdNetworks::Pump): countdown, secondary loads, due primary events
     // turned into a batch for the event thread.
-    void AdvanceLocked(AdEventThread::Batch& primaryBatch);
+    void AdvanceLocked(AdEventDelivery::Batch& primaryBatch);
 
 private:
     void AdvanceSecondaryLocked();
-    void CollectPrimaryLocked(AdEventThread::Batch& batch);
+    void CollectPrimaryLocked(AdEventDelivery::Batch& batch);
     void DeliverPrimary(const PrimaryEvent& event);  // on the event thread, without the lock
 };
 

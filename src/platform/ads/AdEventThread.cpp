@@ -1,9 +1,9 @@
 // AdEventThread.cpp -- hand-over of callback batches between the frame and the event thread.
 #include "platform/ads/AdEventThread.h"
 
+#if PH_THREADS
 #include "platform/core/Log.h"
 
-#include <exception>
 #include <utility>
 
 namespace ph {
@@ -39,15 +39,7 @@ void AdEventThread::Loop() {
         if (m_pending) {
             Batch batch = std::move(m_batch);
             lock.unlock();
-            for (auto& callback : batch) {
-                try {
-                    callback();
-                } catch (const std::exception& e) {
-                    Log::Error(std::string("ads: an event handler threw: ") + e.what());
-                } catch (...) {
-                    Log::Error("ads: an event handler threw");
-                }
-            }
+            for (auto& callback : batch) detail::RunAdCallback(callback);
             batch.clear();  // handler captures die here, on this thread, before the frame goes on
             lock.lock();
             m_pending = false;
@@ -59,3 +51,4 @@ void AdEventThread::Loop() {
 }
 
 }  // namespace ph
+#endif  // PH_THREADS

@@ -2,18 +2,18 @@
 #include "platform/ads/AdNetworks.h"
 
 #include "platform/ads/AdCore.h"
-#include "platform/ads/AdEventThread.h"
+#include "platform/ads/AdEventDelivery.h"
 #include "platform/core/Log.h"
 
 #include <utility>
 
 namespace ph {
 
-AdNetworks::AdNetworks(const AdSettings& settings, std::uint64_t seed)
+AdNetworks::AdNetworks(const AdSettings& settings, std::uint64_t seed, bool threads)
     : m_core(std::make_shared<detail::AdCore>(settings, seed)),
       m_primary(new PrimaryAdNetwork(m_core)),
       m_secondary(new SecondaryAdNetwork(m_core)),
-      m_events(std::make_unique<AdEventThread>()) {
+      m_events(MakeAdEventDelivery(threads)) {
     m_core->WithLock([&] { m_core->eventThread = m_events->Id(); });
 }
 
@@ -46,7 +46,7 @@ void AdNetworks::Pump(double unscaledNowSeconds) {
         Log::Error("ads: Pump called from an ad event handler; ignored");
         return;
     }
-    AdEventThread::Batch batch;
+    AdEventDelivery::Batch batch;
     std::vector<std::function<void()>> actions;
     {
         std::lock_guard lock(m_core->mutex);

@@ -44,6 +44,8 @@ AdOverlayState AdOverlay::State(double nowSeconds) const {
     s.adId = m_adId;
     s.remainingSeconds = std::max(0.0, m_endSeconds - nowSeconds);
     s.closeAvailable = CloseAvailable(nowSeconds);
+    if (!s.closeAvailable)
+        s.closeInSeconds = std::max(0.0, m_startSeconds + m_closeDelaySeconds - nowSeconds);
     return s;
 }
 

@@ -17,6 +17,7 @@ struct AdOverlayState {
     std::string adId;                          // primary unit id or secondary placement id
     double remainingSeconds = 0.0;  // countdown of the ad; 0 once it has played to its end
     bool closeAvailable = false;    // interstitial: after its close delay; rewarded: always
+    double closeInSeconds = 0.0;    // until the close control is available; 0 once it is
 };
 
 // How a shown ad ended.

@@ -5,7 +5,8 @@
 
 namespace ph {
 
-AdSystem::AdSystem(const AdSettings& settings, std::uint64_t seed) : m_networks(settings, seed) {}
+AdSystem::AdSystem(const AdSettings& settings, std::uint64_t seed, bool threads)
+    : m_networks(settings, seed, threads) {}
 
 void AdSystem::BeginFrame(const Clock& clock) { m_networks.Pump(clock.unscaledTime); }
 

@@ -19,8 +19,9 @@ namespace ph {
 // address (the --config-url option), read by the component that downloads the configuration.
 class AdSystem : public EngineSystem {
 public:
-    // seed: the run's seed, so the same seed and settings give the same ads.
-    AdSystem(const AdSettings& settings, std::uint64_t seed);
+    // seed: the run's seed, so the same seed and settings give the same ads. threads: the
+    // primary network's event backend (see AdNetworks), the engine's EngineOptions::threads.
+    AdSystem(const AdSettings& settings, std::uint64_t seed, bool threads = kThreadsAvailable);
     AdSystem(const AdSystem&) = delete;
     AdSystem& operator=(const AdSystem&) = delete;
 

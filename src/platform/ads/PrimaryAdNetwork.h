@@ -18,7 +18,8 @@ class AdCore;
 
 // The primary network as the game's adapters see it. Its events (initialisation done, loaded,
 // failed, opening, reward, closed) are delivered on the network's own event thread while the
-// engine's AdNetworks::Pump waits for them; RunOnMainThread brings work back to the main thread.
+// engine's AdNetworks::Pump waits for them (in runs without threads, in place during Pump);
+// RunOnMainThread brings work back to the main thread.
 // Owned by AdNetworks. Calls may come from the main thread or from a handler on the event thread.
 class PrimaryAdNetwork {
 public:
@@ -40,6 +41,7 @@ public:
     // Queues action to run on the main thread at the next Pump. Thread-safe.
     void RunOnMainThread(std::function<void()> action);
 
+    // The thread the events arrive on (the main thread itself in runs without threads).
     std::thread::id EventThreadId() const;
 
 private:

@@ -1,9 +1,11 @@
-// AnalyticsClient.cpp -- event intake, the upload thread and the back-off schedule.
+// AnalyticsClient.cpp -- event intake, the uploads (on a thread, or polled from the frame) and the
+// back-off schedule.
 #include "platform/analytics/AnalyticsClient.h"
 
 #include "platform/analytics/AnalyticsQueue.h"
 #include "platform/analytics/Sha256.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/net/HttpClient.h"
 
 #include <nlohmann/json.hpp>
@@ -11,10 +13,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <limits>
 #include <mutex>
+#if PH_THREADS
+#include <condition_variable>
 #include <thread>
+#endif
 
 namespace ph {
 namespace {
@@ -68,9 +72,25 @@ struct AnalyticsClient::Impl {
     bool warnedCap = false;
     std::atomic<std::int64_t> queued{0};
 
+    // The uploader backend: a thread of its own, or (threads false) a polled request the frame
+    // drives from Pump. Both send the same batches with the same limits.
+    bool threads = kThreadsAvailable;
+#if PH_THREADS
     std::thread uploader;
     std::condition_variable wake;
+#endif
+    bool running = false;  // the uploader is started (its thread, or polling from Pump)
     bool requestPending = false;
+    HttpClient polledHttp;                 // threadless: the client of the polled uploads
+    std::unique_ptr<HttpRequest> request;  // threadless: the upload under way
+    struct Prepared {
+        std::vector<std::int64_t> done;  // sequences removed once the collector accepts
+        std::int64_t events = 0;         // events in the body
+        std::string body;
+        std::string url;
+        HttpOptions options;
+    };
+    Prepared prepared;  // threadless: what the upload under way sends
     Result result;
     std::atomic<bool> quit{false};  // also cancels the request under way
     std::atomic<bool> uploadEnabled{false};
@@ -91,6 +111,12 @@ struct AnalyticsClient::Impl {
     void StopUploader();
     void UploadLoop();
     Result UploadOnce(HttpClient& http);
+    // The next batch as a request body, with what to remove once it is accepted.
+    Prepared Prepare();
+    // Removes what an accepted upload sent; the outcome of the upload.
+    Result Complete(const Prepared& p, const HttpResult* answer);
+    void Record(Result r);  // with the lock held: counters, then the result for Harvest
+    void PollUpload();
     void StartAttempt();
     void Harvest(double nowSeconds);
     bool Add(AnalyticsEvent event);
@@ -102,21 +128,30 @@ void AnalyticsClient::Impl::MaybeStartUploader() {
         std::lock_guard lock(mutex);
         ready = queue && initialized && wantUpload;
     }
-    if (!ready || uploader.joinable()) return;
+    if (!ready || running) return;
     quit = false;
-    uploader = std::thread([this] { UploadLoop(); });
+    running = true;
+#if PH_THREADS
+    if (threads) uploader = std::thread([this] { UploadLoop(); });
+#endif
     uploadEnabled = true;
 }
 
 void AnalyticsClient::Impl::StopUploader() {
     uploadEnabled = false;
-    if (!uploader.joinable()) return;
+    if (!running) return;
     {
         std::lock_guard lock(mutex);
         quit = true;
     }
-    wake.notify_all();
-    uploader.join();
+#if PH_THREADS
+    if (uploader.joinable()) {
+        wake.notify_all();
+        uploader.join();
+    }
+#endif
+    request.reset();  // a polled upload under way is cancelled
+    running = false;
     std::lock_guard lock(mutex);
     requestPending = false;
     inFlight = false;
@@ -125,6 +160,7 @@ void AnalyticsClient::Impl::StopUploader() {
 }
 
 void AnalyticsClient::Impl::UploadLoop() {
+#if PH_THREADS
     HttpClient http;  // this thread's own, so its connection stays alive between batches
     std::unique_lock lock(mutex);
     while (true) {
@@ -134,19 +170,24 @@ void AnalyticsClient::Impl::UploadLoop() {
         lock.unlock();
         Result r = UploadOnce(http);
         lock.lock();
-        stats.lastStatus = r.status;
-        if (r.ok) {
-            ++stats.accepted;
-            stats.eventsSent += r.sent;
-        } else {
-            ++stats.failed;
-        }
-        result = std::move(r);
-        resultReady.store(true, std::memory_order_release);
+        Record(std::move(r));
     }
+#endif
 }
 
-AnalyticsClient::Impl::Result AnalyticsClient::Impl::UploadOnce(HttpClient& http) {
+void AnalyticsClient::Impl::Record(Result r) {
+    stats.lastStatus = r.status;
+    if (r.ok) {
+        ++stats.accepted;
+        stats.eventsSent += r.sent;
+    } else {
+        ++stats.failed;
+    }
+    result = std::move(r);
+    resultReady.store(true, std::memory_order_release);
+}
+
+AnalyticsClient::Impl::Prepared AnalyticsClient::Impl::Prepare() {
     AnalyticsQueue::Batch batch;
     AnalyticsSettings s;
     {
@@ -157,36 +198,73 @@ AnalyticsClient::Impl::Result AnalyticsClient::Impl::UploadOnce(HttpClient& http
     for (const std::string& problem : batch.problems) {
         Log::Warning("analytics: " + problem + "; it is discarded with its batch");
     }
-    std::vector<std::int64_t> done = batch.bad;
+    Prepared p;
+    p.done = batch.bad;
+    if (batch.events.empty()) return p;
+    p.body = UploadBody(s.gameKey, batch.events);
+    p.url = s.collectorUrl;
+    p.events = static_cast<std::int64_t>(batch.events.size());
+    for (const AnalyticsEvent& e : batch.events) p.done.push_back(e.sequence);
+    HttpOptions& options = p.options;
+    options.totalTimeoutSeconds = s.requestTimeoutSeconds;
+    options.connectTimeoutSeconds = std::min(3.0, s.requestTimeoutSeconds);
+    options.maxRedirects = 0;  // an upload is accepted by the collector itself or not at all
+    options.maxBodyBytes = kMaxAnswerBytes;
+    options.cancel = &quit;
+    if (!s.gameKey.empty()) options.headers.push_back("X-Game-Key: " + s.gameKey);
+    if (!s.secretKey.empty()) {
+        options.headers.push_back("X-Signature: " + HmacSha256Hex(s.secretKey, p.body));
+    }
+    return p;
+}
+
+AnalyticsClient::Impl::Result AnalyticsClient::Impl::Complete(const Prepared& p,
+                                                              const HttpResult* answer) {
     Result r;
-    if (!batch.events.empty()) {
-        const std::string body = UploadBody(s.gameKey, batch.events);
-        HttpOptions options;
-        options.totalTimeoutSeconds = s.requestTimeoutSeconds;
-        options.connectTimeoutSeconds = std::min(3.0, s.requestTimeoutSeconds);
-        options.maxRedirects = 0;  // an upload is accepted by the collector itself or not at all
-        options.maxBodyBytes = kMaxAnswerBytes;
-        options.cancel = &quit;
-        if (!s.gameKey.empty()) options.headers.push_back("X-Game-Key: " + s.gameKey);
-        if (!s.secretKey.empty()) {
-            options.headers.push_back("X-Signature: " + HmacSha256Hex(s.secretKey, body));
-        }
-        const HttpResult answer = http.Post(s.collectorUrl, body, "application/json", options);
-        r.status = answer.status;
-        if (!answer.Ok()) {
-            r.error = answer.Received() ? "HTTP " + std::to_string(answer.status) : answer.error;
+    if (answer) {
+        r.status = answer->status;
+        if (!answer->Ok()) {
+            r.error = answer->Received() ? "HTTP " + std::to_string(answer->status) : answer->error;
             return r;
         }
-        for (const AnalyticsEvent& e : batch.events) done.push_back(e.sequence);
-        r.sent = static_cast<std::int64_t>(batch.events.size());
+        r.sent = p.events;
     }
     r.ok = true;
     std::lock_guard lock(mutex);
     if (queue) {
-        if (queue->Remove(done) < 0) Log::Error("analytics: sent events could not be removed");
+        if (queue->Remove(p.done) < 0) Log::Error("analytics: sent events could not be removed");
         queued = std::max<std::int64_t>(0, queue->Count());
     }
     return r;
+}
+
+AnalyticsClient::Impl::Result AnalyticsClient::Impl::UploadOnce(HttpClient& http) {
+    const Prepared p = Prepare();
+    if (p.events == 0) return Complete(p, nullptr);
+    const HttpResult answer = http.Post(p.url, p.body, "application/json", p.options);
+    return Complete(p, &answer);
+}
+
+// Threadless: starts the requested upload, or moves the one under way on; never waits.
+void AnalyticsClient::Impl::PollUpload() {
+    if (!request) {
+        {
+            std::lock_guard lock(mutex);
+            if (!requestPending) return;
+            requestPending = false;
+        }
+        prepared = Prepare();
+        if (prepared.events > 0) {
+            request = polledHttp.StartPost(prepared.url, prepared.body, "application/json",
+                                           prepared.options);
+        }
+    }
+    if (request && !request->Poll()) return;
+    Result r = request ? Complete(prepared, &request->Result()) : Complete(prepared, nullptr);
+    request.reset();
+    prepared = Prepared{};
+    std::lock_guard lock(mutex);
+    Record(std::move(r));
 }
 
 void AnalyticsClient::Impl::StartAttempt() {
@@ -197,7 +275,13 @@ void AnalyticsClient::Impl::StartAttempt() {
         stats.inFlight = true;
         inFlight.store(true, std::memory_order_release);
     }
-    wake.notify_one();
+#if PH_THREADS
+    if (threads) {
+        wake.notify_one();
+        return;
+    }
+#endif
+    PollUpload();
 }
 
 void AnalyticsClient::Impl::Harvest(double nowSeconds) {
@@ -266,7 +350,9 @@ bool AnalyticsClient::Impl::Add(AnalyticsEvent e) {
     return true;
 }
 
-AnalyticsClient::AnalyticsClient() : m_impl(std::make_unique<Impl>()) {}
+AnalyticsClient::AnalyticsClient(bool threads) : m_impl(std::make_unique<Impl>()) {
+    m_impl->threads = UseThreads(threads);
+}
 
 AnalyticsClient::~AnalyticsClient() { m_impl->StopUploader(); }
 
@@ -360,6 +446,7 @@ void AnalyticsClient::Pump(double nowSeconds) {
     Impl& m = *m_impl;
     if (!m.uploadEnabled.load(std::memory_order_relaxed)) return;
     if (m.inFlight.load(std::memory_order_acquire)) {
+        if (!m.threads) m.PollUpload();
         if (!m.resultReady.load(std::memory_order_acquire)) return;
         m.Harvest(nowSeconds);
     }

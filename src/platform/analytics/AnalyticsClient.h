@@ -3,6 +3,7 @@
 
 #include "platform/analytics/AnalyticsEvent.h"
 #include "platform/analytics/AnalyticsSettings.h"
+#include "platform/core/Threads.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,17 +28,21 @@ struct AnalyticsUploadStats {
 
 // Reports design and progression events. Every event is first appended to a durable queue (an
 // SQLite file of its own, committed before the call returns). When a collector address is set,
-// Pump sends the oldest events in batches as a JSON POST from a background thread, removes them
-// only after a 2xx answer, and after a failure waits with exponential back-off (doubling from
-// retryInitialSeconds up to retryMaxSeconds) before trying again. Without a collector events
-// stay queued; beyond maxQueuedEvents the oldest are dropped (logged once).
+// Pump sends the oldest events in batches as a JSON POST from a background thread (or, without
+// threads, as a polled request that Pump moves on every frame: curl's multi interface on
+// desktop, the browser's fetch), removes them only after a 2xx answer, and after a failure
+// waits with exponential back-off (doubling from retryInitialSeconds up to retryMaxSeconds)
+// before trying again. Without a collector events stay queued; beyond maxQueuedEvents the oldest
+// are dropped (logged once).
 //
 // Order of use: Open (the queue file), then Initialize (the settings), in either order; events
 // added before Open are dropped (logged once), events added after Open but before Initialize
 // are queued and sent once a collector is set. Main thread only, except where noted.
 class AnalyticsClient {
 public:
-    AnalyticsClient();
+    // threads: upload from a thread of its own; false (and always in the browser build) polls
+    // the upload from Pump instead. The batches, limits, back-off and queue are the same.
+    explicit AnalyticsClient(bool threads = kThreadsAvailable);
     // Stops the uploader, cancelling an upload under way; queued events stay in the file.
     ~AnalyticsClient();
     AnalyticsClient(const AnalyticsClient&) = delete;

@@ -8,8 +8,9 @@
 
 namespace ph {
 
-AnalyticsSystem::AnalyticsSystem(const std::string& queuePath, AnalyticsSettings settings)
-    : m_settings(std::move(settings)) {
+AnalyticsSystem::AnalyticsSystem(const std::string& queuePath, AnalyticsSettings settings,
+                                 bool threads)
+    : m_client(threads), m_settings(std::move(settings)) {
     if (!queuePath.empty()) m_client.Open(queuePath);
 }
 

@@ -19,7 +19,10 @@ class AnalyticsSystem : public EngineSystem {
 public:
     // queuePath: the queue file (see QueuePathBeside); ":memory:" keeps a queue for this run
     // only; empty opens none, and events are then dropped (logged once).
-    AnalyticsSystem(const std::string& queuePath, AnalyticsSettings settings);
+    // threads: the client's upload backend (see AnalyticsClient), the engine's
+    // EngineOptions::threads.
+    AnalyticsSystem(const std::string& queuePath, AnalyticsSettings settings,
+                    bool threads = kThreadsAvailable);
     AnalyticsSystem(const AnalyticsSystem&) = delete;
     AnalyticsSystem& operator=(const AnalyticsSystem&) = delete;
 

@@ -352,6 +352,25 @@ std::shared_ptr<const AudioClip> PhoneRing(int rate) {
     return buf.ToClip("PhoneRingToneClip");
 }
 
+// One heartbeat, "lub-dub": two low thumps a fifth of a second apart, the second softer.
+std::shared_ptr<const AudioClip> Heartbeat(int rate) {
+    SynthBuffer buf(1, rate, 0.6, false);
+    Biquad lp(FilterType::LowPass, rate, 160);
+    for (const auto& [at, gain, hz] : {std::tuple{0.0, 1.0f, 58.0}, std::tuple{0.2, 0.7f, 50.0}}) {
+        std::vector<float> thump(std::size_t(0.25 * rate));
+        double phase = 0;
+        for (std::size_t i = 0; i < thump.size(); ++i) {
+            const double t = double(i) / rate;
+            phase += kTwoPi * (hz + 40 * std::exp(-t / 0.02)) / rate;
+            thump[i] = lp.Process(float(std::sin(phase))) * Smooth(t, 0.004, 0.05);
+        }
+        buf.Mix(at, thump, gain);
+    }
+    buf.FadeOut(0.05);
+    buf.Normalise(0.8f);
+    return buf.ToClip("HeartbeatClip");
+}
+
 struct Recipe {
     std::string_view name;
     std::shared_ptr<const AudioClip> (*make)(int rate);
@@ -364,6 +383,7 @@ constexpr Recipe kRecipes[] = {
     {"LockButtonClick", LockClick, false},     {"LevelFailedClip", LevelFailed, false},
     {"LevelSuccessClip", LevelSuccess, false}, {"BirdNoiseClip", Bird, false},
     {"PhoneRingToneClip", PhoneRing, false},   {"SongsClip", Songs, false},
+    {"HeartbeatClip", Heartbeat, false},
 };
 
 constexpr auto kNames = [] {

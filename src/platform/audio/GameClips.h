@@ -1,4 +1,4 @@
-// GameClips.h -- the game's ten sounds, synthesised on demand by name.
+// GameClips.h -- the game's sounds, synthesised on demand by name.
 #pragma once
 
 #include <memory>

@@ -32,7 +32,12 @@ public:
                   std::atomic<float>* progress)
         : m_content(content), m_file(std::move(file)), m_errors(errors), m_progress(progress) {}
 
-    std::unique_ptr<Scene> Build(std::string_view text, std::string sceneName);
+    // Builds a scene a piece at a time: Begin with the file's text, then Advance until it
+    // answers true (each call parses, includes, expands one top-level object, builds one object
+    // or fills one component's fields), then Take the scene (nullptr when the build failed).
+    void Begin(std::string text, std::string sceneName);
+    bool Advance();
+    std::unique_ptr<Scene> Take();
     // Fills a plain record (a data asset) from a JSON object.
     bool FillRecord(const RecordInfo& info, void* record, const json& values, const std::string& where);
 
@@ -66,7 +71,15 @@ private:
     // Replaces every {"$include": "file"} below node by the JSON of content/<file>.
     bool Include(json& node, int depth, const std::string& where);
     size_t Count(const json& node) const;
-    void BuildObject(const json& def, GameObject* parent, const std::string& parentPath);
+    // One object of the definition tree; its children are queued to be built next, in order.
+    struct Unbuilt {
+        const json* def;
+        GameObject* parent;
+        std::string parentPath;
+    };
+    void BuildObject(const Unbuilt& item);
+    bool ParseStep();
+    void StartObjects();
     void AssignComponent(const Pending& p);
     bool Assign(const TypeDesc& type, void* address, const json& value, Ctx& ctx);
     GameObject* Resolve(GameObject* owner, const std::string& path);
@@ -83,6 +96,14 @@ private:
     size_t m_total = 1;
     size_t m_done = 0;
     bool m_failed = false;
+
+    enum class Stage { Parse, Include, Expand, Objects, Assign, Done };
+    Stage m_stage = Stage::Done;
+    std::string m_text;
+    std::string m_sceneName;
+    json m_root;
+    size_t m_next = 0;               // next top-level object to expand, or next component to fill
+    std::vector<Unbuilt> m_unbuilt;  // objects still to build, the next one last
 };
 
 namespace {
@@ -299,47 +320,104 @@ void ContentLoader::Step() {
     if (m_progress) m_progress->store(0.9f * static_cast<float>(m_done) / static_cast<float>(m_total));
 }
 
-std::unique_ptr<Scene> ContentLoader::Build(std::string_view text, std::string sceneName) {
+void ContentLoader::Begin(std::string text, std::string sceneName) {
+    m_text = std::move(text);
+    m_sceneName = std::move(sceneName);
+    m_stage = Stage::Parse;
+}
+
+bool ContentLoader::ParseStep() {
     std::string error;
-    auto parsed = ParseJson(text, error);
+    auto parsed = ParseJson(m_text, error);
+    m_text = std::string();
     if (!parsed) {
         Error("", "", error);
-        return nullptr;
+        return false;
     }
-    json& root = *parsed;
-    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+    m_root = std::move(*parsed);
+    if (!m_root.is_object() || !m_root.contains("objects") || !m_root["objects"].is_array()) {
         Error("", "objects", "a scene file is an object with an \"objects\" list");
-        return nullptr;
+        return false;
     }
-    for (auto it = root.begin(); it != root.end(); ++it) {
+    for (auto it = m_root.begin(); it != m_root.end(); ++it) {
         if (it.key() != "objects" && !IsComment(it.key()))
             Error("", it.key(), "unknown key in a scene file");
     }
-    if (!Include(root, 0, "")) return nullptr;
-    json& objects = root["objects"];
-    for (auto& def : objects) {
-        std::string where = def.is_object() && def.contains("name") && def["name"].is_string()
-                                ? def["name"].get<std::string>()
-                                : std::string("?");
-        Expand(def, 0, where);
-    }
-    if (m_failed) return nullptr;
+    return true;
+}
+
+void ContentLoader::StartObjects() {
+    const json& objects = m_root["objects"];
     m_total = 1;
     for (const auto& def : objects) m_total += Count(def) * 2;
-
     m_byPath.reserve(m_total);
     m_pending.reserve(m_total);
-    m_scene = std::make_unique<Scene>(std::move(sceneName));
+    m_scene = std::make_unique<Scene>(std::move(m_sceneName));
     m_scene->m_objects.reserve(m_total / 2 + 1);
     m_scene->m_file = m_file;
-    for (const auto& def : objects) BuildObject(def, nullptr, "");
-    for (const auto& p : m_pending) AssignComponent(p);
-    if (m_failed) return nullptr;
-    if (m_progress) m_progress->store(0.9f);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        m_unbuilt.push_back(Unbuilt{&*it, nullptr, std::string()});
+}
+
+bool ContentLoader::Advance() {
+    switch (m_stage) {
+        case Stage::Parse: m_stage = ParseStep() ? Stage::Include : Stage::Done; break;
+        case Stage::Include:
+            m_stage = Include(m_root, 0, "") ? Stage::Expand : Stage::Done;
+            m_next = 0;
+            break;
+        case Stage::Expand: {
+            json& objects = m_root["objects"];
+            if (m_next < objects.size()) {
+                json& def = objects[m_next++];
+                std::string where =
+                    def.is_object() && def.contains("name") && def["name"].is_string()
+                        ? def["name"].get<std::string>()
+                        : std::string("?");
+                Expand(def, 0, where);
+                break;
+            }
+            if (m_failed) {
+                m_stage = Stage::Done;
+                break;
+            }
+            StartObjects();
+            m_stage = Stage::Objects;
+            break;
+        }
+        case Stage::Objects:
+            if (!m_unbuilt.empty()) {
+                Unbuilt item = std::move(m_unbuilt.back());
+                m_unbuilt.pop_back();
+                BuildObject(item);
+                break;
+            }
+            m_next = 0;
+            m_stage = Stage::Assign;
+            break;
+        case Stage::Assign:
+            if (m_next < m_pending.size()) {
+                AssignComponent(m_pending[m_next++]);
+                break;
+            }
+            if (!m_failed && m_progress) m_progress->store(0.9f);
+            m_stage = Stage::Done;
+            break;
+        case Stage::Done: break;
+    }
+    return m_stage == Stage::Done;
+}
+
+std::unique_ptr<Scene> ContentLoader::Take() {
+    m_root = json();
+    if (m_stage != Stage::Done || m_failed) return nullptr;
     return std::move(m_scene);
 }
 
-void ContentLoader::BuildObject(const json& def, GameObject* parent, const std::string& parentPath) {
+void ContentLoader::BuildObject(const Unbuilt& item) {
+    const json& def = *item.def;
+    GameObject* parent = item.parent;
+    const std::string& parentPath = item.parentPath;
     Step();
     if (!def.is_object()) {
         Error(parentPath, "", "an object definition must be a JSON object");
@@ -436,7 +514,8 @@ void ContentLoader::BuildObject(const json& def, GameObject* parent, const std::
         if (!it->is_array()) {
             Error(path, "children", "expected a list");
         } else {
-            for (const auto& child : *it) BuildObject(child, go, path);
+            for (auto child = it->rbegin(); child != it->rend(); ++child)
+                m_unbuilt.push_back(Unbuilt{&*child, go, path});
         }
     }
 }
@@ -798,38 +877,122 @@ std::string Content::AssetName(const void* asset) const {
     return {};
 }
 
-std::unique_ptr<Scene> Content::LoadScene(std::string_view name, std::vector<ContentError>& errors,
-                                          std::atomic<float>* progress) const {
+// ---------------------------------------------------------------------------------------------
+// SceneBuild
+
+struct SceneBuild::Impl {
+    enum class Stage { Read, Build, Check, Done };
+
+    Impl(const Content& content, std::string file, std::vector<ContentError>& errors,
+         std::atomic<float>* progress)
+        : content(content), errors(errors), loader(content, std::move(file), errors, progress) {}
+
+    const Content& content;
+    std::vector<ContentError>& errors;
+    ContentLoader loader;
+    Stage stage = Stage::Done;
+    std::string path;       // the scene file to read (Read stage)
+    std::string shortName;  // "scenes/Name.json": the file named in errors
+    std::string sceneName;  // the scene's name (from its file)
+    std::unique_ptr<Scene> scene;
+
+    void Check() {
+        size_t before = errors.size();
+        for (const auto& v : content.m_validators) v(*scene, errors);
+        for (size_t i = before; i < errors.size(); ++i) {
+            if (errors[i].file.empty()) errors[i].file = shortName;
+            if (!errors[i].warning) {
+                scene.reset();
+                return;
+            }
+        }
+    }
+};
+
+SceneBuild::SceneBuild(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Advance() {
+    Impl& m = *m_impl;
+    switch (m.stage) {
+        case Impl::Stage::Read: {
+            std::string text;
+            if (!ReadFile(m.path, text)) {
+                m.errors.push_back({m.shortName, "", "", "cannot be read"});
+                m.stage = Impl::Stage::Done;
+                break;
+            }
+            m.loader.Begin(std::move(text), m.sceneName);
+            m.stage = Impl::Stage::Build;
+            break;
+        }
+        case Impl::Stage::Build:
+            if (!m.loader.Advance()) break;
+            m.scene = m.loader.Take();
+            m.stage = m.scene ? Impl::Stage::Check : Impl::Stage::Done;
+            break;
+        case Impl::Stage::Check:
+            m.Check();
+            m.stage = Impl::Stage::Done;
+            break;
+        case Impl::Stage::Done: break;
+    }
+    return m.stage == Impl::Stage::Done;
+}
+
+bool SceneBuild::done() const {
+    return m_impl->stage == Impl::Stage::Done;
+}
+
+std::unique_ptr<Scene> SceneBuild::TakeScene() {
+    if (!done()) return nullptr;
+    return std::move(m_impl->scene);
+}
+
+std::unique_ptr<SceneBuild> Content::BeginLoad(std::string_view name,
+                                               std::vector<ContentError>& errors,
+                                               std::atomic<float>* progress) const {
     auto file = SceneFile(name);
+    std::string shortName =
+        file ? "scenes/" + std::filesystem::path(*file).filename().string() : std::string(name);
+    auto impl = std::make_unique<SceneBuild::Impl>(*this, shortName, errors, progress);
+    impl->shortName = shortName;
     if (!file) {
         errors.push_back({std::string(name), "", "", "no scene with this name"});
-        return nullptr;
+        return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(impl)));
     }
-    std::string text;
-    std::string shortName = "scenes/" + std::filesystem::path(*file).filename().string();
-    if (!ReadFile(*file, text)) {
-        errors.push_back({shortName, "", "", "cannot be read"});
-        return nullptr;
+    impl->path = *file;
+    impl->sceneName = std::filesystem::path(*file).stem().string();
+    impl->stage = SceneBuild::Impl::Stage::Read;
+    return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(impl)));
+}
+
+std::unique_ptr<SceneBuild> Content::BeginLoadText(std::string_view text, std::string_view file,
+                                                   std::vector<ContentError>& errors,
+                                                   std::atomic<float>* progress) const {
+    auto impl = std::make_unique<SceneBuild::Impl>(*this, std::string(file), errors, progress);
+    impl->shortName = std::string(file);
+    impl->sceneName = std::filesystem::path(std::string(file)).stem().string();
+    impl->loader.Begin(std::string(text), impl->sceneName);
+    impl->stage = SceneBuild::Impl::Stage::Build;
+    return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(impl)));
+}
+
+std::unique_ptr<Scene> Content::LoadScene(std::string_view name, std::vector<ContentError>& errors,
+                                          std::atomic<float>* progress) const {
+    auto build = BeginLoad(name, errors, progress);
+    while (!build->Advance()) {
     }
-    auto scene = LoadSceneText(text, shortName, errors, progress);
-    if (scene) scene->m_name = std::filesystem::path(*file).stem().string();
-    return scene;
+    return build->TakeScene();
 }
 
 std::unique_ptr<Scene> Content::LoadSceneText(std::string_view text, std::string_view file,
                                               std::vector<ContentError>& errors,
                                               std::atomic<float>* progress) const {
-    ContentLoader loader(*this, std::string(file), errors, progress);
-    std::string sceneName = std::filesystem::path(std::string(file)).stem().string();
-    auto scene = loader.Build(text, sceneName);
-    if (!scene) return nullptr;
-    size_t before = errors.size();
-    for (const auto& v : m_validators) v(*scene, errors);
-    for (size_t i = before; i < errors.size(); ++i) {
-        if (errors[i].file.empty()) errors[i].file = std::string(file);
-        if (!errors[i].warning) return nullptr;
+    auto build = BeginLoadText(text, file, errors, progress);
+    while (!build->Advance()) {
     }
-    return scene;
+    return build->TakeScene();
 }
 
 void Content::AddValidator(ContentValidator validator) { m_validators.push_back(std::move(validator)); }

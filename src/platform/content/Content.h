@@ -47,8 +47,37 @@ struct ContentError {
 };
 
 // A check that game code adds for its own scenes (catalogue invariants and the like). Runs on
-// every loaded scene, before it is activated; may run on a loader thread.
+// every loaded scene, before it is activated; may run on a loader thread (or, without threads,
+// on the main thread between frames).
 using ContentValidator = std::function<void(const Scene& scene, std::vector<ContentError>& out)>;
+
+class Content;
+
+// A scene being read and built a piece at a time, so that a load can run between frames on the
+// main thread instead of on a worker (Content::LoadScene runs one to its end at once; the
+// result and the errors are the same either way). Each Advance does one piece: reading the
+// file, parsing it, resolving its includes, expanding one top-level object's prefabs, building
+// one object, filling one component's fields, or the game's content checks. The errors vector
+// and the Content given to Content::BeginLoad must outlive the build.
+class SceneBuild {
+public:
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+
+    // Does the next piece; true once the build is over (finished or failed).
+    bool Advance();
+    bool done() const;
+    // The built scene, detached from the engine, once done; nullptr when it failed (the errors
+    // say why) or was already taken.
+    std::unique_ptr<Scene> TakeScene();
+
+private:
+    friend class Content;
+    struct Impl;
+    explicit SceneBuild(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
 
 class Content {
 public:
@@ -73,6 +102,12 @@ public:
     // thread. progress (optional) goes from 0 to 0.9 as objects are built.
     std::unique_ptr<Scene> LoadScene(std::string_view name, std::vector<ContentError>& errors,
                                      std::atomic<float>* progress = nullptr) const;
+    // The same load as a stepwise build (see SceneBuild). Safe on a worker thread.
+    std::unique_ptr<SceneBuild> BeginLoad(std::string_view name, std::vector<ContentError>& errors,
+                                          std::atomic<float>* progress = nullptr) const;
+    std::unique_ptr<SceneBuild> BeginLoadText(std::string_view text, std::string_view file,
+                                              std::vector<ContentError>& errors,
+                                              std::atomic<float>* progress = nullptr) const;
     // Builds a scene from JSON text (tests, fuzzing). `file` names it in errors.
     std::unique_ptr<Scene> LoadSceneText(std::string_view text, std::string_view file,
                                          std::vector<ContentError>& errors,
@@ -83,6 +118,7 @@ public:
     std::vector<ContentError> CheckAll();
 
 private:
+    friend class SceneBuild;
     struct AssetEntry {
         const RecordInfo* type;
         void* data;

@@ -20,7 +20,8 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() &&
+           !m_gameObject->IsBeingDestroyed();
 }
 
 namespace {

@@ -46,7 +46,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool on);
-    // Enabled and on an object that is active in the hierarchy.
+    // Enabled and on an object that is active in the hierarchy and not waiting for removal.
     bool IsActiveAndEnabled() const;
 
     template <class T>

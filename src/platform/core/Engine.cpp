@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if PH_THREADS
 #include <thread>
+#endif
 
 #include "platform/content/Content.h"
 #include "platform/core/Component.h"
@@ -13,22 +15,54 @@
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ph {
 
+// A background load. With threads a worker runs every step at once; without, the frames'
+// scene-switch points call Advance for a slice of them. Either way the steps are the scene
+// build's pieces, then each system's PrepareScene, in that order.
 struct Engine::PendingAsync {
     std::shared_ptr<AsyncSceneLoad> handle;
+#if PH_THREADS
     std::thread worker;
+#endif
+    std::unique_ptr<SceneBuild> build;
+    std::vector<EngineSystem*> systems;
+    size_t prepared = 0;  // systems whose PrepareScene has run
     std::unique_ptr<Scene> result;
     std::vector<ContentError> errors;
+    std::atomic<float> built{0};  // the loader's own progress, 0..0.9 (the handle shows a copy)
     std::atomic<bool> finished{false};
     uint64_t startFrame = 0;
+    bool ready = false;        // finished, shown at full progress, waiting to be activated
+    uint64_t readyFrame = 0;   // the frame whose switch point found it ready
 
-    ~PendingAsync() {
+    // One step; true once the load is over (finished or failed).
+    bool Advance() {
+        if (finished.load()) return true;
+        if (build) {
+            if (build->Advance()) {
+                result = build->TakeScene();
+                build.reset();
+                if (!result) finished.store(true);
+            }
+        } else if (prepared < systems.size()) {
+            systems[prepared++]->PrepareScene(*result);
+        }
+        if (!build && prepared == systems.size()) finished.store(true);
+        return finished.load();
+    }
+    void Join() {
+#if PH_THREADS
         if (worker.joinable()) worker.join();
+#endif
+    }
+    ~PendingAsync() {
+        Join();
     }
 };
 
@@ -48,6 +82,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+    m_options.threads = UseThreads(m_options.threads);
     if (s_current) Log::Error("engine: a second engine replaces the running one");
     s_current = this;
     static std::atomic<uint64_t> serials{0};
@@ -164,6 +199,8 @@ void Engine::RunStarts() {
         Component* c = m_startQueue[i].Get();
         if (!c) continue;
         c->m_startQueued = false;
+        // An object removed before its first frame (a duplicate that removes itself at
+        // creation) never starts.
         if (c->m_started || !c->IsActiveAndEnabled()) continue;
         c->m_started = true;
         HookScope scope(c);
@@ -176,7 +213,7 @@ void Engine::RunTicks(float dt) {
     const size_t n = m_ticks.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_ticks[i];
-        if (!c || !c->m_started) continue;
+        if (!c || !c->m_started || c->m_gameObject->m_destroying) continue;
         HookScope scope(c);
         c->Update(dt);
     }
@@ -249,12 +286,14 @@ void Engine::UpdateSubtree(GameObject& go, bool parentActive) {
 
 void Engine::WakeComponent(Component& c) {
     if (!c.m_gameObject || !c.m_gameObject->m_activeInHierarchy) return;
+    if (c.m_gameObject->m_destroying) return;  // removed by a hook of a sibling component
     if (!c.m_awoken) {
         c.m_awoken = true;
         HookScope scope(&c);
         c.Awake();
     }
-    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy) EnableComponent(c);
+    if (c.m_enabled && c.m_gameObject->m_activeInHierarchy && !c.m_gameObject->m_destroying)
+        EnableComponent(c);
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -289,7 +328,11 @@ GameObject* Engine::CreateObject(std::string name) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.m_destroying) return;
-    object.m_destroying = true;
+    // From now on the subtree takes no part in play (no creation, start, tick, press or
+    // trigger); its disable and removal hooks run at the removal point.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->m_destroying = true;
     m_removals.emplace_back(&object);
 }
 
@@ -420,20 +463,40 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     auto job = std::make_shared<PendingAsync>();
     job->handle = std::make_shared<AsyncSceneLoad>();
     job->handle->m_name = std::string(name);
-    PendingAsync* raw = job.get();
-    Content* content = m_content.get();
-    std::vector<EngineSystem*> systems;
-    for (auto& s : m_systems) systems.push_back(s.get());
-    std::string sceneName(name);
-    job->worker = std::thread([raw, content, systems, sceneName] {
-        raw->result = content->LoadScene(sceneName, raw->errors, &raw->handle->m_progress);
-        if (raw->result)
-            for (EngineSystem* s : systems) s->PrepareScene(*raw->result);
-        raw->finished.store(true);
-    });
+    for (auto& s : m_systems) job->systems.push_back(s.get());
+    job->build = m_content->BeginLoad(name, job->errors, &job->built);
     job->startFrame = m_clock.frameCount;
+#if PH_THREADS
+    if (m_options.threads) {
+        PendingAsync* raw = job.get();
+        job->worker = std::thread([raw] {
+            while (!raw->Advance()) {
+            }
+        });
+    }
+#endif
     m_pendingAsync = job;
     return job->handle;
+}
+
+// Without threads: this frame's slice of the background load. A fixed-step run takes a fixed
+// number of steps, so the progress it sees repeats; otherwise steps run until the time budget is
+// spent. At least one step runs, so every load advances every frame.
+void Engine::AdvanceBackgroundLoad() {
+    PendingAsync& job = *m_pendingAsync;
+    if (m_options.threads || job.finished.load()) return;
+    if (m_options.deterministicLoads) {
+        for (int i = 0; i < std::max(1, m_options.loadSliceSteps); ++i)
+            if (job.Advance()) return;
+        return;
+    }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point end =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(
+                            std::max(0.0, m_options.loadSliceSeconds)));
+    while (!job.Advance()) {
+        if (Steady::now() >= end) return;
+    }
 }
 
 void Engine::RunSceneSwitch() {
@@ -453,23 +516,56 @@ void Engine::RunSceneSwitch() {
         ActivateScene(std::move(scene));
         return;
     }
-    bool due = m_pendingAsync &&
-               (m_pendingAsync->finished.load() ||
-                (m_options.deterministicLoads && m_clock.frameCount > m_pendingAsync->startFrame));
-    if (due) {
-        auto job = std::move(m_pendingAsync);
-        job->worker.join();
-        LogErrors(job->errors);
-        if (!job->result) {
-            Log::Error("engine: scene '" + job->handle->sceneName() + "' could not be loaded");
-            job->handle->m_failed = true;
-            job->handle->m_done = true;
+    if (!m_pendingAsync) return;
+    PendingAsync& job = *m_pendingAsync;
+    if (!job.ready) {
+        AdvanceBackgroundLoad();
+        PublishProgress(job);
+        if (!job.ready) return;
+        job.Join();
+        LogErrors(job.errors);
+        if (!job.result) {
+            Log::Error("engine: scene '" + job.handle->sceneName() + "' could not be loaded");
+            auto failed = std::move(m_pendingAsync);
+            failed->handle->m_failed = true;
+            failed->handle->m_done = true;
             return;
         }
-        ActivateScene(std::move(job->result));
-        job->handle->m_progress = 1.0f;
-        job->handle->m_done = true;
+        job.readyFrame = m_clock.frameCount;
+        return;
     }
+    // One whole frame at full progress (ticks, routines and the drawing after the step see it)
+    // before the new scene replaces the old one, so a bar that follows the load is seen full.
+    if (m_clock.frameCount < job.readyFrame + 2) return;
+    auto done = std::move(m_pendingAsync);
+    ActivateScene(std::move(done->result));
+    done->handle->m_progress = 1.0f;
+    done->handle->m_done = true;
+}
+
+void Engine::PublishProgress(PendingAsync& job) {
+    if (!m_options.deterministicLoads) {
+        job.ready = job.finished.load();
+        job.handle->m_progress = job.ready ? kLoadedProgress : job.built.load();
+        return;
+    }
+    // Fixed-step runs show the real progress at fixed marks, one a frame, each waited for (or,
+    // without threads, worked for here), so a run repeats exactly whatever the loader's pace.
+    const uint64_t step = std::min<uint64_t>(m_clock.frameCount - job.startFrame,
+                                             kDeterministicLoadSteps);
+    const float mark = kLoadedProgress * static_cast<float>(step) / kDeterministicLoadSteps;
+    const bool last = step >= kDeterministicLoadSteps;
+    while (!job.finished.load() && (last || job.built.load() < mark)) {
+#if PH_THREADS
+        if (m_options.threads) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+#endif
+        job.Advance();
+    }
+    job.handle->m_progress = mark;
+    job.ready = last;
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {

@@ -12,7 +12,8 @@
 //   8. tweens (and their completion callbacks)
 //   9. systems' LateUpdate (navigation agents, animation)
 //  10. removal of destroyed objects
-//  11. scene switch (a requested load, or a finished background load)
+//  11. scene switch (a requested load, or a finished background load; without threads, the
+//      background load's slice of work for this frame first)
 //  12. quit, when asked for
 //  13. systems' EndFrame (the front end draws after Step)
 #pragma once
@@ -25,10 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 
 namespace ph {
@@ -47,12 +49,29 @@ struct ContentError;
 struct EngineOptions {
     std::string contentDir;  // folder holding game.json, scenes/, assets/, prefabs/
     std::string prefsPath;   // preference store file; empty: the user's data folder
+    // The user's cache folder for what the device makes itself (navigation meshes baked at run
+    // time when content has none up to date); empty: nothing is kept between runs. Never
+    // inside contentDir: a run only reads content.
+    std::string cacheDir;
     uint64_t seed = 1;
     bool headless = true;
-    // Fixed-step runs: a background load is activated at the scene-switch point of the frame
-    // after it started, waiting for its thread there if need be, so scripted runs repeat
-    // exactly. Otherwise it is activated at the first switch point after it has finished.
+    // Fixed-step runs: a background load's progress moves in fixed steps, one a frame at the
+    // scene-switch point (each waiting for the loader thread, or doing the remaining steps
+    // itself without threads, until the load has got that far), and it is finished after
+    // kDeterministicLoadSteps frames, so scripted runs repeat exactly. Otherwise its progress is
+    // the loader's own, read once a frame, and it is finished when the loader is. Either way a
+    // finished load is then shown at full progress (0.9) for one whole frame and activated at
+    // the switch point of the frame after.
     bool deterministicLoads = true;
+    // Threads of the platform modules: the background scene load (here), the primary ad
+    // network's event thread and the analytics uploader (the front end hands this on). Off,
+    // each runs on the main thread between frames instead; always off in the browser build.
+    bool threads = kThreadsAvailable;
+    // Without threads a background load advances at every frame's scene-switch point for this
+    // much wall time (at least one step a frame). Fixed-step runs (deterministicLoads) take a
+    // fixed number of steps there instead, so the progress they see repeats too.
+    double loadSliceSeconds = 0.008;
+    int loadSliceSteps = 64;
 };
 
 // A platform module that takes part in the frame (physics, audio, navigation, input, ads).
@@ -67,7 +86,8 @@ public:
     virtual void SceneUnloading(Scene&) {}
     virtual void SceneActivated(Scene&) {}
     // A scene has been read but not activated; runs on the loader thread for background loads
-    // (bake what the scene needs here). Must touch nothing but the scene and the system itself.
+    // (on the main thread between frames when the run has no threads): bake what the scene
+    // needs here. Must touch nothing but the scene and the system itself.
     virtual void PrepareScene(Scene&) {}
 };
 
@@ -85,8 +105,10 @@ struct FramePhaseTimes {
 // Progress of a background scene load.
 class AsyncSceneLoad {
 public:
-    // 0..1. Parsing and building the objects off the main thread moves it up to 0.9; the
-    // activation on the main thread completes it.
+    // 0..1, changed only at the frame's scene-switch point. Parsing and building the objects
+    // (off the main thread, or in slices between frames) moves it up to 0.9 (preparing the
+    // scene's systems happens at 0.9); it stays at 0.9 for one whole frame once everything is
+    // ready, and the activation on the main thread completes it.
     float progress() const { return m_progress.load(); }
     bool isDone() const { return m_done.load(); }
     bool failed() const { return m_failed.load(); }
@@ -127,9 +149,14 @@ public:
     // Replaces the active scene at this frame's scene-switch point (name ignores letter case).
     // An unknown or broken scene logs its errors and changes nothing.
     void LoadScene(std::string_view name);
-    // Starts loading in the background; the new scene replaces the active one at the first
-    // scene-switch point after parsing has finished.
+    // Starts loading in the background (on a worker thread, or without threads in slices at the
+    // scene-switch points of the frames that follow); the new scene replaces the active one at
+    // the first scene-switch point after parsing has finished.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    // A scene change has been asked for (LoadScene, or a background load) and the new scene has
+    // not replaced the active one yet. Controls take no presses meanwhile (Button::Press), so a
+    // second tap on a control that changes scene cannot act on the scene that is going away.
+    bool SceneChangePending() const { return !m_pendingLoad.empty() || m_pendingAsync != nullptr; }
     Scene* ActiveScene() const { return m_active.get(); }
     Scene* PersistentScene() const { return m_persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;
@@ -207,12 +234,19 @@ public:
     uint64_t frame() const { return m_clock.frameCount; }
 
 private:
+    struct PendingAsync;  // a background load: its thread or steps, result, the frame it began
     static inline Engine* s_current = nullptr;
     void UpdateSubtree(GameObject& object, bool parentActive);
     void RunStarts();
     void RunTicks(float dt);
     void RunRemovals();
     void RunSceneSwitch();
+    // Moves a background load's shown progress on and marks it ready when it is finished.
+    void PublishProgress(PendingAsync& job);
+    static constexpr float kLoadedProgress = 0.9f;
+    static constexpr uint64_t kDeterministicLoadSteps = 4;
+    // Without threads: this frame's slice of the background load's steps.
+    void AdvanceBackgroundLoad();
     void ActivateScene(std::unique_ptr<Scene> scene);
     void UnloadScene(std::unique_ptr<Scene>& scene);
     void DestroyNow(GameObject& object);
@@ -233,7 +267,6 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::string m_pendingLoad;
-    struct PendingAsync;  // a background load: its thread, result and the frame it began
     std::shared_ptr<PendingAsync> m_pendingAsync;
 
     std::vector<Component*> m_ticks;  // holes (nullptr) are compacted after the tick phase

@@ -31,6 +31,10 @@ public:
 
     // The main camera of the loaded scenes, or nullptr. Cheap: enabled cameras keep a list.
     static Camera* Main();
+    // Width over height of the screen the main camera was last drawn to (16:9 before the first
+    // drawn frame, and headless), for placing screen marks over points of the 3D view.
+    static float MainAspect();
+    static void SetMainAspect(float aspect);
     // Every enabled camera on an active object, in the order they were enabled.
     static const std::vector<Ref<Camera>>& Enabled();
 

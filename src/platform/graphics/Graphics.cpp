@@ -1,5 +1,6 @@
 // Graphics.cpp -- camera matrices, the main camera, and the graphics components' reflection.
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -28,6 +29,15 @@ Mat4 Camera::ViewMatrix() const {
     GameObject* go = gameObject();
     Mat4 world = glm::translate(Mat4(1), go->Position()) * glm::mat4_cast(go->Rotation());
     return glm::inverse(world);
+}
+
+namespace {
+float g_mainAspect = 16.0f / 9.0f;
+}  // namespace
+
+float Camera::MainAspect() { return g_mainAspect; }
+void Camera::SetMainAspect(float aspect) {
+    if (aspect > 0 && std::isfinite(aspect)) g_mainAspect = aspect;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

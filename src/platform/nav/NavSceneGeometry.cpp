@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
@@ -152,6 +153,21 @@ std::vector<NavGeometryIsland> CollectNavGeometry(const Scene& scene,
         return std::tie(p.x, p.z, p.y) < std::tie(q.x, q.z, q.y);
     });
     return islands;
+}
+
+NavBakeSettings NavIslandBakeSettings(const NavGeometryIsland& island, const NavBakeSettings& base,
+                                      const std::string& where) {
+    constexpr float kMaxGridCells = 4000.0f;  // per side; the baker refuses more than 4096
+    NavBakeSettings s = base;
+    const glm::vec3 size = island.boundsMaxM - island.boundsMinM;
+    const float extent = std::max(size.x, size.z) + 4.0f * s.agentRadiusM;
+    if (extent / s.cellSizeM > kMaxGridCells) {
+        s.cellSizeM = extent / kMaxGridCells;
+        Log::Warning("navigation: " + where + " spans " + std::to_string(int(extent)) +
+                     " m; baked with " + std::to_string(s.cellSizeM) +
+                     " m cells (keep environments apart, not under one floor)");
+    }
+    return s;
 }
 
 }  // namespace ph

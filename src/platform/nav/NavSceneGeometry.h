@@ -38,4 +38,10 @@ struct NavGeometryIsland {
 std::vector<NavGeometryIsland> CollectNavGeometry(const Scene& scene,
                                                   const NavGeometrySettings& settings);
 
+// The bake settings of one island: a very large island gets coarser cells instead of a failed
+// bake (logged as a warning naming `where`). The build step and the run time use the same, so
+// their content keys agree.
+NavBakeSettings NavIslandBakeSettings(const NavGeometryIsland& island, const NavBakeSettings& base,
+                                      const std::string& where);
+
 }  // namespace ph

@@ -11,9 +11,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavBakedScene.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/bake/NavMeshBaker.h"
-#include "platform/nav/bake/NavMeshCache.h"
 
 namespace ph {
 namespace {
@@ -22,7 +22,6 @@ constexpr float kMovedByHandM = 1e-3f;     // an object this far from where we l
 constexpr float kMinReplanM = 0.05f;       // a destination moved less than this keeps its path
 constexpr float kReplanShare = 0.1f;       // ... or less than this share of the distance to it
 constexpr float kTurnMinSpeedMps = 0.05f;  // slower than this the heading is kept
-constexpr int kMaxGridCells = 4000;        // per side; the baker refuses more than 4096
 // Steering round other agents is sampled only while another agent is this many of the agent's
 // radii away or nearer (the crowd gathers neighbours within 8 radii): an agent alone in a room
 // walks its corridor without paying for velocity sampling, the largest part of a crowd update.
@@ -35,21 +34,6 @@ bool Finite(const Vec3& v) {
 }
 
 float Yaw(const Vec3& forward) { return std::atan2(-forward.x, -forward.z); }
-
-// Settings for one island: a very large island gets coarser cells instead of a failed bake.
-NavBakeSettings IslandSettings(const NavGeometryIsland& island, const NavBakeSettings& base,
-                               const std::string& where) {
-    NavBakeSettings s = base;
-    const Vec3 size = island.boundsMaxM - island.boundsMinM;
-    const float extent = std::max(size.x, size.z) + 4.0f * s.agentRadiusM;
-    if (extent / s.cellSizeM > float(kMaxGridCells)) {
-        s.cellSizeM = extent / float(kMaxGridCells);
-        Log::Warning("navigation: " + where + " spans " + std::to_string(int(extent)) +
-                     " m; baked with " + std::to_string(s.cellSizeM) +
-                     " m cells (keep environments apart, not under one floor)");
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -77,6 +61,7 @@ struct NavigationSystem::Impl {
     };
 
     NavigationSettings settings;
+    std::filesystem::path bakedFolder;
     std::filesystem::path cacheFolder;
 
     std::mutex preparedMutex;
@@ -125,7 +110,7 @@ void NavigationSystem::Impl::Install(const Scene* scene) {
             break;
         }
     }
-    if (!found && scene) next = BakeScene(*scene, settings, cacheFolder);
+    if (!found && scene) next = LoadSceneMeshes(*scene, settings, bakedFolder, cacheFolder);
     for (Record& r : records)
         if (r.used) Leave(r);
     islands.clear();
@@ -238,12 +223,14 @@ void NavigationSystem::Impl::Turn(GameObject& go, const Vec3& velocity, float ma
 NavigationSystem::NavigationSystem(NavigationSettings settings) : m_impl(std::make_unique<Impl>()) {
     RegisterTypes();
     m_impl->settings = std::move(settings);
+    Engine* e = Engine::Current();
+    m_impl->bakedFolder = m_impl->settings.bakedFolder;
+    if (m_impl->bakedFolder.empty() && e)
+        m_impl->bakedFolder = std::filesystem::path(e->options().contentDir) / "nav";
     if (m_impl->settings.useCache) {
         m_impl->cacheFolder = m_impl->settings.cacheFolder;
-        if (m_impl->cacheFolder.empty()) {
-            if (Engine* e = Engine::Current())
-                m_impl->cacheFolder = std::filesystem::path(e->options().contentDir) / ".navcache";
-        }
+        if (m_impl->cacheFolder.empty() && e && !e->options().cacheDir.empty())
+            m_impl->cacheFolder = std::filesystem::path(e->options().cacheDir) / "nav";
     }
 }
 
@@ -259,44 +246,69 @@ NavigationSystem* NavigationSystem::Get() {
 
 void NavigationSystem::RegisterTypes() { RecordOf<NavMeshAgent>(); }
 
-std::vector<NavSceneMesh> NavigationSystem::BakeScene(const Scene& scene,
-                                                      const NavigationSettings& settings,
-                                                      const std::filesystem::path& cacheFolder,
-                                                      bool quiet) {
+std::vector<NavSceneMesh> NavigationSystem::LoadSceneMeshes(
+    const Scene& scene, const NavigationSettings& settings,
+    const std::filesystem::path& bakedFolder, const std::filesystem::path& cacheFolder,
+    bool quiet) {
+    using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point start) {
+        return int(std::chrono::duration<double, std::milli>(Clock::now() - start).count() + 0.5);
+    };
     std::vector<NavSceneMesh> out;
     std::vector<NavGeometryIsland> islands = CollectNavGeometry(scene, settings.geometry);
-    const NavMeshCache cache(cacheFolder);
+    if (islands.empty()) return out;
+    std::string noBaked;
+    std::optional<NavBakedScene> baked;
+    if (bakedFolder.empty())
+        noBaked = "no baked meshes are read";
+    else
+        baked = NavBakedScene::Read(bakedFolder, scene.name(), &noBaked);
     for (std::size_t i = 0; i < islands.size(); ++i) {
         const std::string where = "scene " + scene.name() + " island " + std::to_string(i);
-        const NavBakeSettings bake = IslandSettings(islands[i], settings.bake, where);
-        const auto start = std::chrono::steady_clock::now();
-        NavBakeResult r = cacheFolder.empty() ? NavMeshBaker::Bake(islands[i].input, bake)
-                                              : cache.LoadOrBake(islands[i].input, bake);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        if (!r) {
-            Log::Warning("navigation: " + where + " has no mesh: " + r.message);
-            continue;
+        const NavBakeSettings bake = NavIslandBakeSettings(islands[i], settings.bake, where);
+        const std::uint64_t key = NavBakeContentKey(islands[i].input, bake);
+        const auto start = Clock::now();
+        std::string why = noBaked;
+        std::optional<NavMeshBlob> blob;
+        if (baked) {
+            const auto& described = baked->Islands();
+            if (i < described.size() && described[i].key == key && described[i].bytes == 0) {
+                Log::Warning("navigation: " + where + " has no mesh: the build step baked none");
+                continue;
+            }
+            blob = baked->Island(i, key, &why);
+        }
+        const char* source = "loaded";
+        if (!blob) {
+            Log::Warning("navigation: " + where + " has no up-to-date baked mesh (" + why +
+                         "); baking it at run time (refresh content/nav with scripts/bake-nav)");
+            NavBakeResult r =
+                NavBakeAtRunTime(islands[i].input, bake, settings.useCache ? cacheFolder : "");
+            if (!r) {
+                Log::Warning("navigation: " + where + " has no mesh: " + r.message);
+                continue;
+            }
+            source = r.source == NavBlobSource::Cache ? "loaded from the cache" : "baked";
+            blob = std::move(r.blob);
         }
         std::string error;
-        auto mesh = NavMesh::Load(r.blob, &error);
+        auto mesh = NavMesh::Load(*blob, &error);
         if (!mesh) {
             Log::Error("navigation: " + where + " mesh could not be loaded: " + error);
             continue;
         }
-        if (!quiet || r.source == NavBlobSource::Baked)
-            Log::Info("navigation: " + where +
-                      (r.source == NavBlobSource::Cache ? " loaded from the cache (" : " baked (") +
+        if (!quiet || std::string_view(source) == "baked")
+            Log::Info("navigation: " + where + " " + source + " (" +
                       std::to_string(mesh->PolygonCount()) + " polygons, " +
-                      std::to_string(int(ms + 0.5)) + " ms)");
+                      std::to_string(msSince(start)) + " ms)");
         out.push_back(NavSceneMesh{std::move(*mesh), islands[i].boundsMinM, islands[i].boundsMaxM});
     }
     return out;
 }
 
 void NavigationSystem::PrepareScene(Scene& scene) {
-    std::vector<NavSceneMesh> meshes = BakeScene(scene, m_impl->settings, m_impl->cacheFolder);
+    std::vector<NavSceneMesh> meshes = LoadSceneMeshes(scene, m_impl->settings, m_impl->bakedFolder,
+                                                        m_impl->cacheFolder);
     std::lock_guard lock(m_impl->preparedMutex);
     auto& list = m_impl->prepared;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -322,6 +334,7 @@ void NavigationSystem::SceneUnloading(Scene& scene) {
 }
 
 const std::vector<NavSceneMesh>& NavigationSystem::Meshes() const { return m_impl->meshes; }
+const std::filesystem::path& NavigationSystem::BakedFolder() const { return m_impl->bakedFolder; }
 const std::filesystem::path& NavigationSystem::CacheFolder() const { return m_impl->cacheFolder; }
 const NavigationSettings& NavigationSystem::settings() const { return m_impl->settings; }
 

@@ -1,5 +1,5 @@
-// NavigationSystem.h -- the engine system that bakes each scene's navigation mesh and moves its
-// NavMeshAgents over it.
+// NavigationSystem.h -- the engine system that loads each scene's baked navigation meshes and
+// moves its NavMeshAgents over them.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +11,8 @@
 #include "platform/core/Math.h"
 #include "platform/nav/NavSceneGeometry.h"
 #include "platform/nav/bake/NavBakeSettings.h"
-#include "platform/nav/runtime/NavCrowd.h"
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph {
 
@@ -25,10 +25,14 @@ struct NavigationSettings {
     // Agents per island, and how far off the mesh a destination or a placed character may be
     // and still snap onto it.
     NavCrowdSettings crowd{32, 1.0f, {2.0f, 3.0f, 2.0f}, 0.05f, 8};
-    // Where baked meshes are kept between runs, keyed by a hash of the geometry and settings.
-    // Empty: "<content folder>/.navcache" of the running engine.
+    // Where the build step's meshes are read from (see NavBakedScene). Empty: "<content
+    // folder>/nav" of the running engine. A run never writes there.
+    std::filesystem::path bakedFolder;
+    // Where meshes baked at run time are kept between runs (a scene whose baked mesh is missing
+    // or out of date), keyed by a hash of the geometry and settings. Empty: "<the engine's
+    // cache folder>/nav"; with no cache folder either, such meshes are baked at every load.
     std::filesystem::path cacheFolder;
-    bool useCache = true;  // false: bake every time, store nothing
+    bool useCache = true;  // false: run-time bakes store nothing
     // The crowds advance at most this often (seconds of game time); in between, objects glide
     // from where they were shown toward the last step's positions, so at 60 frames a second
     // they are shown about one frame behind. Halves the cost of walking agents. 0: every frame.
@@ -42,9 +46,10 @@ struct NavSceneMesh {
     Vec3 boundsMaxM{0.0f};
 };
 
-// Bakes a navigation mesh for every island of a scene's static colliders while the scene is
-// prepared (on the loader thread for background loads), reusing the cached bake of unchanged
-// geometry; a scene with no walkable geometry gets none. In the late phase of each frame it
+// Loads the navigation mesh of every island of a scene's static colliders while the scene is
+// prepared (on the loader thread for background loads): the build step's mesh when its key
+// matches the island's geometry, else (logged) a run-time bake, reused from the user's cache
+// folder when the geometry is unchanged; a scene with no walkable geometry gets none. In the late phase of each frame it
 // teleports agents whose objects were placed by hand, applies their fields, advances every
 // island's crowd (see crowdStepSeconds) and writes the agents' positions and headings back to
 // their objects.
@@ -59,13 +64,15 @@ public:
     static NavigationSystem* Get();  // of the running engine; nullptr when it has none
     static void RegisterTypes();
 
-    // Bakes, or loads from cacheFolder (empty: no cache), the mesh of every island of a scene
-    // that has walkable geometry. Any thread; reads the scene only. Problems and bakes are
-    // logged, and so are cache loads unless `quiet`.
-    static std::vector<NavSceneMesh> BakeScene(const Scene& scene,
-                                               const NavigationSettings& settings,
-                                               const std::filesystem::path& cacheFolder,
-                                               bool quiet = false);
+    // The mesh of every island of a scene that has walkable geometry: from bakedFolder when
+    // its key matches (empty folder: never), else baked here, through cacheFolder (empty: no
+    // cache). Any thread; reads the scene and the two folders, writes only cacheFolder.
+    // Problems and run-time bakes are logged, and so are other loads unless `quiet`.
+    static std::vector<NavSceneMesh> LoadSceneMeshes(const Scene& scene,
+                                                     const NavigationSettings& settings,
+                                                     const std::filesystem::path& bakedFolder,
+                                                     const std::filesystem::path& cacheFolder,
+                                                     bool quiet = false);
 
     void PrepareScene(Scene& scene) override;
     void SceneActivated(Scene& scene) override;
@@ -78,6 +85,7 @@ public:
     std::optional<Vec3> NearestPoint(const Vec3& p) const;
     // Path over the island nearest to `from`; NoStart when `from` is on no island.
     NavPath FindPath(const Vec3& from, const Vec3& to) const;
+    const std::filesystem::path& BakedFolder() const;
     const std::filesystem::path& CacheFolder() const;
     const NavigationSettings& settings() const;
 

@@ -1,4 +1,4 @@
-// HttpClient.h -- bounded, synchronous HTTP GET and POST over http and https.
+// HttpClient.h -- bounded HTTP GET and POST over http and https, synchronous or polled.
 #pragma once
 
 #include <atomic>
@@ -33,11 +33,38 @@ struct HttpResult {
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
-// A synchronous HTTP client. Only http:// and https:// addresses are accepted (anything else is
-// refused before any connection is made); TLS certificate and host name checks are always on.
-// Nothing throws. One client serves one thread at a time and keeps its connections alive between
+// One request under way without a thread (HttpClient::StartGet, StartPost): the transfer moves
+// on only inside Poll, which never waits, so a frame can drive it. The limits, checks and error
+// texts are those of the synchronous calls. Dropping it cancels the transfer.
+class HttpRequest {
+public:
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Moves the transfer on as far as it can go without waiting; true once it is over.
+    bool Poll();
+    bool Done() const;
+    // The outcome once Done; until then an empty result.
+    const HttpResult& Result() const;
+
+    struct Impl;
+
+private:
+    friend class HttpClient;
+    explicit HttpRequest(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// An HTTP client. Only http:// and https:// addresses are accepted (anything else is refused
+// before any connection is made); TLS certificate and host name checks are always on. Nothing
+// throws. One client serves one thread at a time and keeps its connections alive between
 // requests; separate clients may be used on separate threads at once. Logs nothing itself: the
 // caller decides what of an address or error may be shown.
+//
+// Backends: libcurl on desktop; the browser's fetch in the browser build (web/), where a
+// synchronous download cannot be made: there Get answers only what the page fetched before the
+// game started and handed over (see Preload and web/config-prefetch.js), and fails otherwise.
 class HttpClient {
 public:
     HttpClient();
@@ -54,8 +81,22 @@ public:
     HttpResult Post(std::string_view url, std::string_view body, std::string_view contentType,
                     const HttpOptions& options = {});
 
+    // The same requests without blocking: the transfer runs while the caller polls it. A request
+    // refused by the checks is done at once with the reason as its error.
+    std::unique_ptr<HttpRequest> StartGet(std::string_view url, const HttpOptions& options = {});
+    std::unique_ptr<HttpRequest> StartPost(std::string_view url, std::string_view body,
+                                           std::string_view contentType,
+                                           const HttpOptions& options = {});
+
     // Whether url names an http or https address this client would try.
     static bool IsAcceptedUrl(std::string_view url);
+
+    // A result fetched for url by someone else before the game started (the browser page's
+    // fetch): every later Get of exactly that address answers it instead of downloading, with
+    // the body cap of that Get applied. Thread-safe. Used by the browser build's start-up;
+    // desktop runs preload nothing, so their Get always downloads.
+    static void Preload(std::string url, HttpResult result);
+    static void ClearPreloads();
 
 private:
     struct Impl;

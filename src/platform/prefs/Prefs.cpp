@@ -54,6 +54,40 @@ std::string QuickCheck(sqlite3* db) {
     return result;
 }
 
+// Whether prefs.key is the table's primary key or otherwise unique, which the upsert needs.
+bool KeyIsUnique(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool unique = sqlite3_prepare_v2(db,
+                                     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                     -1, &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    return unique;
+}
+
+// Rebuilds a prefs table whose key is not unique (an older or hand-made file) as the store's
+// own table, in one transaction: every row with a key is kept, and where a key repeats the
+// last row written wins, as the last save did. False, with the table untouched, on failure.
+bool MigrateToKeyedTable(sqlite3* db, std::string& error) {
+    if (!Exec(db, "BEGIN IMMEDIATE;", error)) return false;
+    const bool ok =
+        Exec(db, "DROP TABLE IF EXISTS prefs_keyed;", error) &&
+        Exec(db, "CREATE TABLE prefs_keyed(key TEXT PRIMARY KEY, value TEXT NOT NULL);", error) &&
+        Exec(db,
+             "INSERT INTO prefs_keyed(key, value) "
+             "SELECT CAST(key AS TEXT), COALESCE(value, '') FROM prefs "
+             "WHERE key IS NOT NULL ORDER BY rowid "
+             "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+             error) &&
+        Exec(db, "DROP TABLE prefs;", error) &&
+        Exec(db, "ALTER TABLE prefs_keyed RENAME TO prefs;", error) && Exec(db, "COMMIT;", error);
+    if (!ok) {
+        std::string ignored;
+        Exec(db, "ROLLBACK;", ignored);
+    }
+    return ok;
+}
+
 }  // namespace
 
 std::string Prefs::DefaultPath() {
@@ -104,6 +138,7 @@ Prefs::Prefs(std::string path) : m_path(std::move(path)) {
     Log::Error("preferences: cannot open " + m_path +
                " for writing; progress is kept in memory for this run only");
     m_inMemory = true;
+    m_fellBack = true;
     Open(":memory:");
 }
 
@@ -138,6 +173,15 @@ Prefs::OpenResult Prefs::Open(const std::string& file) {
                      error)) {
         Log::Error("preferences: " + file + ": " + error);
         return OpenResult::Unavailable;
+    }
+    if (!readOnly && !KeyIsUnique(db->db)) {
+        if (!MigrateToKeyedTable(db->db, error)) {
+            Log::Error("preferences: " + file + ": its prefs table has no unique key and could "
+                       "not be rebuilt (" + error + ")");
+            return OpenResult::Unavailable;
+        }
+        Log::Info("preferences: " + file + ": the prefs table had no unique key; rebuilt with "
+                  "one, every value kept (the last of a repeated key)");
     }
     if (sqlite3_prepare_v2(db->db, "SELECT value FROM prefs WHERE key = ?1", -1, &db->get, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db->db,
@@ -191,6 +235,12 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
     if (rc != SQLITE_DONE) {
         Log::Error(std::string("preferences: saving '") + std::string(key) + "' failed (" +
                    sqlite3_errstr(rc) + "); the last saved value is kept");
+        return false;
+    }
+    if (m_fellBack) {
+        // Readable for the rest of the run, but nothing reached the file.
+        Log::Error(std::string("preferences: '") + std::string(key) + "' is kept in memory only; " +
+                   m_path + " could not be opened, so it is lost when the game ends");
         return false;
     }
     return true;

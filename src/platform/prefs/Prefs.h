@@ -13,10 +13,12 @@ namespace ph {
 // corrupts a finished write. Keys and values are bound as parameters, never spliced into SQL.
 //
 // A file that is not a database (or fails its integrity check) is moved aside, never deleted,
-// and the store starts empty. When the file cannot be opened for writing at all, the store
-// keeps values in memory for the run and says so in the log. Writes that fail later (disk full,
-// file made read-only) log one clear line, return false and leave the last committed value
-// readable.
+// and the store starts empty. A prefs table whose key is not unique (an older or hand-made
+// file) is rebuilt in place with one, keeping every value (the last row of a repeated key).
+// When the file cannot be opened for writing at all, the store keeps values in memory for the
+// run and says so in the log; writes then still read back, but SetString returns false (with a
+// line), since nothing was committed to the file. Writes that fail later (disk full, file made
+// read-only) log one clear line, return false and leave the last committed value readable.
 class Prefs {
 public:
     // Opens (creating folders and the file as needed). ":memory:" keeps nothing across runs.
@@ -28,7 +30,8 @@ public:
     std::optional<std::string> GetString(std::string_view key) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
     bool HasKey(std::string_view key) const;
-    // Stores and commits; false (with a log line) when the write could not be committed.
+    // Stores and commits; false (with a log line) when the write could not be committed to the
+    // file (also when the store fell back to memory).
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     // Writes are committed as they happen; this only asks for a WAL checkpoint.
@@ -52,6 +55,7 @@ private:
     std::string m_path;
     std::string m_movedAside;
     bool m_inMemory = false;
+    bool m_fellBack = false;  // in memory because the file could not be opened
 };
 
 }  // namespace ph

@@ -19,13 +19,15 @@ RenderResult<std::unique_ptr<FrameRenderer>> FrameRenderer::Create(Renderer& ren
         new FrameRenderer(renderer, std::move(contentDir), std::move(ui.Value())));
 }
 
-void FrameRenderer::Draw(Engine& engine, std::string_view overlayLines) {
+void FrameRenderer::Draw(Engine& engine, std::string_view overlayLines, const ScreenAds* ads) {
     FrameCameras cameras = SceneRenderer::CollectCameras(engine);
     m_renderer.BeginFrame(cameras.clearColour);
     m_scene.Record(engine, cameras);
     const Vec2 screen(m_renderer.ViewportSize());
     auto elements = UiLayout::Collect(engine, screen);
-    m_ui->Record(BuildUiDrawList(elements, screen, engine.clock().unscaledTime));
+    std::vector<UiDrawItem> items = BuildUiDrawList(elements, screen, engine.clock().unscaledTime);
+    if (ads) InsertScreenAds(items, *ads, screen);
+    m_ui->Record(items);
     if (!overlayLines.empty()) m_ui->RecordOverlay(overlayLines);
     m_renderer.EndFrame();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/present/SceneRenderer.h"
+#include "platform/present/ScreenAds.h"
 #include "platform/present/UiRenderer.h"
 #include "platform/render/Renderer.h"
 
@@ -21,9 +22,11 @@ public:
     static RenderResult<std::unique_ptr<FrameRenderer>> Create(Renderer& renderer,
                                                                std::string contentDir);
 
-    // BeginFrame, the cameras' meshes, the interface (laid out at the drawable size), then the
-    // developer overlay's lines when there are any, EndFrame. Read pixels or swap afterwards.
-    void Draw(Engine& engine, std::string_view overlayLines = {});
+    // BeginFrame, the cameras' meshes, the interface (laid out at the drawable size) with the
+    // ads on screen (banners below panels' modal layers, a full-screen ad over everything; see
+    // InsertScreenAds), then the developer overlay's lines when there are any, EndFrame. Read
+    // pixels or swap afterwards.
+    void Draw(Engine& engine, std::string_view overlayLines = {}, const ScreenAds* ads = nullptr);
     Renderer& renderer() { return m_renderer; }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
+#include "platform/present/ScreenAds.h"
 #include "platform/present/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -228,8 +229,34 @@ void InputMapper::ControllerButton(const InputEvent& e, bool down) {
     m_engine.input().SetKey("pad " + e.control, down);
 }
 
+bool InputMapper::Captured() {
+    const bool captured = m_capture && m_capture->Capturing();
+    if (captured && !m_wasCaptured) ReleaseAll();
+    m_wasCaptured = captured;
+    return captured;
+}
+
 void InputMapper::Handle(const InputEvent& e) {
     using T = InputEventType;
+    if (Captured()) {
+        // The capturing layer takes presses where they are released, and keys as they go down;
+        // moves, downs, releases of keys and text go nowhere. Focus and quit still apply.
+        switch (e.type) {
+        case T::KeyDown:
+            if (!e.repeat) m_capture->Key(e.key);
+            return;
+        case T::MouseButtonUp:
+            if (!e.fromTouch && e.button == MouseButton::Left) m_capture->Press(e.positionPx, m_screen);
+            return;
+        case T::TouchUp: m_capture->Press(e.positionPx, m_screen); return;
+        case T::ControllerButtonDown: m_capture->Key("pad " + e.control); return;
+        case T::FocusLost:
+        case T::FocusGained:
+        case T::Quit:
+        case T::ControllerRemoved: break;
+        default: return;
+        }
+    }
     switch (e.type) {
     case T::KeyDown: Key(e, true); break;
     case T::KeyUp: Key(e, false); break;
@@ -276,6 +303,7 @@ void InputMapper::Handle(const InputEvent& e) {
 }
 
 void InputMapper::FinishEvents(float unscaledDt) {
+    if (Captured()) return;  // no stick or look while the capture is up
     InputState& input = m_engine.input();
     Vec2 move(0);
     if (TouchControls* kit = Kit()) move += kit->Stick();
@@ -295,6 +323,9 @@ void InputMapper::FinishEvents(float unscaledDt) {
 
 Button* InputMapper::Tap(Vec2 point) {
     m_lastPressed = Ref<Button>();
+    m_lastTapCaptured = Captured();
+    m_lastTapPressedCapture = m_lastTapCaptured && m_capture->Press(point, m_screen);
+    if (m_lastTapCaptured) return nullptr;
     PointerDown({PointerKind::Finger, kTapFinger}, point);
     PointerUp({PointerKind::Finger, kTapFinger}, point);
     return m_lastPressed.Get();

@@ -16,6 +16,7 @@ namespace ph {
 
 class Button;
 class Engine;
+class ScreenCapture;
 class InputField;
 class TouchControls;
 class UiNavigation;
@@ -41,6 +42,9 @@ struct InputMapperSettings {
 // - Controllers: the left stick moves, the right stick looks; the d-pad moves the interface focus
 //   (UiNavigation) and "a" presses the focused button. With no camera drawing (menus) the
 //   arrow keys move the focus too, and return presses it.
+// - While a ScreenCapture (the full-screen ad) is capturing, every press and key goes to it and
+//   nothing else: no button, field, stick, look or key state sees them, and what was held when
+//   it came up is let go.
 // - Focus lost releases everything held; focus changes and the window's close reach the engine.
 // The stick wishes reach InputState::moveAxis in FinishEvents, only while one of them is pushed
 // (and once more to zero after), so other writers of moveAxis (scripts) are left alone.
@@ -56,6 +60,8 @@ public:
     Vec2 ScreenSize() const { return m_screen; }
     // Where d-pad and arrow-key focus moves go (not owned; nullptr: nowhere).
     void SetNavigation(UiNavigation* navigation);
+    // The layer that takes every press and key while it is capturing (not owned; nullptr: none).
+    void SetCapture(ScreenCapture* capture) { m_capture = capture; }
 
     // Applies one event.
     void Handle(const InputEvent& event);
@@ -64,8 +70,11 @@ public:
     void FinishEvents(float unscaledDt);
 
     // A finger pressing and lifting at one point at once; returns the button it pressed, or
-    // nullptr (nothing there, a covering element, not pressable).
+    // nullptr (nothing there, a covering element, not pressable, or the capture took it).
     Button* Tap(Vec2 pointPx);
+    // Whether the last Tap went to the capturing layer, and whether it pressed its control.
+    bool lastTapCaptured() const { return m_lastTapCaptured; }
+    bool lastTapPressedCapture() const { return m_lastTapPressedCapture; }
     // The focused, enabled text field of the loaded scenes, or nullptr.
     InputField* FocusedField() const;
     // Lets go of every key, finger, stick and pressed look (focus lost).
@@ -87,6 +96,8 @@ private:
     void ControllerButton(const InputEvent& event, bool down);
     bool Navigate(int direction);  // NavDirection as an int; false without a navigation
     bool Submit();
+    // True (having let go of what was held when the capture came up) while it is capturing.
+    bool Captured();
     TouchControls* Kit() const;
     float KitScale(const TouchControls& kit) const;
     void FocusField(InputField* field);
@@ -95,6 +106,10 @@ private:
     InputMapperSettings m_settings;
     Vec2 m_screen{1280, 720};
     UiNavigation* m_navigation = nullptr;
+    ScreenCapture* m_capture = nullptr;
+    bool m_wasCaptured = false;
+    bool m_lastTapCaptured = false;
+    bool m_lastTapPressedCapture = false;
     std::map<PointerId, Press> m_presses;
     Ref<TouchControls> m_kit;  // the kit holding fingers
     std::map<int, Vec2> m_padMove, m_padLook;  // per controller, raw -1..1 (y down)

@@ -133,6 +133,7 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
     }
 
     const glm::ivec2 screen = m_renderer.ViewportSize();
+    if (screen.y > 0) Camera::SetMainAspect(float(screen.x) / float(screen.y));
     std::vector<CameraView> views;
     views.push_back(ViewOf(*cameras.main, {0, 0, float(screen.x), float(screen.y)}, false));
     for (const Camera* inset : cameras.insets)

@@ -22,7 +22,8 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Color focusedColor{1.0f, 0.86f, 0.35f, 1};  // tint while keyboard or gamepad focus is on it
 
-    // Presses the button; false (nothing invoked) when it is inactive or not pressable.
+    // Presses the button; false (nothing invoked) when it is inactive or not pressable, or when a
+    // scene change is pending (Engine::SceneChangePending).
     bool Press();
     // Visual state set by pointer input.
     bool pressedLook = false;

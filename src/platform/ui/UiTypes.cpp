@@ -68,6 +68,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
 
 bool Button::Press() {
     if (!interactable || !IsActiveAndEnabled()) return false;
+    // Once a press has started a scene change, the going scene's controls are dead.
+    if (Engine* e = Engine::Current(); e && e->SceneChangePending()) return false;
     Ref<Button> self(this);
     onClick.Invoke();
     (void)self;
@@ -77,6 +79,7 @@ bool Button::Press() {
 }  // namespace ph
 
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModalLayer.h"
 #include "platform/ui/UiTypes.h"
 
 namespace ph {
@@ -88,6 +91,7 @@ void RegisterUiTypes() {
     RecordOf<Text>();
     RecordOf<Button>();
     RecordOf<InputField>();
+    RecordOf<ModalLayer>();
 }
 
 }  // namespace ph

@@ -114,8 +114,11 @@ private:
     int m_id;
 };
 
-class AnalyticsClientTest : public ::testing::Test {
+// Every case runs with both upload backends: a thread of its own, and the polled request that
+// Pump moves on (runs without threads, the browser build).
+class AnalyticsClientTest : public ::testing::TestWithParam<bool> {
 protected:
+    bool threads() const { return GetParam(); }
     test::TempDir dir;
     std::string path = dir.File("analytics.db");
     Collector collector;
@@ -157,9 +160,9 @@ const Lines kLevelLines = {
     R"(design "GamePaused")",
 };
 
-TEST_F(AnalyticsClientTest, WithoutACollectorEventsStayQueuedExactlyAcrossRuns) {
+TEST_P(AnalyticsClientTest, WithoutACollectorEventsStayQueuedExactlyAcrossRuns) {
     {
-        AnalyticsClient client;
+        AnalyticsClient client{threads()};
         ASSERT_TRUE(client.Open(path));
         client.Initialize(Offline());
         ReportALevel(client);
@@ -168,15 +171,15 @@ TEST_F(AnalyticsClientTest, WithoutACollectorEventsStayQueuedExactlyAcrossRuns) 
         EXPECT_EQ(client.Stats().attempts, 0);
         EXPECT_FALSE(client.Stats().uploading);
     }
-    AnalyticsClient nextRun;
+    AnalyticsClient nextRun{threads()};
     ASSERT_TRUE(nextRun.Open(path));
     EXPECT_EQ(nextRun.Dump(), kLevelLines);
     EXPECT_EQ(nextRun.QueuedCount(), 5);
 }
 
-TEST_F(AnalyticsClientTest, EventsBeforeOpenAreDroppedThoseBeforeInitializeAreSentLater) {
+TEST_P(AnalyticsClientTest, EventsBeforeOpenAreDroppedThoseBeforeInitializeAreSentLater) {
     LogCapture log;
-    AnalyticsClient client;
+    AnalyticsClient client{threads()};
     EXPECT_FALSE(client.AddDesignEvent("First Loading"));
     EXPECT_FALSE(client.AddDesignEvent("Main Menu"));
     EXPECT_EQ(log.Count("no event queue is open"), 1) << "logged once";
@@ -190,8 +193,8 @@ TEST_F(AnalyticsClientTest, EventsBeforeOpenAreDroppedThoseBeforeInitializeAreSe
     EXPECT_EQ(collector.Names(0), Lines{"Second Loading"});
 }
 
-TEST_F(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
-    AnalyticsClient client;
+TEST_P(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
+    AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
     client.Initialize(Settings());
     ReportALevel(client);
@@ -217,11 +220,11 @@ TEST_F(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
     EXPECT_EQ(client.Stats().eventsSent, 5);
 }
 
-TEST_F(AnalyticsClientTest, FailedUploadsAreRetriedWithADoublingCappedBackOff) {
+TEST_P(AnalyticsClientTest, FailedUploadsAreRetriedWithADoublingCappedBackOff) {
     collector.FailNext(500, 4);
     AnalyticsSettings s = Settings();
     s.batchSize = 10;
-    AnalyticsClient client;
+    AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
     client.Initialize(s);
     ReportALevel(client);
@@ -256,7 +259,7 @@ TEST_F(AnalyticsClientTest, FailedUploadsAreRetriedWithADoublingCappedBackOff) {
         << "the same events are sent again";
 }
 
-TEST_F(AnalyticsClientTest, UnreachableAndHangingCollectorsKeepTheEvents) {
+TEST_P(AnalyticsClientTest, UnreachableAndHangingCollectorsKeepTheEvents) {
     AnalyticsSettings closed = Settings();
     closed.collectorUrl = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/collect";
     AnalyticsSettings hanging = Settings("/hang");
@@ -265,7 +268,7 @@ TEST_F(AnalyticsClientTest, UnreachableAndHangingCollectorsKeepTheEvents) {
                                                                       {"hanging.db", &hanging}};
     for (const auto& [file, s] : cases) {
         SCOPED_TRACE(file);
-        AnalyticsClient client;
+        AnalyticsClient client{threads()};
         ASSERT_TRUE(client.Open(dir.File(file)));
         client.Initialize(*s);
         client.AddDesignEvent("Main Menu");
@@ -276,12 +279,12 @@ TEST_F(AnalyticsClientTest, UnreachableAndHangingCollectorsKeepTheEvents) {
     }
 }
 
-TEST_F(AnalyticsClientTest, DestroyingTheClientCancelsAHangingUpload) {
+TEST_P(AnalyticsClientTest, DestroyingTheClientCancelsAHangingUpload) {
     AnalyticsSettings s = Settings("/hang");
     s.requestTimeoutSeconds = 30.0;
     const auto start = std::chrono::steady_clock::now();
     {
-        AnalyticsClient client;
+        AnalyticsClient client{threads()};
         ASSERT_TRUE(client.Open(path));
         client.Initialize(s);
         client.AddDesignEvent("Game Play Start");
@@ -290,16 +293,16 @@ TEST_F(AnalyticsClientTest, DestroyingTheClientCancelsAHangingUpload) {
         EXPECT_TRUE(client.Stats().inFlight);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not held for the full timeout";
-    AnalyticsClient next;
+    AnalyticsClient next{threads()};
     ASSERT_TRUE(next.Open(path));
     EXPECT_EQ(next.Dump(), Lines{R"(design "Game Play Start")"});
 }
 
-TEST_F(AnalyticsClientTest, ACollectorAddressThatIsNotHttpIsRefused) {
+TEST_P(AnalyticsClientTest, ACollectorAddressThatIsNotHttpIsRefused) {
     AnalyticsSettings s = Settings();
     s.collectorUrl = "ftp://127.0.0.1/collect";
     LogCapture log;
-    AnalyticsClient client;
+    AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
     client.Initialize(s);
     client.AddDesignEvent("Main Menu");
@@ -310,11 +313,11 @@ TEST_F(AnalyticsClientTest, ACollectorAddressThatIsNotHttpIsRefused) {
     EXPECT_EQ(client.QueuedCount(), 1);
 }
 
-TEST_F(AnalyticsClientTest, AFullQueueDropsTheOldestEventsAndSaysSoOnce) {
+TEST_P(AnalyticsClientTest, AFullQueueDropsTheOldestEventsAndSaysSoOnce) {
     AnalyticsSettings s = Offline();
     s.maxQueuedEvents = 10;
     LogCapture log;
-    AnalyticsClient client;
+    AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
     client.Initialize(s);
     for (int i = 0; i < 13; ++i) client.AddDesignEvent("e" + std::to_string(i));
@@ -326,8 +329,8 @@ TEST_F(AnalyticsClientTest, AFullQueueDropsTheOldestEventsAndSaysSoOnce) {
     EXPECT_EQ(log.Count("the oldest are dropped"), 1);
 }
 
-TEST_F(AnalyticsClientTest, EventsThatCannotBeSentAreRefusedAndNothingIsQueued) {
-    AnalyticsClient client;
+TEST_P(AnalyticsClientTest, EventsThatCannotBeSentAreRefusedAndNothingIsQueued) {
+    AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
     EXPECT_FALSE(client.AddDesignEvent(""));
     EXPECT_FALSE(client.AddProgressionEvent(ProgressionStatus::Start, ""));
@@ -335,11 +338,11 @@ TEST_F(AnalyticsClientTest, EventsThatCannotBeSentAreRefusedAndNothingIsQueued) 
     EXPECT_EQ(client.QueuedCount(), 0);
 }
 
-TEST_F(AnalyticsClientTest, TheSecretKeyNeverReachesTheLog) {
+TEST_P(AnalyticsClientTest, TheSecretKeyNeverReachesTheLog) {
     LogCapture log;
     collector.FailNext(500, 1);
     {
-        AnalyticsClient client;
+        AnalyticsClient client{threads()};
         ASSERT_TRUE(client.Open(path));
         AnalyticsSettings bad = Settings();
         bad.batchSize = 0;
@@ -353,6 +356,11 @@ TEST_F(AnalyticsClientTest, TheSecretKeyNeverReachesTheLog) {
     for (const std::string& line : log.Get())
         EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Uploaders, AnalyticsClientTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Thread" : "Polled";
+                         });
 
 }  // namespace
 }  // namespace ph

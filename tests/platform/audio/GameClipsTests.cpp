@@ -1,4 +1,4 @@
-// GameClipsTests.cpp -- the ten clips: present, plausible, audible, unclipped, seamless.
+// GameClipsTests.cpp -- the game's clips: present, plausible, audible, unclipped, seamless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@ const Expected kExpected[] = {
     {"LockButtonClick", 0.05, 0.4, 1, false},  {"LevelFailedClip", 1.5, 2.5, 1, false},
     {"LevelSuccessClip", 1.5, 2.5, 1, false},  {"BirdNoiseClip", 1.0, 2.0, 1, false},
     {"PhoneRingToneClip", 1.5, 2.5, 1, false}, {"SongsClip", 3.0, 5.0, 2, false},
+    {"HeartbeatClip", 0.4, 0.8, 1, false},
 };
 
 // One channel of a clip as floats in -1..1.

@@ -1,4 +1,5 @@
 // ContentTests.cpp -- scene files by name, background loading and load errors.
+#include <algorithm>
 #include <thread>
 
 #include "CoreFixture.h"
@@ -159,6 +160,48 @@ TEST_F(ContentTest, BackgroundLoadingReportsRisingProgressAndActivatesOnTheMainT
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine->ActiveScene()->name(), "Big");
     EXPECT_EQ(engine->ActiveScene()->ObjectCount(), 400u);
+}
+
+TEST_F(ContentTest, ABackgroundLoadIsSeenAtFullProgressForAWholeFrameBeforeItReplacesTheScene) {
+    std::string objects;
+    for (int i = 0; i < 400; ++i) {
+        if (i) objects += ",";
+        objects += R"({"name": "O)" + std::to_string(i) + R"("})";
+    }
+    Write("scenes/Big.json", "{\"objects\": [" + objects + "]}");
+    for (bool deterministic : {true, false}) {
+        EngineOptions o;
+        o.contentDir = m_dir.string();
+        o.prefsPath = ":memory:";
+        o.deterministicLoads = deterministic;
+        engine = std::make_unique<Engine>(o);
+        ASSERT_TRUE(engine->Start());
+        auto load = engine->LoadSceneAsync("Big");
+        // What each frame ends with: the progress a bar would show, and the scene drawn.
+        std::vector<float> shown;
+        int fullFramesOfTheOldScene = 0;
+        for (int frames = 0; !load->isDone() && frames < 100000; ++frames) {
+            Frames(1);
+            if (load->isDone()) break;
+            EXPECT_EQ(engine->ActiveScene()->name(), "First");
+            if (shown.empty() || shown.back() != load->progress()) shown.push_back(load->progress());
+            if (load->progress() >= 0.9f) ++fullFramesOfTheOldScene;
+            if (!deterministic) std::this_thread::yield();
+        }
+        ASSERT_TRUE(load->isDone()) << deterministic;
+        EXPECT_EQ(engine->ActiveScene()->name(), "Big") << deterministic;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << deterministic;
+        EXPECT_GE(fullFramesOfTheOldScene, 2)
+            << deterministic << ": full at the end of the frame that found it ready and of the "
+                                "next, whose ticks and drawing see it full";
+        if (deterministic) {
+            // Fixed steps of the real progress, one a frame, the same in every run.
+            const std::vector<float> marks{0.225f, 0.45f, 0.675f, 0.9f};
+            ASSERT_EQ(shown.size(), marks.size());
+            for (size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(shown[i], marks[i], 1e-6f) << i;
+        }
+        engine.reset();
+    }
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ public:
     int32_t ticks = 0;
     int32_t fired = 0;
 
-    void Awake() override { Note("Awake"); }
+    void Awake() override {
+        Note("Awake");
+        if (removeAtCreation) Engine::Get().Destroy(*gameObject());
+    }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
     void Start() override { Note("Start"); }
@@ -45,10 +48,12 @@ public:
         Note("Fire");
     }
     bool logTicks = false;
+    bool removeAtCreation = false;  // removes its own object in Awake (a kept duplicate does)
 
     static void Describe(TypeBuilder<Recorder>& t) {
         t.Field("label", &Recorder::label);
         t.Field("ticks", &Recorder::ticks);
+        t.Field("removeAtCreation", &Recorder::removeAtCreation);
         t.Operation("Fire", &Recorder::Fire);
     }
 
@@ -81,8 +86,7 @@ protected:
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(m_dir / rel) << text;
     }
-    Engine& Boot(const std::string& scene = "") {
-        EngineOptions o;
+    Engine& Boot(const std::string& scene = "", EngineOptions o = {}) {
         o.contentDir = m_dir.string();
         o.prefsPath = ":memory:";
         engine = std::make_unique<Engine>(o);

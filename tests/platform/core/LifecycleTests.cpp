@@ -93,6 +93,23 @@ TEST_F(LifecycleTest, RemovalHappensAtTheFramesRemovalPointAndEmptiesEveryHandle
     EXPECT_EQ(Journal(), (Hooks{"A.OnDisable", "B.OnDisable", "B.OnDestroy", "A.OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, AnObjectRemovedAtItsCreationRunsNoFurtherHooksButItsRemovalOnes) {
+    // R removes its own object in Awake, as a kept manager's duplicate does; S sits on the same
+    // object after it, T on a child, U elsewhere in the scene.
+    Write("scenes/Second.json", R"({"objects": [
+      {"name": "R", "components": [{"type": "Recorder", "label": "R", "removeAtCreation": true},
+                                   {"type": "Recorder", "label": "S"}],
+       "children": [{"name": "T", "components": [{"type": "Recorder", "label": "T"}]}]},
+      {"name": "U", "components": [{"type": "Recorder", "label": "U"}]}]})");
+    Boot();
+    engine->LoadScene("Second");
+    Journal().clear();
+    Frames(3);
+    EXPECT_EQ(Journal(), (Hooks{"R.Awake", "U.Awake", "U.OnEnable", "U.Start", "R.OnDestroy"}))
+        << "R was never enabled or started, and S and T were never created";
+    EXPECT_EQ(engine->Find("R"), nullptr);
+}
+
 TEST_F(LifecycleTest, ASceneChangeEndsTheOldSceneButKeepsObjectsKeptAcrossScenes) {
     Write("scenes/First.json", kTwoLevelScene);
     Write("scenes/Second.json", R"({"objects": [{"name": "E", "components": [{"type": "Recorder", "label": "E"}]}]})");

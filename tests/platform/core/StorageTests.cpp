@@ -66,6 +66,17 @@ TEST_F(StorageTest, AReadOnlyStoreKeepsItsLastValueAndSavesFailWithALogLine) {
     ::chmod(File().c_str(), 0644);
 }
 
+TEST_F(StorageTest, AStoreWhoseFileCannotBeOpenedKeepsValuesForTheRunButReportsNoCommit) {
+    std::filesystem::create_directories(File());  // the path is a folder
+    Prefs p(File());
+    EXPECT_TRUE(p.inMemory());
+    EXPECT_FALSE(p.SetString("GameData", "v")) << "nothing reached the file";
+    EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("v"));
+    EXPECT_TRUE(Logged("'GameData' is kept in memory only"));
+    Prefs asked(":memory:");  // a store asked to live in memory commits there
+    EXPECT_TRUE(asked.SetString("GameData", "v"));
+}
+
 TEST(JsonRecord, WritesCompactMembersInFieldOrderWithTextKeptExactly) {
     Sample s{3, 0.5f, std::string("Zo\xc3\xab \"Q\" \\ tab\t"), true};
     EXPECT_EQ(RecordToJson(s), "{\"Count\":3,\"Rate\":0.5,\"Name\":\"Zo\xc3\xab \\\"Q\\\" \\\\ tab\\t\",\"Flag\":true}");

@@ -1,6 +1,6 @@
 // NavCrowdTests.cpp -- agents on the test level: arriving, stopping, warping, avoiding one
 // another, staying on the mesh, and surviving odd input.
-#include "platform/nav/runtime/NavCrowd.h"
+#include "platform/nav/NavCrowd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // NavMeshTests.cpp -- queries on the baked test level: nearest point, paths, raycasts, loading.
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/nav/bake/NavMeshBaker.h"
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph::navtest {
 

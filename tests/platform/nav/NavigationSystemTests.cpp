@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/nav/bake/NavSceneBaker.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace ph {
@@ -47,7 +49,10 @@ protected:
         Log::RemoveSink(m_sink);
         Log::SetStdout(true);
         std::filesystem::remove_all(m_dir);
+        std::filesystem::remove_all(CacheDir());
     }
+    // The user's cache folder the engines get: outside the content folder.
+    std::filesystem::path CacheDir() const { return m_dir.string() + "-cache"; }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(m_dir / rel) << text;
     }
@@ -59,6 +64,7 @@ protected:
         EngineOptions o;
         o.contentDir = m_dir.string();
         o.prefsPath = ":memory:";
+        o.cacheDir = CacheDir().string();
         engine = std::make_unique<Engine>(o);
         nav = static_cast<NavigationSystem*>(
             &engine->AddSystem(std::make_unique<NavigationSystem>(settings)));
@@ -151,8 +157,10 @@ TEST_F(NavigationSystemTest, OnlyEnabledSolidCollidersOfStaticObjectsAreBaked) {
 TEST_F(NavigationSystemTest, AnUnchangedSceneIsLoadedFromTheCacheAndAChangedOneIsBakedAgain) {
     Boot(Level());
     EXPECT_EQ(Count("baked ("), 2);
-    EXPECT_TRUE(std::filesystem::exists(m_dir / ".navcache"))
-        << "the cache sits next to the content";
+    EXPECT_EQ(Count("has no up-to-date baked mesh"), 2) << "each run-time bake is logged";
+    EXPECT_TRUE(std::filesystem::exists(CacheDir() / "nav"))
+        << "the cache sits in the user's cache folder";
+    EXPECT_FALSE(std::filesystem::exists(m_dir / ".navcache")) << "never inside content";
     log.clear();
     Boot(Level());
     EXPECT_EQ(Count("baked ("), 0);
@@ -169,6 +177,61 @@ TEST_F(NavigationSystemTest, AnUnchangedSceneIsLoadedFromTheCacheAndAChangedOneI
     log.clear();
     Boot(Level(), uncached);
     EXPECT_EQ(Count("baked ("), 2);
+}
+
+TEST_F(NavigationSystemTest, CommittedMeshesAreLoadedAndAStaleOrDamagedOneIsBakedAtRunTime) {
+    namespace fs = std::filesystem;
+    Boot(Level());
+    NavigationSettings settings;
+    const NavSceneBake bake =
+        NavBakeSceneFiles(*engine->ActiveScene(), settings.bake, settings.geometry);
+    ASSERT_EQ(bake.files.size(), 3u) << "a description and two tiles";
+    EXPECT_TRUE(bake.problems.empty());
+    const auto commit = [&] {
+        fs::remove_all(m_dir / "nav");
+        fs::create_directories(m_dir / "nav");
+        for (const NavBakedFile& f : bake.files)
+            std::ofstream(m_dir / "nav" / f.name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+    };
+    const auto flipByte = [&](const char* file) {
+        std::fstream f(m_dir / "nav" / file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(200);
+        f.put('\x5a');
+    };
+    std::vector<std::string> moved = Level();
+    moved.push_back(Box("Crate", {100, 0, 0}, {101, 1, 1}));  // only island 1 changes
+    struct Case {
+        const char* what;
+        std::vector<std::string> objects;
+        std::function<void()> damage;
+        int rebaked;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"an unchanged scene loads its committed meshes", Level(), [] {}, 0, ""},
+        {"a changed island is baked again", moved, [] {}, 1, "made from other geometry"},
+        {"a torn tile is not trusted", Level(), [&] { flipByte("Level-0.navtile"); }, 1,
+         "does not match its checksum"},
+        {"a missing tile", Level(), [&] { fs::remove(m_dir / "nav" / "Level-1.navtile"); }, 1,
+         "missing or unreadable"},
+        {"a missing description", Level(), [&] { fs::remove(m_dir / "nav" / "Level.json"); }, 2,
+         "Level.json is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commit();
+        c.damage();
+        fs::remove_all(CacheDir());
+        log.clear();
+        Boot(c.objects);
+        EXPECT_EQ(nav->Meshes().size(), 2u);
+        EXPECT_EQ(Count(" loaded ("), 2 - c.rebaked);
+        EXPECT_EQ(Count("baked ("), c.rebaked);
+        EXPECT_EQ(Count("has no up-to-date baked mesh"), c.rebaked);
+        if (c.rebaked) EXPECT_EQ(Count(c.why), c.rebaked);
+        EXPECT_TRUE(nav->FindPath(kInRoomA, kInRoomB).status == NavPathStatus::Complete);
+    }
 }
 
 TEST_F(NavigationSystemTest, ABackgroundLoadBakesOnTheLoaderThreadAndTheAgentsWalkOnArrival) {

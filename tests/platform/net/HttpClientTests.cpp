@@ -113,6 +113,38 @@ struct GetCase {
     const char* errorPart;  // text the error must contain, when one is expected
 };
 
+// A polled GET driven the way a frame loop drives one: Poll, then a short pause, until done.
+// The longest single Poll is reported in longestPoll.
+HttpResult PolledGet(HttpClient& client, const std::string& url, const HttpOptions& o,
+                     double* longestPoll = nullptr) {
+    std::unique_ptr<HttpRequest> request = client.StartGet(url, o);
+    const auto start = Clock::now();
+    double longest = 0;
+    while (SecondsSince(start) < 10.0) {
+        const auto before = Clock::now();
+        const bool done = request->Poll();
+        longest = std::max(longest, SecondsSince(before));
+        if (done) break;
+        std::this_thread::sleep_for(2ms);
+    }
+    if (longestPoll) *longestPoll = longest;
+    EXPECT_TRUE(request->Done());
+    return request->Result();
+}
+
+using GetCall = HttpResult (*)(HttpClient&, const std::string&, const HttpOptions&);
+struct GetPath {
+    const char* name;
+    GetCall get;
+};
+// Both ways of making a request: the synchronous call and the polled one give the same results.
+const GetPath kGetPaths[] = {
+    {"synchronous",
+     [](HttpClient& c, const std::string& url, const HttpOptions& o) { return c.Get(url, o); }},
+    {"polled", [](HttpClient& c, const std::string& url,
+                  const HttpOptions& o) { return PolledGet(c, url, o); }},
+};
+
 TEST_F(HttpClientTest, DocumentsAreReceivedOrRefusedByTheirShape) {
     ASSERT_TRUE(server.Running());
     const std::string exact(kCap, 'x');
@@ -131,20 +163,21 @@ TEST_F(HttpClientTest, DocumentsAreReceivedOrRefusedByTheirShape) {
         {"a fourth redirect is refused", "/redirect/4", 0, nullptr, "too many redirects"},
         {"a redirect to a file address is refused", "/redirect-to-file", 0, nullptr, "refused"},
     };
-    for (const GetCase& c : cases) {
-        SCOPED_TRACE(c.behaviour);
-        const HttpResult r = client.Get(server.Url(c.path), Quick());
-        if (c.body) {
-            EXPECT_TRUE(r.Received()) << r.error;
-            EXPECT_EQ(r.status, c.status);
-            EXPECT_EQ(r.body, c.body);
-        } else {
-            EXPECT_FALSE(r.Received());
-            EXPECT_FALSE(r.Ok());
-            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
-            EXPECT_TRUE(r.body.empty());
+    for (const GetPath& path : kGetPaths)
+        for (const GetCase& c : cases) {
+            SCOPED_TRACE(std::string(path.name) + ": " + c.behaviour);
+            const HttpResult r = path.get(client, server.Url(c.path), Quick());
+            if (c.body) {
+                EXPECT_TRUE(r.Received()) << r.error;
+                EXPECT_EQ(r.status, c.status);
+                EXPECT_EQ(r.body, c.body);
+            } else {
+                EXPECT_FALSE(r.Received());
+                EXPECT_FALSE(r.Ok());
+                EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+                EXPECT_TRUE(r.body.empty());
+            }
         }
-    }
 }
 
 TEST_F(HttpClientTest, HangingServerHoldsTheCallerOnlyUntilTheTimeout) {
@@ -180,6 +213,35 @@ TEST_F(HttpClientTest, HeadersAndPostBodiesReachTheServerExactly) {
     HttpResult moved = client.Post(server.Url("/echo-moved"), body, "application/json", Quick());
     EXPECT_TRUE(moved.Ok()) << moved.error;
     EXPECT_EQ(moved.body, "application/json|" + body);
+}
+
+TEST_F(HttpClientTest, APolledRequestNeverHoldsTheCallerAndEndsAtItsTimeout) {
+    HttpOptions o = Quick();
+    o.totalTimeoutSeconds = 0.3;
+    const auto start = Clock::now();
+    double longestPoll = 0;
+    const HttpResult r = PolledGet(client, server.Url("/hang"), o, &longestPoll);
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_GE(SecondsSince(start), 0.25);
+    EXPECT_LT(longestPoll, 0.1) << "one Poll waited for the network";
+
+    std::unique_ptr<HttpRequest> pending = client.StartGet(server.Url("/hang"), o);
+    EXPECT_FALSE(pending->Done());
+    EXPECT_TRUE(pending->Result().error.empty() && pending->Result().status == 0);
+    pending.reset();  // dropped under way: cancelled, nothing left running
+}
+
+TEST_F(HttpClientTest, APolledPostReachesTheServerAndFollowsAMovedCollector) {
+    const std::string body = "{\"events\":[]}";
+    for (const char* route : {"/echo", "/echo-moved"}) {
+        SCOPED_TRACE(route);
+        std::unique_ptr<HttpRequest> request =
+            client.StartPost(server.Url(route), body, "application/json", Quick());
+        const auto start = Clock::now();
+        while (!request->Poll() && SecondsSince(start) < 5.0) std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(request->Result().Ok()) << request->Result().error;
+        EXPECT_EQ(request->Result().body, "application/json|" + body);
+    }
 }
 
 TEST_F(HttpClientTest, CancelFlagEndsAHangingTransferEarly) {
@@ -261,6 +323,77 @@ TEST(HttpClientRefusal, AddressesOtherThanHttpAreRefusedBeforeConnecting) {
     }
     EXPECT_FALSE(listener.HasPendingConnection());
     EXPECT_TRUE(HttpClient::IsAcceptedUrl("HTTPS://example.org/a?b=c"));
+}
+
+TEST(HttpClientRefusal, PolledRequestsAreRefusedLikeSynchronousOnes) {
+    RawListener listener;
+    const std::string hostPort = "127.0.0.1:" + std::to_string(listener.Port());
+    HttpClient client;
+    HttpOptions injected;
+    injected.headers = {"X-Game: a\r\nX-Other: b"};
+    const std::pair<std::string, HttpOptions> cases[] = {{"file:///etc/passwd", HttpOptions{}},
+                                                         {"http://" + hostPort + "/", injected}};
+    for (const auto& [url, options] : cases) {
+        SCOPED_TRACE(url);
+        std::unique_ptr<HttpRequest> requests[] = {
+            client.StartGet(url, options), client.StartPost(url, "x", "text/plain", options)};
+        for (const auto& request : requests) {
+            EXPECT_TRUE(request->Done()) << "refused at once";
+            EXPECT_EQ(request->Result().error.rfind("refused", 0), 0u) << request->Result().error;
+        }
+    }
+    EXPECT_FALSE(listener.HasPendingConnection());
+}
+
+// What the browser page fetched before the game started is handed over as a preload; Get of
+// that exact address answers it without any connection, under the Get's own body cap.
+TEST(HttpClientPreload, APreloadedAddressIsAnsweredWithoutConnecting) {
+    RawListener listener;
+    const std::string base = "http://127.0.0.1:" + std::to_string(listener.Port());
+    HttpResult document;
+    document.status = 200;
+    document.body = "{\"isTesting\":\"true\"}";
+    HttpResult failure;
+    failure.error = "timed out (the page's 3 s limit)";
+    HttpClient::Preload(base + "/config.json", document);
+    HttpClient::Preload(base + "/failed.json", failure);
+    HttpClient::Preload("file:///etc/passwd", document);
+
+    HttpClient client;
+    HttpOptions small;
+    small.maxBodyBytes = 8;
+    struct Case {
+        const char* behaviour;
+        std::string url;
+        HttpOptions options;
+        long status;
+        std::string body;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"the preloaded document arrives whole", base + "/config.json", {}, 200, document.body, ""},
+        {"the Get's body cap still holds", base + "/config.json", small, 200, "",
+         "exceeds 8 bytes"},
+        {"a preloaded failure is the Get's failure", base + "/failed.json", {}, 0, "", "3 s limit"},
+        {"an address that is not http stays refused", "file:///etc/passwd", {}, 0, "", "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        const HttpResult r = client.Get(c.url, c.options);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        if (c.errorPart.empty())
+            EXPECT_TRUE(r.Ok()) << r.error;
+        else
+            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(listener.HasPendingConnection());
+    // Any other address still downloads (here: a connection is made to the listener).
+    HttpOptions quick;
+    quick.totalTimeoutSeconds = 0.2;
+    client.Get(base + "/other.json", quick);
+    EXPECT_TRUE(listener.HasPendingConnection());
+    HttpClient::ClearPreloads();
 }
 
 TEST(HttpClientRefusal, OptionsThatWouldBreakTheRequestAreRefused) {

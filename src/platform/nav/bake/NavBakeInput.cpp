@@ -1,7 +1,11 @@
-// NavBakeInput.cpp -- helpers that append meshes and boxes to a bake input.
+// NavBakeInput.cpp -- helpers that append meshes and boxes to a bake input; its content key.
 #include "platform/nav/bake/NavBakeInput.h"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/nav/NavHash.h"
+#include "platform/nav/NavMeshBlob.h"
 
 namespace ph {
 
@@ -39,6 +43,40 @@ void NavBakeInput::AddBox(glm::vec3 minM, glm::vec3 maxM, NavSurface surface) {
         for (int k = 0; k < 6; ++k) boxIndices[f * 6 + k] = tris[k];
     }
     AddMesh(corners, boxIndices, surface);
+}
+
+std::vector<NavSurface> NavResolveSurfaces(const NavBakeInput& input) {
+    std::vector<NavSurface> surfaces(input.TriangleCount(), NavSurface::Walkable);
+    for (const NavTriangleGroup& g : input.groups) {
+        const std::uint64_t end = std::min<std::uint64_t>(
+            std::uint64_t(g.firstTriangle) + g.triangleCount, surfaces.size());
+        for (std::uint64_t t = g.firstTriangle; t < end; ++t) surfaces[t] = g.surface;
+    }
+    return surfaces;
+}
+
+std::uint64_t NavBakeContentKey(const NavBakeInput& input, const NavBakeSettings& s) {
+    NavHashStream h;
+    h.Reserve(64 + input.vertices.size() * 12 + input.indices.size() * 4 + input.TriangleCount());
+    h.U32(0x59454B4Eu);  // "NKEY"
+    h.U32(kNavBakerVersion);
+    h.U32(NavMeshBlob::kVersion);
+    const float floats[] = {s.cellSizeM,       s.cellHeightM,       s.agentRadiusM,
+                            s.agentHeightM,    s.agentMaxClimbM,    s.agentMaxSlopeDeg,
+                            s.regionMinAreaM2, s.regionMergeAreaM2, s.edgeMaxLenM,
+                            s.edgeMaxErrorM,   s.detailSampleDistM, s.detailMaxErrorM,
+                            s.headroomM};
+    for (float f : floats) h.F32(f);
+    h.U32(std::uint32_t(s.vertsPerPoly));
+    h.U8(std::uint8_t(s.partition));
+    h.U64(input.vertices.size());
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    h.F32s(&input.vertices.data()->x, 3 * input.vertices.size());
+    h.U64(input.indices.size());
+    h.U32s(input.indices.data(), input.indices.size());
+    // Surfaces per triangle rather than the group list: equal meaning, equal key.
+    for (NavSurface surface : NavResolveSurfaces(input)) h.U8(std::uint8_t(surface));
+    return h.Hash();
 }
 
 }  // namespace ph

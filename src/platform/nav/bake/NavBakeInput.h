@@ -1,4 +1,5 @@
-// NavBakeInput.h -- the triangles a navigation mesh is baked from, with what each group is.
+// NavBakeInput.h -- the triangles a navigation mesh is baked from, with what each group is, and
+// the content key of a bake (plain code: the browser build computes keys too, without a baker).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/nav/bake/NavBakeSettings.h"
 
 namespace ph {
 
@@ -40,5 +43,13 @@ struct NavBakeInput {
     // Appends an axis-aligned box with outward-facing sides (so its top faces up) as one group.
     void AddBox(glm::vec3 minM, glm::vec3 maxM, NavSurface surface);
 };
+
+// The surface of every triangle: the last group covering it, Walkable if none.
+std::vector<NavSurface> NavResolveSurfaces(const NavBakeInput& input);
+
+// Hash of the input (vertices, indices, surfaces) and every bake setting, plus the baker's
+// version: equal keys mean the same bake. Stable across runs and machines; a baked mesh whose
+// recorded key equals the key of a scene's geometry is that geometry's mesh.
+std::uint64_t NavBakeContentKey(const NavBakeInput& input, const NavBakeSettings& settings);
 
 }  // namespace ph

@@ -5,6 +5,10 @@
 
 namespace ph {
 
+// Bump whenever a change to the baker changes what a bake produces: cached and committed meshes
+// then no longer match their scenes and are baked again.
+inline constexpr std::uint32_t kNavBakerVersion = 1;
+
 // How walkable space is split into regions before polygons are made.
 enum class NavPartition : std::uint8_t {
     Watershed,  // best polygons for rooms and doors; the slowest step of a bake

@@ -11,13 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/nav/NavHash.h"
 
 namespace ph {
 namespace {
 
-// Bump whenever a change here changes what a bake produces: old cache entries then miss.
-constexpr std::uint32_t kBakerVersion = 1;
 constexpr int kBakerMaxGridCells = 4096;      // a side; 409 m at the default cell size
 constexpr unsigned short kWalkFlag = 1;  // run-time filters pass polygons with any flag set
 constexpr unsigned char kGroundArea = 0;
@@ -91,21 +88,10 @@ std::string CheckInput(const NavBakeInput& input) {
     return {};
 }
 
-// The surface of every triangle: the last group covering it, Walkable if none.
-std::vector<NavSurface> ResolveSurfaces(const NavBakeInput& input) {
-    std::vector<NavSurface> surfaces(input.TriangleCount(), NavSurface::Walkable);
-    for (const NavTriangleGroup& g : input.groups) {
-        const std::uint64_t end = std::min<std::uint64_t>(
-            std::uint64_t(g.firstTriangle) + g.triangleCount, surfaces.size());
-        for (std::uint64_t t = g.firstTriangle; t < end; ++t) surfaces[t] = g.surface;
-    }
-    return surfaces;
-}
-
 // Recast area per triangle: walkable only for Walkable triangles facing up within the slope.
 std::vector<unsigned char> TriangleAreas(const NavBakeInput& input, const NavBakeSettings& s,
                                          NavBakeStats& stats) {
-    const std::vector<NavSurface> surfaces = ResolveSurfaces(input);
+    const std::vector<NavSurface> surfaces = NavResolveSurfaces(input);
     std::vector<unsigned char> areas(surfaces.size(), RC_NULL_AREA);
     const float minUp = std::cos(s.agentMaxSlopeDeg * 3.14159265f / 180.0f);
     for (std::size_t t = 0; t < surfaces.size(); ++t) {
@@ -320,27 +306,7 @@ NavBakeResult NavMeshBaker::Bake(const NavBakeInput& input, const NavBakeSetting
 }
 
 std::uint64_t NavMeshBaker::ContentKey(const NavBakeInput& input, const NavBakeSettings& s) {
-    NavHashStream h;
-    h.Reserve(64 + input.vertices.size() * 12 + input.indices.size() * 4 + input.TriangleCount());
-    h.U32(0x59454B4Eu);  // "NKEY"
-    h.U32(kBakerVersion);
-    h.U32(NavMeshBlob::kVersion);
-    const float floats[] = {s.cellSizeM,       s.cellHeightM,       s.agentRadiusM,
-                            s.agentHeightM,    s.agentMaxClimbM,    s.agentMaxSlopeDeg,
-                            s.regionMinAreaM2, s.regionMergeAreaM2, s.edgeMaxLenM,
-                            s.edgeMaxErrorM,   s.detailSampleDistM, s.detailMaxErrorM,
-                            s.headroomM};
-    for (float f : floats) h.F32(f);
-    h.U32(std::uint32_t(s.vertsPerPoly));
-    h.U8(std::uint8_t(s.partition));
-    h.U64(input.vertices.size());
-    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
-    h.F32s(&input.vertices.data()->x, 3 * input.vertices.size());
-    h.U64(input.indices.size());
-    h.U32s(input.indices.data(), input.indices.size());
-    // Surfaces per triangle rather than the group list: equal meaning, equal key.
-    for (NavSurface surface : ResolveSurfaces(input)) h.U8(std::uint8_t(surface));
-    return h.Hash();
+    return NavBakeContentKey(input, s);
 }
 
 }  // namespace ph

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/nav/NavMeshBlob.h"
@@ -44,12 +45,17 @@ public:
     // no walkable surface, or a mesh too large for one tile (over 65535 vertices).
     static NavBakeResult Bake(const NavBakeInput& input, const NavBakeSettings& settings);
 
-    // Hash of the input (vertices, indices, groups) and every setting, plus the baker's own
-    // version: equal keys mean the same bake. Stable across runs and machines.
+    // NavBakeContentKey: equal keys mean the same bake. Stable across runs and machines.
     static std::uint64_t ContentKey(const NavBakeInput& input, const NavBakeSettings& settings);
 
     // Empty string if the settings can be baked with, else what is wrong.
     static std::string CheckSettings(const NavBakeSettings& settings);
 };
+
+// The run time's fallback when a scene has no up-to-date baked mesh: the bake stored in
+// cacheFolder (the user's cache folder; empty: none), else a fresh bake stored there. Never
+// writes anywhere else. A backend without a baker (the browser build) fails with a message.
+NavBakeResult NavBakeAtRunTime(const NavBakeInput& input, const NavBakeSettings& settings,
+                               const std::filesystem::path& cacheFolder);
 
 }  // namespace ph

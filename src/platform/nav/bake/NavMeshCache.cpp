@@ -128,4 +128,10 @@ NavBakeResult NavMeshCache::LoadOrBake(const NavBakeInput& input,
     return r;
 }
 
+NavBakeResult NavBakeAtRunTime(const NavBakeInput& input, const NavBakeSettings& settings,
+                               const std::filesystem::path& cacheFolder) {
+    if (cacheFolder.empty()) return NavMeshBaker::Bake(input, settings);
+    return NavMeshCache(cacheFolder).LoadOrBake(input, settings);
+}
+
 }  // namespace ph

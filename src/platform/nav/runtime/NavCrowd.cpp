@@ -1,5 +1,5 @@
 // NavCrowd.cpp -- agents over the crowd library: ids, snapping, arrival and braking, guards.
-#include "platform/nav/runtime/NavCrowd.h"
+#include "platform/nav/NavCrowd.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>

@@ -1,5 +1,5 @@
 // NavMesh.cpp -- loading a blob into the run-time mesh and answering queries on it.
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
 #include <DetourAlloc.h>
 #include <DetourCommon.h>

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph {
 

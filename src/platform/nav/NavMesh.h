@@ -1,4 +1,5 @@
 // NavMesh.h -- a loaded navigation mesh and its queries: nearest point, path, surface raycast.
+// Two backends answer the same: runtime/ on Detour, web/ on the page's WebAssembly build of it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // NavCrowd.h -- agents walking over a navigation mesh: paths, steering, mutual avoidance.
+// Two backends: runtime/ on DetourCrowd, web/ on the page's WebAssembly build of it.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/nav/runtime/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ph {
 

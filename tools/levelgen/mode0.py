@@ -22,7 +22,8 @@ COLLECTABLE = "Collectable"
 # Both sides of the mansion's doors and the middle of its hall and classroom: the named spots
 # (`Levels/Mode0/L<i>/Path/<name>`) the bot routes walk through.
 MANSION_SPOTS = {
-    "FrontIn": (0, 0, 9), "Hall": (0, 0, 4), "ClassDoorHall": (0, 0, 1), "Classroom": (0, 0, -3),
+    "FrontIn": (0, 0, 9), "Hall": (0, 0, 4), "Classroom": (0, 0, -3),
+    "ClassDoorHall": (0, 0, 1), "ClassDoorClass": (0, 0, -0.8),
     "LivingDoorHall": (-4, 0, 3.1), "LivingDoorLiving": (-6, 0, 3.1),
     "KitchenDoorHall": (4, 0, 3.1), "KitchenDoorKitchen": (6, 0, 3.1),
     "StudyDoorLiving": (-10, 0, 1.2), "StudyDoorStudy": (-10, 0, -1.2),
@@ -139,7 +140,9 @@ def level1():
                  route=[(0, 0, -6), (-10, 0, -6), (0, 0, -6), (10, 0, -6)],
                  cast=[teacher((0, 0, -6))], teachers=["Teacher"],
                  end_cam=((3.0, 2.6, 8.6), (-2, 0.6, 3)),
-                 extra=[spots(HallTable=(3.5, 0, 8.3), CoffeeTable=(-10, 0, 5), KitchenTable=(9, 0, 3.6))])
+                 extra=[spots(HallTable=(3.5, 0, 8.3), CoffeeTable=(-10, 0, 5), KitchenTable=(9, 0, 3.6),
+                              HallCorner=(1.5, 0, 2), ClassroomWest=(-3, 0, -3),
+                              StudyDoorNear=(-4.6, 0, -5.6), LivingStudySide=(-10, 0, 1))])
 
 
 # --- level 2: the teacher's desk in the classroom ----------------------------------------------

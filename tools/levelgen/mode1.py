@@ -130,6 +130,9 @@ def level0():
                  extra=[path(ENTRY + [("LivingFront", (100, 0, 6)), ("TvEast", (101.6, 0, 6.8)),
                                ("BathroomWay", (101.6, 0, 2.6)), ("BathroomDoorLiving", (103, 0, 3)),
                                ("InBathroom", (105.5, 0, 2.6)),
+                               ("LivingEastFront", (102.8, 0, 4.4)), ("LivingEastBack", (102.8, 0, -5.2)),
+                               ("BathroomDoorNear", (102.8, 0, 2.6)), ("BathroomEntry", (105, 0, 2.6)),
+                               ("ByTheBath", (107.5, 0, 5.8)),
                                ("TvSide", (98.3, 0, 6.5)), ("SpeakerSpot", (98.3, 0, 4.4)),
                                ("SofaWay", (98.3, 0, -4.0)), ("Remote", (100.8, 0, -5.5))])])
 

@@ -194,7 +194,10 @@ def level2():
                  "joke book on its stand. The teacher walks the lounge and the games room.", 180,
                  props=props, view_centre=(200, 0, -4),
                  route=WEST_WING, cast=[teacher(WEST_WING[0])], teachers=["Teacher"],
-                 extra=[path(DeskStand=(200, 0, -6.6))])
+                 extra=[path(DeskStand=(200, 0, -6.6), HallWest=(197, 0, 6.5), LoungeDoorNear=(196, 0, 4.6),
+                             LoungeDoorInside=(193, 0, 4.6), LoungeMiddle=(192, 0, 4.6),
+                             GamesDoorNear=(190.2, 0, 1.5), GamesDoorInside=(190.2, 0, -0.8),
+                             OfficeWestNear=(194, 0, -4.4), OfficeWestInside=(196.4, 0, -4.4))])
 
 
 # --- level 3: the lesson in the dining room ------------------------------------------------------------

@@ -26,6 +26,9 @@ struct AppOptions {
     uint64_t seed = 0;           // 0: from the clock
     bool seedGiven = false;
     double dt = 1.0 / 60.0;      // fixed step, seconds
+    // Background scene loads finish on the frame after they start (set by hosts; unset: when
+    // headless and not realtime).
+    std::optional<bool> deterministicLoads;
 };
 
 // Parses the command line. On --help or a usage error returns nullopt and sets exitCode.

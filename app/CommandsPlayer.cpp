@@ -122,13 +122,13 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
         ph::FirstPersonController* player = ThePlayer(e, error);
         if (!player) return false;
         ph::Ref<ph::FirstPersonController> ref(player);
-        auto distance = [&] {
+        auto distance = [ref, goal] {
             ph::Vec3 d = goal - ref.Get()->gameObject()->Position();
             return std::sqrt(d.x * d.x + d.z * d.z);
         };
         ph::InputState& input = e.input();
-        bool arrived = runner.RunUntil(
-            [&] {
+        runner.Await(
+            [&host, &e, &input, ref, goal, distance, pace] {
                 ph::FirstPersonController* p = ref.Get();
                 if (!p || !p->IsActiveAndEnabled()) return true;  // the level took the player away
                 float d = distance();
@@ -142,18 +142,22 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
                 input.moveAxis = ph::Vec2(0, std::clamp(d / std::max(step, 1e-4f), 0.05f, pace));
                 return false;
             },
-            max);
-        input.moveAxis = ph::Vec2(0);
-        if (!ref.Get() || !ref.Get()->IsActiveAndEnabled()) {
-            error = "the player is no longer active";
-            return false;
-        }
-        if (!arrived) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "did not arrive within %.2f s (%.2f m short)", max, distance());
-            error = buf;
-        }
-        return arrived;
+            max,
+            [&input, ref, distance, max](bool arrived, std::string& error) {
+                input.moveAxis = ph::Vec2(0);
+                if (!ref.Get() || !ref.Get()->IsActiveAndEnabled()) {
+                    error = "the player is no longer active";
+                    return false;
+                }
+                if (!arrived) {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "did not arrive within %.2f s (%.2f m short)", max,
+                                  distance());
+                    error = buf;
+                }
+                return arrived;
+            });
+        return true;
     };
     runner.AddCommand("move-to", [walk](const ScriptCommand& cmd, std::string& error) {
         return walk(cmd, error, 1.0f);

@@ -42,7 +42,8 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     e.cacheDir = UserCacheDir();
     e.seed = m_options.seedGiven ? m_options.seed : std::random_device{}();
     e.headless = m_options.headless;
-    e.deterministicLoads = m_options.headless && !m_options.realtime;
+    e.deterministicLoads =
+        m_options.deterministicLoads.value_or(m_options.headless && !m_options.realtime);
     e.threads = m_options.threads;
     m_engine = std::make_unique<ph::Engine>(e);
     AddAudioSystem(*m_engine, m_options);

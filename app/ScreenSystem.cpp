@@ -149,6 +149,15 @@ void ScreenSystem::ApplyPointerAndText() {
     }
 }
 
+ph::Button* ScreenSystem::ApplyQueuedEvents() {
+    m_mapper.ForgetLastPressed();
+    if (!windowed()) return nullptr;
+    ph::Clock still = m_engine.clock();
+    still.unscaledDeltaTime = 0;
+    BeginFrame(still);
+    return m_mapper.LastPressed();
+}
+
 void ScreenSystem::BeginFrame(const ph::Clock& clock) {
     if (!windowed()) return;
     Display& d = *m_display;
@@ -185,7 +194,7 @@ void ScreenSystem::EndFrame(const ph::Clock&) {
             ph::Log::Error("screenshot: " + error);
         m_engine.RequestQuit();
     }
-    Redraw();
+    if (m_drawEveryFrame) Redraw();
 }
 
 void ScreenSystem::Redraw() {

@@ -64,6 +64,12 @@ public:
 
     // Draws the current state again and presents it, no frame run (windowed; for measuring).
     void Redraw();
+    // Off: frames draw nothing (a host that runs several frames per display refresh draws the
+    // last state itself with Redraw). On by default.
+    void SetDrawEveryFrame(bool on) { m_drawEveryFrame = on; }
+    // Applies the window's queued events now, outside a frame; returns the button a real tap
+    // among them pressed, or nullptr.
+    ph::Button* ApplyQueuedEvents();
     // The frame budget overlay (F3 toggles it in the window): frame time, the engine's phase
     // times, the drawing's time and draw calls, live objects. Showing it turns on the engine's
     // phase timing.
@@ -89,6 +95,7 @@ private:
     bool m_paced = false;
     uint64_t m_frames = 0;
     bool m_overlay = false;
+    bool m_drawEveryFrame = true;
     double m_lastRedrawStart = 0;  // wall seconds
     double m_frameSeconds = 0;     // between the last two drawn frames
     double m_drawSeconds = 0;      // recording and submitting the last drawn frame

@@ -53,28 +53,57 @@ bool ParseSeconds(const std::vector<std::string>& args, size_t index, double fal
 ScriptRunner::ScriptRunner(GameHost& host) : m_host(host) {}
 
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
-    for (const auto& cmd : commands) {
-        std::string error;
-        if (m_host.engine().HasQuit()) {
-            std::cerr << "line " << cmd.line << ": " << cmd.name << ": the game has quit" << std::endl;
-            return 1;
-        }
-        if (!Execute(cmd, error)) {
-            std::cerr << "line " << cmd.line << ": " << cmd.name << ": " << error << std::endl;
-            return 1;
-        }
+    Begin(commands);
+    while (true) {
+        if (auto code = Advance()) return *code;
     }
-    return 0;
 }
 
-bool ScriptRunner::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+void ScriptRunner::Begin(std::vector<ScriptCommand> commands) {
+    m_commands = std::move(commands);
+    m_next = 0;
+    m_wait.reset();
+}
+
+int ScriptRunner::Fail(const std::string& error) {
+    const ScriptCommand& cmd = m_commands[m_next];
+    std::cerr << "line " << cmd.line << ": " << cmd.name << ": " << error << std::endl;
+    m_next = m_commands.size();
+    m_wait.reset();
+    return 1;
+}
+
+std::optional<int> ScriptRunner::Advance() {
     ph::Engine& e = m_host.engine();
-    double limit = e.clock().unscaledTime + maxSeconds;
-    while (!pred()) {
-        if (e.HasQuit() || e.clock().unscaledTime >= limit - 1e-9) return false;
-        m_host.Frame();
+    while (true) {
+        if (m_wait) {
+            bool reached = m_wait->until();
+            if (!reached && m_wait->runsFrames &&
+                !(e.HasQuit() || e.clock().unscaledTime >= m_wait->limit - 1e-9)) {
+                m_host.Frame();
+                return std::nullopt;
+            }
+            if (!reached && !m_wait->runsFrames) return std::nullopt;
+            Wait wait = std::move(*m_wait);
+            m_wait.reset();
+            std::string error;
+            if (!wait.finish(reached, error)) return Fail(error);
+            ++m_next;
+            continue;
+        }
+        if (m_next >= m_commands.size()) return 0;
+        const ScriptCommand& cmd = m_commands[m_next];
+        std::string error;
+        if (e.HasQuit()) return Fail("the game has quit");
+        if (!Execute(cmd, error)) return Fail(error);
+        if (!m_wait) ++m_next;
     }
-    return true;
+}
+
+void ScriptRunner::Await(std::function<bool()> until, double maxSeconds, Finish finish,
+                         bool runsFrames) {
+    m_wait = Wait{std::move(until), m_host.engine().clock().unscaledTime + maxSeconds,
+                  std::move(finish), runsFrames};
 }
 
 bool ScriptRunner::FindLog(const std::string& text, bool consume) {
@@ -86,10 +115,6 @@ bool ScriptRunner::FindLog(const std::string& text, bool consume) {
         }
     }
     return false;
-}
-
-bool ScriptRunner::WaitLog(const std::string& text, double maxSeconds) {
-    return RunUntil([&] { return FindLog(text, true); }, maxSeconds);
 }
 
 void ScriptRunner::Dump(const std::string& path) {
@@ -145,7 +170,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, std::string& error) {
             return false;
         }
         double until = e.clock().unscaledTime + seconds;
-        while (e.clock().unscaledTime < until - 1e-9 && !e.HasQuit()) m_host.Frame();
+        Await([&e, until] { return e.clock().unscaledTime >= until - 1e-9 || e.HasQuit(); },
+              seconds + 1, [](bool, std::string&) { return true; });
         return true;
     }
     if (n == "wait-scene") {
@@ -154,10 +180,16 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, std::string& error) {
             error = "expected seconds, got " + a[1];
             return false;
         }
-        bool ok = RunUntil([&] { return e.ActiveScene() && SameName(e.ActiveScene()->name(), a[0]); }, max);
-        if (!ok) error = "scene '" + a[0] + "' not reached within " + Fixed(max, 2) + " s (active: " +
-                         (e.ActiveScene() ? e.ActiveScene()->name() : "none") + ")";
-        return ok;
+        std::string scene = a[0];
+        Await([&e, scene] { return e.ActiveScene() && SameName(e.ActiveScene()->name(), scene); },
+              max, [&e, scene, max](bool reached, std::string& error) {
+                  if (!reached)
+                      error = "scene '" + scene + "' not reached within " + Fixed(max, 2) +
+                              " s (active: " +
+                              (e.ActiveScene() ? e.ActiveScene()->name() : "none") + ")";
+                  return reached;
+              });
+        return true;
     }
     if (n == "wait-log") {
         double max = 30;
@@ -165,10 +197,13 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, std::string& error) {
             error = "expected seconds, got " + a[1];
             return false;
         }
-        if (!WaitLog(a[0], max)) {
-            error = "no log line containing \"" + a[0] + "\" within " + Fixed(max, 2) + " s";
-            return false;
-        }
+        std::string text = a[0];
+        Await([this, text] { return FindLog(text, true); }, max,
+              [text, max](bool reached, std::string& error) {
+                  if (!reached)
+                      error = "no log line containing \"" + text + "\" within " + Fixed(max, 2) + " s";
+                  return reached;
+              });
         return true;
     }
     if (n == "expect-scene") {

@@ -47,12 +47,17 @@ bool AdCommand(ScriptRunner& runner, ph::Engine& engine, const ScriptCommand& cm
             error = "expected seconds, got " + cmd.args[1];
             return false;
         }
-        if (!runner.RunUntil([&] { return n.Overlay().showing; }, max)) {
-            error = "no full-screen ad was shown within " + Seconds(max) + " s";
-            return false;
-        }
-        const ph::AdOverlayState o = n.Overlay();
-        PrintAdLine("ad shown " + Describe(o) + " remaining " + Seconds(o.remainingSeconds) + " s");
+        runner.Await([&n] { return n.Overlay().showing; }, max,
+                     [&n, max](bool shown, std::string& error) {
+                         if (!shown) {
+                             error = "no full-screen ad was shown within " + Seconds(max) + " s";
+                             return false;
+                         }
+                         const ph::AdOverlayState o = n.Overlay();
+                         PrintAdLine("ad shown " + Describe(o) + " remaining " +
+                                     Seconds(o.remainingSeconds) + " s");
+                         return true;
+                     });
         return true;
     }
     if (cmd.args.size() > 1) {

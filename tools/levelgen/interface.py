@@ -15,7 +15,9 @@ def tool_button(name, label, color, slot, active=False, scale=None):
 
 def hud(task_lists):
     """The player HUD canvas; `task_lists` are the per-level task list objects (inactive)."""
-    return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch()], children=[
+    # The touch kit: a stick where the left thumb lands, drag-to-look on the right half.
+    return obj("HUD", components=[{"type": "Canvas", "enabled": False, "sortOrder": 0}, stretch(),
+                                  {"type": "TouchControls"}], children=[
         # Stealth teachers: the chase vignette under everything, and a mark per teacher ("?", "!").
         ui("Vignette", stretch(), image("#FFFFFFFF", sprite="ui/vignette.png", raycast=False), active=False),
         obj("AlertMarks", components=[stretch(), {

@@ -166,7 +166,7 @@ AnalyticsQueue::Batch AnalyticsQueue::Oldest(std::size_t max) {
     Batch batch;
     sqlite3_stmt* s = m_impl->oldest.stmt;
     Use use(s);
-    sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(std::min<std::size_t>(max, INT64_MAX)));
+    sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(std::min<std::uint64_t>(max, INT64_MAX)));
     while (sqlite3_step(s) == SQLITE_ROW) {
         AnalyticsEvent e;
         e.sequence = sqlite3_column_int64(s, 0);

@@ -243,6 +243,7 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
                    m_path + " could not be opened, so it is lost when the game ends");
         return false;
     }
+    Committed();
     return true;
 }
 
@@ -254,12 +255,30 @@ bool Prefs::DeleteKey(std::string_view key) {
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    Committed();
+    return true;
 }
 
 void Prefs::Flush() {
     if (!m_db) return;
     sqlite3_wal_checkpoint_v2(m_db->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Committed();
+}
+
+namespace {
+std::function<void(const std::string&)>& CommitHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void Prefs::SetCommitHook(std::function<void(const std::string& path)> hook) {
+    CommitHook() = std::move(hook);
+}
+
+void Prefs::Committed() const {
+    if (CommitHook() && !m_inMemory) CommitHook()(m_path);
 }
 
 }  // namespace ph

@@ -1,6 +1,7 @@
 // Prefs.h -- the preference store: text values by key in one SQLite file, kept across runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +48,16 @@ public:
     // ~/.local/share/prankhouse/prefs.sqlite3.
     static std::string DefaultPath();
 
+    // Called after every committed write (and checkpoint) of any store, with its file: where
+    // files only reach lasting storage when told to (the browser build's IndexedDB folder).
+    // Main thread; empty by default.
+    static void SetCommitHook(std::function<void(const std::string& path)> hook);
+
 private:
     struct Db;
     enum class OpenResult { Ok, Broken, Unavailable };
     OpenResult Open(const std::string& file);
+    void Committed() const;
     std::unique_ptr<Db> m_db;
     std::string m_path;
     std::string m_movedAside;

@@ -138,8 +138,38 @@ void InputMapper::FocusField(InputField* field) {
     }
 }
 
+Button* InputMapper::ButtonAt(const std::vector<UiElement>& elements, Vec2 point,
+                              PointerKind kind) const {
+    if (Topmost(elements, point)) return UiLayout::HitTest(elements, point);
+    const float minSize = m_settings.minTouchTargetPx;
+    if (kind != PointerKind::Finger || minSize <= 0) return nullptr;
+    Button* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const UiElement& e : elements) {
+        const Vec2 centre = (e.min + e.max) * 0.5f;
+        const Vec2 half = glm::max((e.max - e.min) * 0.5f, Vec2(minSize * 0.5f));
+        const Vec2 d = glm::abs(point - centre);
+        if (d.x > half.x || d.y > half.y) continue;
+        // Only a button drawn there counts: hit-test its centre as a press on it would.
+        Button* b = UiLayout::HitTest(elements, centre);
+        if (!b || b->gameObject() != e.object) continue;
+        const float distance = glm::length(point - centre);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = b;
+        }
+    }
+    return best;
+}
+
 void InputMapper::PointerDown(PointerId id, Vec2 point) {
     auto elements = Layout();
+    if (Button* near = Topmost(elements, point) ? nullptr : ButtonAt(elements, point, id.first)) {
+        FocusField(nullptr);
+        near->pressedLook = true;
+        m_presses[id] = Press{Ref<Button>(near)};
+        return;
+    }
     if (const UiElement* top = Topmost(elements, point)) {
         FocusField(FieldOf(*top));
         Press press;
@@ -164,7 +194,7 @@ void InputMapper::PointerDown(PointerId id, Vec2 point) {
 void InputMapper::PointerMove(PointerId id, Vec2 point) {
     if (auto it = m_presses.find(id); it != m_presses.end()) {
         if (Button* b = it->second.button.Get())
-            b->pressedLook = UiLayout::HitTest(Layout(), point) == b;
+            b->pressedLook = ButtonAt(Layout(), point, id.first) == b;
         return;
     }
     if (id.first != PointerKind::Finger) return;
@@ -179,7 +209,7 @@ void InputMapper::PointerUp(PointerId id, Vec2 point) {
         Button* b = held.Get();
         if (!b) return;
         b->pressedLook = false;
-        if (UiLayout::HitTest(Layout(), point) == b && b->Press()) m_lastPressed = held;
+        if (ButtonAt(Layout(), point, id.first) == b && b->Press()) m_lastPressed = held;
         return;
     }
     if (id.first != PointerKind::Finger) return;

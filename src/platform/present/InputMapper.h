@@ -25,6 +25,10 @@ struct InputMapperSettings {
     float mouseDegreesPerPixel = 0.15f;  // view turn per drawable pixel while the pointer is locked
     float padDeadZone = 0.2f;            // controller sticks read zero below this deflection
     float padLookDegreesPerSecond = 150;  // right stick fully over
+    // A finger that lands where no interface element is presses the nearest button whose area,
+    // grown about its centre to at least this many drawable pixels each way, holds the point
+    // (touch screens with small buttons; 0: only the button's own area, as with the mouse).
+    float minTouchTargetPx = 0;
 };
 
 // Main thread. Positions are in drawable pixels of a screen of ScreenSize (origin top left), the
@@ -62,6 +66,7 @@ public:
     void SetNavigation(UiNavigation* navigation);
     // The layer that takes every press and key while it is capturing (not owned; nullptr: none).
     void SetCapture(ScreenCapture* capture) { m_capture = capture; }
+    InputMapperSettings& settings() { return m_settings; }
 
     // Applies one event.
     void Handle(const InputEvent& event);
@@ -75,6 +80,10 @@ public:
     // Whether the last Tap went to the capturing layer, and whether it pressed its control.
     bool lastTapCaptured() const { return m_lastTapCaptured; }
     bool lastTapPressedCapture() const { return m_lastTapPressedCapture; }
+    // The button the last released press pressed since ForgetLastPressed (a real tap that came
+    // in as events), or nullptr.
+    Button* LastPressed() const { return m_lastPressed.Get(); }
+    void ForgetLastPressed() { m_lastPressed = Ref<Button>(); }
     // The focused, enabled text field of the loaded scenes, or nullptr.
     InputField* FocusedField() const;
     // Lets go of every key, finger, stick and pressed look (focus lost).
@@ -88,6 +97,9 @@ private:
     using PointerId = std::pair<PointerKind, int64_t>;
 
     std::vector<UiElement> Layout() const;
+    // The button a pointer at `point` aims at: the one hit, or for a finger on no element the
+    // nearest one within the minimum touch target.
+    Button* ButtonAt(const std::vector<UiElement>& elements, Vec2 point, PointerKind kind) const;
     void PointerDown(PointerId id, Vec2 point);
     void PointerMove(PointerId id, Vec2 point);
     void PointerUp(PointerId id, Vec2 point);

@@ -58,7 +58,9 @@ float UiLayout::CanvasScale(const Canvas& canvas, Vec2 screenPx) {
     float sx = screenPx.x / std::max(canvas.referenceWidth, 1.0f);
     float sy = screenPx.y / std::max(canvas.referenceHeight, 1.0f);
     if (sx <= 0 || sy <= 0) return 1;
-    return std::exp(0.5f * (std::log(sx) + std::log(sy)));
+    // The whole reference area fits: on a wider screen (phones up to 21:9) the reference height
+    // fills it and the rest is room at the sides; on a taller one the width fills it.
+    return std::min(sx, sy);
 }
 
 std::vector<UiElement> UiLayout::Collect(Engine& engine, Vec2 screenPx) {

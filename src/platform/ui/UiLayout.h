@@ -25,7 +25,7 @@ struct UiElement {
 class UiLayout {
 public:
     // Reference pixels to screen pixels for a canvas on a screen: the reference resolution is
-    // scaled to fit, matching width and height half and half (the same on 16:9 screens).
+    // scaled to fit whole, the longer side's surplus left as room (exact on 16:9 screens).
     static float CanvasScale(const Canvas& canvas, Vec2 screenPx);
     // Every active element of every enabled canvas of the loaded scenes, in draw order (canvases
     // by sort order, then scene order; inside a canvas parents before children, siblings in

@@ -47,13 +47,19 @@ protected:
     }
 };
 
-TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotsAndScalesAtTwoScreenSizes) {
+TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotsAndScalesAtEveryScreenShape) {
     struct Case { Vec2 screen; const char* path; Vec2 min, max; };
     const Case cases[] = {
         {{1280, 720}, "Canvas/Corner", {10, 20}, {110, 70}},
         {{1280, 720}, "Canvas/Full/Panel", {540, 310}, {740, 410}},  // 400x200 at half scale, centred
         {{2560, 1440}, "Canvas/Corner", {20, 40}, {220, 140}},      // everything doubles
         {{2560, 1440}, "Canvas/Full/Panel", {1080, 620}, {1480, 820}},
+        // A 21:9 phone: the reference height fills the screen (x1.5) and the extra width is
+        // room at the sides, so nothing placed for 16:9 runs into its neighbour vertically.
+        {{2520, 1080}, "Canvas/Corner", {15, 30}, {165, 105}},
+        {{2520, 1080}, "Canvas/Full/Panel", {1110, 465}, {1410, 615}},
+        // A 4:3 window: the reference width fills it (x0.8), the extra height is room.
+        {{1024, 768}, "Canvas/Corner", {8, 16}, {88, 56}},
     };
     for (const Case& c : cases) {
         auto all = UiLayout::Collect(*engine, c.screen);

@@ -142,6 +142,42 @@ TEST_F(InputMapperTest, TapsPressWhatTheyReachAndNothingCoveredOrSwitchedOff) {
     }
 }
 
+TEST_F(InputMapperTest, AFingerNearASmallButtonPressesItWithinTheMinimumTarget) {
+    Start();
+    mapper->settings().minTouchTargetPx = 100;  // Play's 60 px grow to 100: y 80..180
+    int* play = Watch("Canvas/Play");
+    int* locked = Watch("Canvas/Locked");
+    struct Case {
+        const char* what;
+        InputEventType down, up;
+        Vec2 at;
+        int playPresses;
+        bool stickHeld;  // the finger went to the touch kit instead
+    };
+    const Case cases[] = {
+        {"a finger just below Play", InputEventType::TouchDown, InputEventType::TouchUp, {150, 170}, 1, false},
+        {"a finger just above Play", InputEventType::TouchDown, InputEventType::TouchUp, {150, 90}, 1, false},
+        {"a finger past the grown area", InputEventType::TouchDown, InputEventType::TouchUp, {150, 185}, 0, true},
+        {"a finger by the switched-off button", InputEventType::TouchDown, InputEventType::TouchUp, {150, 270}, 0, true},
+        {"the mouse just below Play", InputEventType::MouseButtonDown, InputEventType::MouseButtonUp, {150, 170}, 0, false},
+        {"a finger on the cover over Play", InputEventType::TouchDown, InputEventType::TouchUp, {275, 130}, 0, false},
+    };
+    auto* kit = Object("Canvas").GetComponent<TouchControls>();
+    for (const Case& c : cases) {
+        *play = *locked = 0;
+        Send({Pointer(c.down, c.at)});
+        EXPECT_EQ(kit->stickHeld(), c.stickHeld) << c.what;
+        Send({Pointer(c.up, c.at)});
+        EXPECT_EQ(*play, c.playPresses) << c.what;
+        EXPECT_EQ(*locked, 0) << c.what;
+        engine->cursorLocked = false;
+    }
+    // A finger that lands near Play and slides away lets go without a press.
+    Send({Pointer(InputEventType::TouchDown, {150, 170})});
+    Send({Pointer(InputEventType::TouchMove, {150, 400}), Pointer(InputEventType::TouchUp, {150, 400})});
+    EXPECT_EQ(*play, 0);
+}
+
 TEST_F(InputMapperTest, APressShowsItsLookWhileHeldAndCountsOnlyWhenReleasedOverTheButton) {
     Start();
     int* play = Watch("Canvas/Play");

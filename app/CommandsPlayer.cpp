@@ -1,10 +1,7 @@
-// CommandsPlayer.cpp -- script commands that move and turn the player through its own input, and
-// the one that puts it in a level.
+// CommandsPlayer.cpp -- script commands that move and turn the player through its own input.
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "GameHost.h"
 #include "HostSystems.h"
@@ -44,36 +41,9 @@ std::optional<float> Number(const std::string& s) {
     return v;
 }
 
-// From the boot screen into a level with play started: the steps a player takes through the
-// menus, cut short (the opening shot skipped one frame after the level's start hooks).
-std::vector<ScriptCommand> PlayLevelSteps(const ScriptCommand& cmd) {
-    auto step = [&cmd](std::string name, std::vector<std::string> args) {
-        return ScriptCommand{cmd.line, std::move(name), std::move(args)};
-    };
-    return {
-        step("wait-scene", {"MainMenu", "11"}),
-        step("set", {"GameManager.Mode", cmd.args[0]}),
-        step("set", {"GameManager.LevelSelected", cmd.args[1]}),
-        step("call", {"GameManager.ChangeScene", "GamePlay", "false"}),
-        step("wait-scene", {"GamePlay", "1"}),
-        step("wait", {"0.1"}),
-        step("call", {"UIManager.SkipBtnClick"}),
-    };
-}
-
 }  // namespace
 
 void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
-    runner.AddCommand("play-level", [&runner](const ScriptCommand& cmd, std::string& error) {
-        for (const ScriptCommand& step : PlayLevelSteps(cmd)) {
-            if (!runner.Execute(step, error)) {
-                error = step.name + ": " + error;
-                return false;
-            }
-        }
-        return true;
-    });
-
     runner.AddCommand("key", [&host](const ScriptCommand& cmd, std::string& error) {
         const std::string& state = cmd.args[1];
         if (state != "down" && state != "up") {

@@ -70,6 +70,21 @@ constexpr FlagField kFlags[] = {
     {"chk", &CollectableObjects::chk},
 };
 
+// The tool buttons a row shows or hides; an offer shows the button only while its tool is due.
+struct ToolButton {
+    Op op;
+    ph::Ref<ph::Button> UIManager::*button;
+    bool offer;
+    Tool tool;
+};
+constexpr ToolButton kToolButtons[] = {
+    {Op::HideHand, &UIManager::HandBtn, false, Tool::Hand},
+    {Op::OfferPliers, &UIManager::PlierBtn, true, Tool::Pliers},
+    {Op::HidePliers, &UIManager::PlierBtn, false, Tool::Pliers},
+    {Op::OfferBirdNoise, &UIManager::BirdNoiseBtn, true, Tool::BirdNoise},
+    {Op::HideBirdNoise, &UIManager::BirdNoiseBtn, false, Tool::BirdNoise},
+};
+
 struct ClipName {
     const char* name;
     ph::AudioClipRef AudioClipsSource::*clip;
@@ -151,19 +166,13 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
                 g->TaskDone();
             break;
         case Op::HideHand:
-            if (ui) ShowButton(ui->HandBtn, false);
-            break;
         case Op::OfferPliers:
-            if (ui && LevelTools::Due(Tool::Pliers)) ShowButton(ui->PlierBtn, true);
-            break;
         case Op::HidePliers:
-            if (ui) ShowButton(ui->PlierBtn, false);
-            break;
         case Op::OfferBirdNoise:
-            if (ui && LevelTools::Due(Tool::BirdNoise)) ShowButton(ui->BirdNoiseBtn, true);
-            break;
         case Op::HideBirdNoise:
-            if (ui) ShowButton(ui->BirdNoiseBtn, false);
+            for (const ToolButton& b : kToolButtons)
+                if (b.op == e.op && ui && (!b.offer || LevelTools::Due(b.tool)))
+                    ShowButton(ui->*b.button, b.offer);
             break;
         case Op::HideTimer:
             if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.TimeHandler"))

@@ -190,7 +190,7 @@ async function runTest(test) {
 async function main() {
     const tests = buildTests().sort((a, b) => b.weight - a.weight);
     const started = Date.now();
-    console.log(`web: ${tests.length} tests, ${jobs} browsers at once`);
+    console.log(`web: ${tests.length} tests, ${jobs} browser${jobs === 1 ? '' : 's'} at once`);
     const results = [];
     let next = 0;
     async function worker() {

@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,15 +74,10 @@ BENCHMARK(BM_MixCostPerAudioSecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Start-up cost of one clip: reading its WAV file from content and decoding it.
+// Start-up cost of one clip: reading its WAV file from content, as a run does.
 void BM_ReadClip(benchmark::State& state, std::string name) {
     const std::string path = std::string(PH_SOURCE_DIR) + "/content/audio/" + name + ".wav";
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        benchmark::DoNotOptimize(AudioClip::FromWav(name, bytes));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(AudioClip::FromWavFile(name, path));
 }
 
 // Main-thread cost of one frame's Update with 32 looping clips (engine clock, no mixer).

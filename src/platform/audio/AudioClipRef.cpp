@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <vector>
 
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
@@ -32,13 +30,9 @@ AudioClipRef FindClip(const std::string& contentDir, std::string_view name) {
     static std::map<std::string, AudioClipRef, std::less<>> cache;  // by file
     std::lock_guard lock(mutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes(std::size_t(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return nullptr;
-    AudioClipRef clip = AudioClip::FromWav(std::string(name), bytes);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;  // no such clip
+    AudioClipRef clip = AudioClip::FromWavFile(std::string(name), path);
     if (clip) cache.emplace(path, clip);
     return clip;
 }

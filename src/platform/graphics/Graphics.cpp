@@ -90,12 +90,17 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("color", &MeshRenderer::color);
     t.Field("texture", &MeshRenderer::texture);
+    t.Field("tile", &MeshRenderer::tile);
 }
 
 void Light::Describe(TypeBuilder<Light>& t) {
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("ambient", &Light::ambient);
+    t.Field("fogColor", &Light::fogColor);
+    t.Field("fogStart", &Light::fogStart);
+    t.Field("fogEnd", &Light::fogEnd);
+    t.Field("fogAmount", &Light::fogAmount);
 }
 
 void RegisterGraphicsTypes() {

@@ -118,6 +118,8 @@ void SceneRenderer::ApplyLight(Engine& engine) {
         lighting.colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
                           std::max(light->intensity, 0.0f);
         lighting.ambient = glm::vec3(light->ambient.r, light->ambient.g, light->ambient.b);
+        lighting.fog = {glm::vec3(light->fogColor.r, light->fogColor.g, light->fogColor.b),
+                        light->fogStart, light->fogEnd, light->fogAmount};
     }
     m_renderer.SetLighting(lighting);
 }
@@ -147,6 +149,7 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                 Material material;
                 material.colour = Rgba(r.color);
                 material.texture = FindTexture(r.texture);
+                material.tile = r.tile;
                 m_renderer.DrawMesh(PrimitiveMesh(r.mesh), d.world, material);
             } else if (const Model* model = FindModel(r.mesh)) {
                 // The renderer's colour tints the model's own materials.
@@ -154,6 +157,7 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                     Material material = part.material;
                     material.colour *= Rgba(r.color);
                     if (!r.texture.empty()) material.texture = FindTexture(r.texture);
+                    if (r.tile > 0) material.tile = r.tile;
                     m_renderer.DrawMesh(part.mesh, d.world * part.transform, material);
                 }
             }

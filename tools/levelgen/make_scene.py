@@ -72,7 +72,7 @@ def build():
         camera("LooseCam", (0, 3, 3), (-20, 0, 0), 6),
     ])
     # A light haze over the open ground: nothing inside a house is far enough away to fade.
-    sun = obj("Sun", rot=(-55, 30, 0), components=[{"type": "Light", "fogColor": "#C9DCEBFF",
+    sun = obj("Sun", rot=(-55, 30, 0), components=[{"type": "Light", "intensity": 0.8, "ambient": "#767A88FF", "fogColor": "#C9DCEBFF",
                                                     "fogStart": 25, "fogEnd": 90, "fogAmount": 0.45}])
     spots = obj("Spots", children=[obj("MansionEnter", pos=(0, 0, 7), rot=(0, 0, 0))])
     scene = {

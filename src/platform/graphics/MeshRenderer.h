@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Math.h"
 
 namespace ph {
@@ -13,13 +14,22 @@ namespace ph {
 // capsule 1 m across and 2 m tall) or a glTF model file under content/ ("models/chair.gltf").
 // `texture` names a PNG under content/ (empty: colour only). `tile` > 0 repeats the texture every
 // `tile` metres in world space, whatever the object's scale (floors, walls, tiles at real size);
-// 0 uses the mesh's own UVs. Drawn while the object is active.
+// 0 uses the mesh's own UVs. `glow` (0..1) is added to the lit colour (surfaces that should read
+// lighter than their light gives them: ceilings, lamp shades). Drawn while the object is active.
+// The highlighted object (one at a time, with its children) draws with a gentle extra glow: the
+// prop the player aims at.
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";
     Color color = Color::White();
     std::string texture;
     float tile = 0;
+    float glow = 0;
+
+    static void SetHighlighted(GameObject* object);  // nullptr: none
+    static GameObject* Highlighted();
+    static bool IsHighlighted(const GameObject& object);  // it or one of its parents
+    static constexpr float kHighlightGlow = 0.22f;
 
     static bool IsPrimitive(std::string_view mesh);
     static void Describe(TypeBuilder<MeshRenderer>& t);

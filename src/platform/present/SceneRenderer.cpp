@@ -131,7 +131,11 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
     m_drawables.clear();
     for (Component* c : engine.FindComponents(RecordOf<MeshRenderer>(), false)) {
         auto* mesh = static_cast<MeshRenderer*>(c);
-        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix()});
+        const float glow = std::clamp(mesh->glow, 0.0f, 1.0f) +
+                           (MeshRenderer::IsHighlighted(*mesh->gameObject())
+                                ? MeshRenderer::kHighlightGlow
+                                : 0.0f);
+        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix(), glow});
     }
 
     const glm::ivec2 screen = m_renderer.ViewportSize();
@@ -150,6 +154,7 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                 material.colour = Rgba(r.color);
                 material.texture = FindTexture(r.texture);
                 material.tile = r.tile;
+                material.glow = d.glow;
                 m_renderer.DrawMesh(PrimitiveMesh(r.mesh), d.world, material);
             } else if (const Model* model = FindModel(r.mesh)) {
                 // The renderer's colour tints the model's own materials.
@@ -158,6 +163,7 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                     material.colour *= Rgba(r.color);
                     if (!r.texture.empty()) material.texture = FindTexture(r.texture);
                     if (r.tile > 0) material.tile = r.tile;
+                    material.glow += d.glow;
                     m_renderer.DrawMesh(part.mesh, d.world * part.transform, material);
                 }
             }

@@ -100,10 +100,10 @@ def windows(rows):
 def ceiling(x0, x1, z0, z1, color="#FFFFFFFF"):
     """One plane over the whole house just under the wall tops, facing down: seen from the rooms,
     culled from above, so the opening shots still look into the house. The sun never reaches its
-    face, so it glows a little (the light the rooms would bounce up)."""
-    return textured(obj("Ceiling", pos=((x0 + x1) / 2, WALL_H - 0.01, (z0 + z1) / 2), rot=(180, 0, 0),
-                        scale=(x1 - x0, 1, z1 - z0), components=[dict(mesh("plane", color), glow=0.3)]),
-                    "plaster", 2.0)
+    face, so it glows a little (the light the rooms would bounce up). Plain colour: it covers a
+    third of the screen indoors, and a texture there costs software GL more than it shows."""
+    return obj("Ceiling", pos=((x0 + x1) / 2, WALL_H - 0.01, (z0 + z1) / 2), rot=(180, 0, 0),
+               scale=(x1 - x0, 1, z1 - z0), components=[dict(mesh("plane", color), glow=0.3)])
 
 
 def walls(prefix, segments, color, texture=None):

@@ -388,6 +388,7 @@ def townhouse():
         obj("Floors", children=floors_of(floors, looks) + [garden_path]),
         plot_edges(floors),
         obj("Furniture", children=furniture(items, looks)),
+        visual_box("ShedRoof", (186, 2.06, 22), (3.4, 0.12, 3.4), "#FFFFFFFF", "roof_tiles", 1.5),
         obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
         outer_skin(segs[:4], (200, 0), "#E8E0DCFF"),
         windows(panes),

@@ -3,6 +3,7 @@
 
 #include "level/CollectableObjects.h"
 #include "level/LevelTools.h"
+#include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -262,6 +263,7 @@ void GamePlayHandler::TaskDone() {
     if (TaskNO < n) {
         if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
             if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
+            if (auto* pop = entry->GetComponent<TaskEntryPop>()) pop->Play();
         }
         ++TaskNO;
         if (TaskNO == n) {

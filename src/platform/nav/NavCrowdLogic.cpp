@@ -26,8 +26,7 @@ bool ValidSettings(const NavCrowdSettings& c) {
            std::isfinite(c.maxAgentRadiusM) && FiniteVec(c.searchHalfExtentsM) &&
            c.searchHalfExtentsM.x >= 0 && c.searchHalfExtentsM.y >= 0 &&
            c.searchHalfExtentsM.z >= 0 && c.maxStepSeconds > 0.0f &&
-           std::isfinite(c.maxStepSeconds) && c.maxStepsPerUpdate >= 1 &&
-           c.maxStepsPerUpdate <= 64;
+           std::isfinite(c.maxStepSeconds) && c.maxStepsPerUpdate >= 1 && c.maxStepsPerUpdate <= 64;
 }
 
 bool IsPending(int targetState) {
@@ -85,6 +84,18 @@ bool TakeSteering(AgentSlot& s, bool force, float& speedMps, bool& avoid) {
     s.appliedSpeedMps = speedMps;
     s.appliedAvoid = avoid;
     return true;
+}
+
+void CrowdCore::ApplySpeed(AgentSlot& s, bool force) {
+    float speed = 0.0f;
+    bool avoid = true;
+    if (TakeSteering(s, force, speed, avoid)) SendSteering(s, speed, avoid);
+}
+
+void CrowdCore::ClearDestination(AgentSlot& s) {
+    ResetMoveTarget(s);
+    ForgetDestination(s);
+    ApplySpeed(s);
 }
 
 namespace {

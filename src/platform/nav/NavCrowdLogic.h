@@ -96,7 +96,7 @@ struct SlotTable {
     void Release(AgentSlot& slot);
 };
 
-// The speed and avoidance to tell the library (see ApplySpeed of the backends); false when the
+// The speed and avoidance to tell the library (see CrowdCore::ApplySpeed); false when the
 // library already steers with them and `force` is not set. Records them as applied.
 bool TakeSteering(AgentSlot& s, bool force, float& speedMps, bool& avoid);
 // Forgets the destination and the braking state (the library's move target is the caller's).
@@ -107,6 +107,26 @@ void SetDestination(AgentSlot& s, glm::vec3 snapped, std::uint64_t ref);
 void BeginWarp(AgentSlot& s);
 // After the re-add: the agent stands at `at` on library index `index` with no destination.
 void FinishWarp(AgentSlot& s, int index, glm::vec3 at);
+
+// A backend's crowd as the shared members of NavCrowd (NavCrowd.cpp) drive it: the settings
+// and slots, and the few library calls they need.
+struct CrowdCore {
+    NavCrowdSettings settings;
+    SlotTable table;
+
+    virtual ~CrowdCore() = default;
+
+    // Tells the library the speed to steer at, when it changed or `force` is set.
+    void ApplySpeed(AgentSlot& s, bool force = false);
+    // Drops the destination: the library's move target is reset and the braking forgotten.
+    void ClearDestination(AgentSlot& s);
+
+    // The library calls.
+    virtual void SendSteering(AgentSlot& s, float speedMps, bool avoid) = 0;
+    virtual void ResetMoveTarget(AgentSlot& s) = 0;
+    virtual void Halt(AgentSlot& s) = 0;
+    virtual void RemoveFromLibrary(AgentSlot& s) = 0;
+};
 
 // What a backend read of an agent after a step to plan its braking; distances are measured
 // from above (the library's goal distance does the same: mesh heights carry a cell of noise).

@@ -26,7 +26,8 @@ std::string LoadProblem(const NavMeshBlob& blob) {
 
 float PathLength(const std::vector<glm::vec3>& points) {
     float length = 0.0f;
-    for (std::size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        length += glm::distance(points[i - 1], points[i]);
     return length;
 }
 

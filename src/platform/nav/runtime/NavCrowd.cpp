@@ -44,11 +44,9 @@ dtCrowdAgentParams LibraryParams(const NavAgentParams& p, float speedMps, bool a
 
 }  // namespace
 
-struct NavCrowd::Impl {
+struct NavCrowd::Impl : CrowdCore {
     std::shared_ptr<dtNavMesh> mesh;  // keeps the mesh data alive as long as the crowd
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-    NavCrowdSettings settings;
-    SlotTable table;
 
     AgentSlot* Find(NavAgentId id) { return table.Find(id); }
     const AgentSlot* Find(NavAgentId id) const { return table.Find(id); }
@@ -64,20 +62,13 @@ struct NavCrowd::Impl {
         return ref;
     }
 
-    // Tells the library the speed to steer at (when it changed, or `force`).
-    void ApplySpeed(AgentSlot& s, bool force = false) {
-        float speed = 0.0f;
-        bool avoid = true;
-        if (!TakeSteering(s, force, speed, avoid)) return;
-        const dtCrowdAgentParams p = LibraryParams(s.params, speed, avoid);
+    void SendSteering(AgentSlot& s, float speedMps, bool avoid) override {
+        const dtCrowdAgentParams p = LibraryParams(s.params, speedMps, avoid);
         crowd->updateAgentParameters(s.crowdIndex, &p);
     }
-
-    void ClearDestination(AgentSlot& s) {
-        crowd->resetMoveTarget(s.crowdIndex);
-        ForgetDestination(s);
-        ApplySpeed(s);
-    }
+    void ResetMoveTarget(AgentSlot& s) override { crowd->resetMoveTarget(s.crowdIndex); }
+    void Halt(AgentSlot& s) override { Halt(Agent(s)); }
+    void RemoveFromLibrary(AgentSlot& s) override { crowd->removeAgent(s.crowdIndex); }
 
     static void Halt(dtCrowdAgent& a) {
         dtVset(a.vel, 0, 0, 0);
@@ -189,6 +180,10 @@ NavCrowd::NavCrowd(NavCrowd&& other) noexcept = default;
 NavCrowd& NavCrowd::operator=(NavCrowd&& other) noexcept = default;
 NavCrowd::~NavCrowd() = default;
 
+navcrowd::CrowdCore* NavCrowd::Core() const {
+    return m_impl.get();
+}
+
 std::optional<NavAgentId> NavCrowd::AddAgent(glm::vec3 positionM, const NavAgentParams& params) {
     if (!m_impl || !ValidParams(params, m_impl->settings.maxAgentRadiusM)) return std::nullopt;
     AgentSlot* free = m_impl->table.FreeSlot();
@@ -201,14 +196,6 @@ std::optional<NavAgentId> NavCrowd::AddAgent(glm::vec3 positionM, const NavAgent
     return m_impl->table.Occupy(*free, index, params, snapped);
 }
 
-bool NavCrowd::RemoveAgent(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    m_impl->crowd->removeAgent(s->crowdIndex);
-    m_impl->table.Release(*s);
-    return true;
-}
-
 bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destinationM) {
     AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
     if (!s) return false;
@@ -219,21 +206,6 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destinationM) {
     }
     navcrowd::SetDestination(*s, snapped, ref);
     m_impl->ApplySpeed(*s);
-    return true;
-}
-
-bool NavCrowd::Stop(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    m_impl->ClearDestination(*s);
-    return true;
-}
-
-bool NavCrowd::Reset(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    m_impl->ClearDestination(*s);
-    Impl::Halt(m_impl->Agent(*s));
     return true;
 }
 
@@ -262,36 +234,6 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 positionM) {
     return warped;
 }
 
-bool NavCrowd::SetMaxSpeed(NavAgentId id, float maxSpeedMps) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s || !NonNegative(maxSpeedMps)) return false;
-    s->params.maxSpeedMps = maxSpeedMps;
-    m_impl->ApplySpeed(*s);
-    return true;
-}
-
-bool NavCrowd::SetMaxAcceleration(NavAgentId id, float maxAccelerationMps2) {
-    NavAgentParams p;
-    if (const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr) p = s->params;
-    p.maxAccelerationMps2 = maxAccelerationMps2;
-    return SetParams(id, p);
-}
-
-bool NavCrowd::SetStoppingDistance(NavAgentId id, float stoppingDistanceM) {
-    NavAgentParams p;
-    if (const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr) p = s->params;
-    p.stoppingDistanceM = stoppingDistanceM;
-    return SetParams(id, p);
-}
-
-bool NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s || !ValidParams(params, m_impl->settings.maxAgentRadiusM)) return false;
-    s->params = params;
-    m_impl->ApplySpeed(*s, true);
-    return true;
-}
-
 std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id, bool measureRemaining) const {
     const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
     if (!s) return std::nullopt;
@@ -308,14 +250,6 @@ std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id, bool measureRemai
             st.hasPath ? m_impl->RemainingAlongCorridor(a) : Flat(a.npos, NavPtr(s->destination));
     }
     return st;
-}
-
-bool NavCrowd::Contains(NavAgentId id) const {
-    return m_impl && m_impl->Find(id) != nullptr;
-}
-
-int NavCrowd::AgentCount() const {
-    return m_impl ? m_impl->table.count : 0;
 }
 
 void NavCrowd::Update(float dtSeconds) {

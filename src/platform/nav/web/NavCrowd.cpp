@@ -35,11 +35,9 @@ navbridge::AgentParams LibraryParams(const NavAgentParams& p, float speedMps, bo
 
 }  // namespace
 
-struct NavCrowd::Impl {
+struct NavCrowd::Impl : CrowdCore {
     std::shared_ptr<WebNavMesh> mesh;  // keeps the mesh alive as long as the crowd
     int crowd = 0;                     // handle in the page's library
-    NavCrowdSettings settings;
-    SlotTable table;
 
     ~Impl() {
         if (crowd) navbridge::CrowdFree(crowd);
@@ -60,19 +58,12 @@ struct NavCrowd::Impl {
         return navbridge::Nearest(mesh->handle, p, settings.searchHalfExtentsM, out);
     }
 
-    // Tells the library the speed to steer at (when it changed, or `force`).
-    void ApplySpeed(AgentSlot& s, bool force = false) {
-        float speed = 0.0f;
-        bool avoid = true;
-        if (!TakeSteering(s, force, speed, avoid)) return;
-        navbridge::UpdateParameters(crowd, s.crowdIndex, LibraryParams(s.params, speed, avoid));
+    void SendSteering(AgentSlot& s, float speedMps, bool avoid) override {
+        navbridge::UpdateParameters(crowd, s.crowdIndex, LibraryParams(s.params, speedMps, avoid));
     }
-
-    void ClearDestination(AgentSlot& s) {
-        navbridge::ResetMoveTarget(crowd, s.crowdIndex);
-        ForgetDestination(s);
-        ApplySpeed(s);
-    }
+    void ResetMoveTarget(AgentSlot& s) override { navbridge::ResetMoveTarget(crowd, s.crowdIndex); }
+    void Halt(AgentSlot& s) override { navbridge::Halt(crowd, s.crowdIndex); }
+    void RemoveFromLibrary(AgentSlot& s) override { navbridge::RemoveAgent(crowd, s.crowdIndex); }
 
     // Path length still to walk, from the steering corners when they reach the path end.
     // Empty when the end lies beyond them.
@@ -152,24 +143,20 @@ NavCrowd::NavCrowd(NavCrowd&& other) noexcept = default;
 NavCrowd& NavCrowd::operator=(NavCrowd&& other) noexcept = default;
 NavCrowd::~NavCrowd() = default;
 
+navcrowd::CrowdCore* NavCrowd::Core() const {
+    return m_impl.get();
+}
+
 std::optional<NavAgentId> NavCrowd::AddAgent(glm::vec3 positionM, const NavAgentParams& params) {
     if (!m_impl || !ValidParams(params, m_impl->settings.maxAgentRadiusM)) return std::nullopt;
     AgentSlot* free = m_impl->table.FreeSlot();
     if (!free) return std::nullopt;
     glm::vec3 snapped(0.0f);
     if (m_impl->Snap(positionM, snapped) == 0) return std::nullopt;
-    const int index =
-        navbridge::AddAgent(m_impl->crowd, snapped, LibraryParams(params, params.maxSpeedMps, true));
+    const int index = navbridge::AddAgent(m_impl->crowd, snapped,
+                                          LibraryParams(params, params.maxSpeedMps, true));
     if (index < 0) return std::nullopt;
     return m_impl->table.Occupy(*free, index, params, snapped);
-}
-
-bool NavCrowd::RemoveAgent(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    navbridge::RemoveAgent(m_impl->crowd, s->crowdIndex);
-    m_impl->table.Release(*s);
-    return true;
 }
 
 bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destinationM) {
@@ -181,21 +168,6 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destinationM) {
         return false;
     navcrowd::SetDestination(*s, snapped, ref);
     m_impl->ApplySpeed(*s);
-    return true;
-}
-
-bool NavCrowd::Stop(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    m_impl->ClearDestination(*s);
-    return true;
-}
-
-bool NavCrowd::Reset(NavAgentId id) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s) return false;
-    m_impl->ClearDestination(*s);
-    navbridge::Halt(m_impl->crowd, s->crowdIndex);
     return true;
 }
 
@@ -223,36 +195,6 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 positionM) {
     return warped;
 }
 
-bool NavCrowd::SetMaxSpeed(NavAgentId id, float maxSpeedMps) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s || !NonNegative(maxSpeedMps)) return false;
-    s->params.maxSpeedMps = maxSpeedMps;
-    m_impl->ApplySpeed(*s);
-    return true;
-}
-
-bool NavCrowd::SetMaxAcceleration(NavAgentId id, float maxAccelerationMps2) {
-    NavAgentParams p;
-    if (const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr) p = s->params;
-    p.maxAccelerationMps2 = maxAccelerationMps2;
-    return SetParams(id, p);
-}
-
-bool NavCrowd::SetStoppingDistance(NavAgentId id, float stoppingDistanceM) {
-    NavAgentParams p;
-    if (const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr) p = s->params;
-    p.stoppingDistanceM = stoppingDistanceM;
-    return SetParams(id, p);
-}
-
-bool NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
-    AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
-    if (!s || !ValidParams(params, m_impl->settings.maxAgentRadiusM)) return false;
-    s->params = params;
-    m_impl->ApplySpeed(*s, true);
-    return true;
-}
-
 std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id, bool measureRemaining) const {
     const AgentSlot* s = m_impl ? m_impl->Find(id) : nullptr;
     if (!s) return std::nullopt;
@@ -270,14 +212,6 @@ std::optional<NavAgentState> NavCrowd::GetState(NavAgentId id, bool measureRemai
                        : Flat(a.pos, s->destination);
     }
     return st;
-}
-
-bool NavCrowd::Contains(NavAgentId id) const {
-    return m_impl && m_impl->Find(id) != nullptr;
-}
-
-int NavCrowd::AgentCount() const {
-    return m_impl ? m_impl->table.count : 0;
 }
 
 void NavCrowd::Update(float dtSeconds) {

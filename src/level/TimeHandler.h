@@ -15,6 +15,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update(float dt) override;
+    // A frozen countdown (its object switched off) stops the pulse: the clock keeps its size.
+    void OnDisable() override;
 
     // "MM:SS" of a time in seconds: whole minutes, then the whole seconds left over (the fraction
     // is dropped, so the text never shows 60).

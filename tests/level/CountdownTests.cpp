@@ -111,6 +111,19 @@ TEST_F(CountdownTest, TheClockPulsesRedOnlyInTheLastTenSeconds) {
     }
 }
 
+TEST_F(CountdownTest, AFrozenCountdownStopsThePulseAndKeepsTheClockRed) {
+    Play(0, 2);
+    ph::GameObject* clock = Ui().TimeText.Get()->gameObject();
+    Countdown()->timeLeft = 5.95f;
+    Frames(2);  // just after a whole second: the clock is at its largest
+    EXPECT_GT(clock->localScale().x, 1.1f);
+    Find("Countdown")->SetActive(false);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(clock->localScale().x, 1);
+    EXPECT_GT(Ui().TimeText.Get()->color.r, 0.9f);
+    EXPECT_LT(Ui().TimeText.Get()->color.g, 0.4f);
+}
+
 TEST_F(CountdownTest, TheWarningEndsAsTimeRunsOutAndStaysOffWithExtraTime) {
     Play(0, 2);
     ph::Text* clock = Ui().TimeText.Get();

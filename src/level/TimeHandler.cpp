@@ -59,7 +59,8 @@ void TimeHandler::Update(float dt) {
 void TimeHandler::OnDisable() {
     if (!m_warning) return;
     UIManager* ui = UIManager::instance.Get();
-    if (ph::Text* text = ui ? ui->TimeText.Get() : nullptr) text->gameObject()->SetLocalScale(m_baseScale);
+    if (ph::Text* text = ui ? ui->TimeText.Get() : nullptr)
+        text->gameObject()->SetLocalScale(m_baseScale);
 }
 
 void TimeHandler::ShowWarning(ph::Text& text, float seconds) {

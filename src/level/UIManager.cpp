@@ -311,7 +311,8 @@ void UIManager::ShowAward() {
         c->CountUp();
         return;
     }
-    if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText")) t->text = std::to_string(m_shownScore);
+    if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText"))
+        t->text = std::to_string(m_shownScore);
 }
 
 void UIManager::FinishAward() {

@@ -125,7 +125,7 @@ TEST_F(GamePlayHandlerTest, ADoneTaskPopsItsEntryShowsItsTickAndLeavesItGrey) {
     Level().TaskDone();
     EXPECT_TRUE(pop->playing());
     EXPECT_TRUE(tick->activeSelf());
-    EXPECT_EQ(entry->GetComponent<ph::Image>()->color, ph::Color::Grey()) << "grey at once, as before";
+    EXPECT_EQ(entry->GetComponent<ph::Image>()->color, ph::Color::Grey()) << "grey at once";
     float biggest = 0;
     bool flashed = false;
     for (int i = 0; i < 30; ++i) {
@@ -135,7 +135,7 @@ TEST_F(GamePlayHandlerTest, ADoneTaskPopsItsEntryShowsItsTickAndLeavesItGrey) {
     }
     EXPECT_GT(biggest, 1.05f) << "the entry swells";
     EXPECT_TRUE(flashed) << "the label flashes";
-    if (second) EXPECT_FALSE(second->GetComponent<TaskEntryPop>()->playing()) << "only the done entry";
+    if (second) EXPECT_FALSE(second->GetComponent<TaskEntryPop>()->playing()) << "only this entry";
 
     Seconds(1);
     EXPECT_FALSE(pop->playing());

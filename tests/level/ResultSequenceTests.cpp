@@ -112,7 +112,8 @@ TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
         while (Ui().Counter.Get()->counting() && engine->clock().time - opened < 3) Frames(1);
         EXPECT_NEAR(engine->clock().time - opened, 1.0, 0.05) << c.panel << ": about a second";
         EXPECT_EQ(Ui().ScoreWinText.Get()->text, std::to_string(scoreAward)) << c.panel;
-        EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsText"), std::to_string(coinsAward)) << c.panel;
+        EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsText"), std::to_string(coinsAward))
+            << c.panel;
         Seconds(8);  // paused: the amounts stay
         EXPECT_EQ(Ui().ScoreWinText.Get()->text, std::to_string(scoreAward)) << c.panel;
         EXPECT_EQ(g.TotalScores - score, scoreAward) << c.panel << ": the award is given once";

@@ -1,17 +1,28 @@
-// AudioClipRef.cpp -- the process-wide cache of named clips.
+// AudioClipRef.cpp -- the run's cache of named clips.
 #include "platform/audio/AudioClipRef.h"
 
 #include <map>
 #include <mutex>
 
 #include "platform/audio/GameClips.h"
+#include "platform/core/Engine.h"
 
 namespace ph {
 
+namespace {
+
+// Clips made so far in this run (kept by the engine).
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, AudioClipRef, std::less<>> clips;
+};
+
+}  // namespace
+
 AudioClipRef FindClip(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, AudioClipRef, std::less<>> cache;
-    std::lock_guard lock(mutex);
+    ClipCache& state = Engine::CurrentRunState<ClipCache>();
+    auto& cache = state.clips;
+    std::lock_guard lock(state.mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     AudioClipRef clip = GameClips::Make(name);
     if (clip) cache.emplace(std::string(name), clip);

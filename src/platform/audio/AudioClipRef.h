@@ -13,8 +13,8 @@ namespace ph {
 // synthesised clips (see GameClips); null means no clip.
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// The clip for a name, made once per process and shared afterwards (thread-safe). nullptr for
-// an unknown name.
+// The clip for a name, made once per run (the engine keeps the cache) and shared afterwards
+// (thread-safe). nullptr for an unknown name.
 AudioClipRef FindClip(std::string_view name);
 
 template <>

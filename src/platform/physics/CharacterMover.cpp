@@ -66,12 +66,19 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
             }
         }
     }
+    std::optional<Ground> landed;
     if (std::abs(vertical) > kMinMoveM) {
-        pos = Slide(world, pos, kUp * vertical, SlideMode::Vertical, result);
+        pos = Slide(world, pos, kUp * vertical, SlideMode::Vertical, result, &landed);
     }
 
     grounded = false;
-    if (vertical <= kMinMoveM) {
+    if (landed) {
+        // The fall stopped on walkable ground a hair below: the probe below would meet the same
+        // surface again (the usual grounded frame, pressed gently onto the floor).
+        grounded = true;
+        result.groundNormal = landed->normal;
+        result.hitBelow = true;
+    } else if (vertical <= kMinMoveM) {
         if (const auto normal = GroundBelow(world, pos)) {
             grounded = true;
             result.groundNormal = *normal;
@@ -157,7 +164,8 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
 // every surface as an upright wall (so they never climb); vertical slides stop on walkable ground
 // when falling and slide down anything steeper.
 glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM,
-                                SlideMode mode, CharacterMoveResult& result) const
+                                SlideMode mode, CharacterMoveResult& result,
+                                std::optional<Ground>* landedOn) const
 {
     const float totalM = glm::length(deltaM);
     if (totalM < kMinMoveM) {
@@ -203,8 +211,11 @@ glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, gl
             } else {
                 result.hitAbove = true;
             }
-            if (deltaM.y < 0.0f && WalkableGround(world, *hit)) {
-                break;  // landed
+            if (deltaM.y < 0.0f) {
+                if (auto ground = WalkableGround(world, *hit)) {
+                    if (landedOn) *landedOn = ground;
+                    break;  // landed
+                }
             }
         }
 

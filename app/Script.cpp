@@ -26,6 +26,7 @@ const std::vector<CommandSpec>& Commands() {
         {"move-to", 1, 4, "move-to PATH|X Y Z [MAX]"},
         {"sneak-to", 1, 4, "sneak-to PATH|X Y Z [MAX]"},
         {"look-at", 1, 1, "look-at PATH"},
+        {"play-level", 2, 2, "play-level MODE LEVEL"},
         {"tap", 2, 2, "tap X Y"},
         {"key", 2, 2, "key NAME down|up"},
         {"screenshot", 1, 1, "screenshot FILE"},
@@ -75,6 +76,26 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
     return words;
 }
 
+namespace {
+
+// play-level MODE LEVEL stands for the steps a player takes from the boot screen into a level,
+// cut short (the opening shot skipped one frame after the level's start hooks); each step keeps
+// the line of the play-level, so a failing one is reported there.
+void AddPlayLevel(const ScriptCommand& cmd, std::vector<ScriptCommand>& out) {
+    auto step = [&](std::string name, std::vector<std::string> args) {
+        out.push_back(ScriptCommand{cmd.line, std::move(name), std::move(args)});
+    };
+    step("wait-scene", {"MainMenu", "11"});
+    step("set", {"GameManager.Mode", cmd.args[0]});
+    step("set", {"GameManager.LevelSelected", cmd.args[1]});
+    step("call", {"GameManager.ChangeScene", "GamePlay", "false"});
+    step("wait-scene", {"GamePlay", "1"});
+    step("wait", {"0.1"});
+    step("call", {"UIManager.SkipBtnClick"});
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string& error) {
     std::vector<ScriptCommand> out;
     int lineNo = 0;
@@ -113,7 +134,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             error = "line " + std::to_string(lineNo) + ": usage: " + def->usage;
             return std::nullopt;
         }
-        out.push_back(std::move(cmd));
+        if (cmd.name == "play-level") AddPlayLevel(cmd, out);
+        else out.push_back(std::move(cmd));
         if (end == text.size()) break;
     }
     return out;

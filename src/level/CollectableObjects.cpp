@@ -1,16 +1,17 @@
-// CollectableObjects.cpp -- aiming, the tool actions and the scripted reactions by mode and level.
+// CollectableObjects.cpp -- aiming and the tool actions; what a press does in each level is a
+// reaction row (PranksMode*.cpp), run by PrankRunner.
 #include "level/CollectableObjects.h"
 
 #include "level/GamePlayHandler.h"
 #include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
+#include "level/PrankRunner.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
 
@@ -86,43 +87,6 @@ void CollectableObjects::CallBtnClick() {
 
 // --- helpers ----------------------------------------------------------------------------------
 
-ph::GameObject* CollectableObjects::C(int k) {
-    ph::GameObject* props = PropContainer.Get();
-    ph::GameObject* c = props ? props->GetChild(static_cast<size_t>(k)) : nullptr;
-    if (!c) ph::Log::Warning("level props have no child " + std::to_string(k) + "; skipped");
-    return c;
-}
-
-ph::GameObject* CollectableObjects::C(int k, int j) {
-    ph::GameObject* p = C(k);
-    ph::GameObject* c = p ? p->GetChild(static_cast<size_t>(j)) : nullptr;
-    if (p && !c) ph::Log::Warning("level prop " + std::to_string(k) + " has no child " + std::to_string(j) + "; skipped");
-    return c;
-}
-
-ph::GameObject* CollectableObjects::C(int k, int j, int i) {
-    ph::GameObject* p = C(k, j);
-    ph::GameObject* c = p ? p->GetChild(static_cast<size_t>(i)) : nullptr;
-    if (p && !c)
-        ph::Log::Warning("level prop " + std::to_string(k) + "/" + std::to_string(j) + " has no child " +
-                         std::to_string(i) + "; skipped");
-    return c;
-}
-
-ph::GameObject* CollectableObjects::Target() {
-    ph::GameObject* t = PickableObject.Get();
-    if (!t) ph::Log::Warning("no target in hand (nothing aimed at yet); skipped");
-    return t;
-}
-
-void CollectableObjects::Show(ph::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void CollectableObjects::Retag(ph::GameObject* go, const char* tag) {
-    if (go) go->tag = tag;
-}
-
 void CollectableObjects::HideHand() {
     if (UIManager* ui = UIManager::instance.Get()) SetButton(ui->HandBtn, false);
 }
@@ -141,15 +105,6 @@ bool CollectableObjects::InTurn(Tool tool, const char* what) {
 bool CollectableObjects::HoldsUsable() {
     ph::GameObject* t = PickableObject.Get();
     return t && t->activeInHierarchy() && (t->tag == kCollectable || t->tag == kInteractables);
-}
-
-void CollectableObjects::TaskDone() {
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.TaskDone")) g->TaskDone();
-}
-
-void CollectableObjects::HideTimer() {
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.TimeHandler"))
-        if (ph::GameObject* t = g->TimeHandler.Get()) t->SetActive(false);
 }
 
 // --- aiming -----------------------------------------------------------------------------------
@@ -204,61 +159,17 @@ void CollectableObjects::Aim() {
 
 void CollectableObjects::SongsAction() {
     if (!InTurn(Tool::Songs, "songs")) return;
-    HideTimer();
-    LevelComplt();
+    PrankRunner::React(Trigger::Songs, *this);
 }
 
 void CollectableObjects::CallAction() {
     if (!InTurn(Tool::Call, "call")) return;
-    if (TaskNo == 4) {
-        Show(C(4), false);
-        HideTimer();
-        LevelComplt();
-        return;
-    }
-    Show(C(3), true);
-    ph::Log::Info("////////////////////////////");
-    Invoke("OffTeacher", 2.0);
-    Invoke("OffTimeLine", 8.0);
-    Retag(C(1), kInteractables);
-    Retag(C(2), kInteractables);
-    TaskDone();
+    PrankRunner::React(Trigger::Call, *this);
 }
 
 void CollectableObjects::PlierAction() {
-    if (!InTurn(Tool::Pliers, "pliers")) {
-        ShowPlier(false);
-        PlayClick();
-        return;
-    }
-    GameManager* gm = GameManager::instance.Live("CollectableObjects plier action");
-    int level = gm ? gm->LevelSelected : -1;
-    switch (level) {
-        case 6:
-            Show(C(6), true);
-            Show(C(7), true);
-            Retag(C(2), kUntagged);
-            SecondTaskDone = true;
-            HideTimer();
-            Invoke("LevelComplt", 7.21);
-            break;
-        case 5:
-            Show(C(7), true);
-            Show(C(8), true);
-            Retag(Target(), kUntagged);
-            SecondTaskDone = true;
-            break;
-        case 4:
-            if (ph::GameObject* t = Target()) {
-                ph::GameObject* wire = t->GetChild(2);
-                if (wire) wire->SetActive(true);
-                else ph::Log::Warning(t->Path() + " has no child 2 to show; skipped");
-            }
-            break;
-        default: break;
-    }
-    ShowPlier(false);
-    TaskDone();
+    if (InTurn(Tool::Pliers, "pliers")) PrankRunner::React(Trigger::Pliers, *this);
+    else ShowPlier(false);
     PlayClick();
 }
 
@@ -267,282 +178,12 @@ void CollectableObjects::HandAction() {
     // after some rows, and a press on it must not finish a task the chain has not reached.
     if (!InTurn(Tool::Hand, "hand")) {
         HideHand();
-        PlayClick();
-        return;
-    }
-    if (!HoldsUsable()) {
+    } else if (!HoldsUsable()) {
         ph::Log::Info("hand: nothing usable in hand; nothing done");
-        PlayClick();
-        return;
-    }
-    if (GameManager* gm = GameManager::instance.Live("CollectableObjects hand action")) {
-        switch (gm->Mode) {
-            case 0: HandMode0(gm->LevelSelected); break;
-            case 1: HandMode1(gm->LevelSelected); break;
-            case 2: HandMode2(gm->LevelSelected); break;
-            default: break;
-        }
+    } else {
+        PrankRunner::React(Trigger::Hand, *this);
     }
     PlayClick();
-}
-
-void CollectableObjects::HandMode0(int level) {
-    switch (level) {
-        case 1:
-            ph::Log::Info("/////////////////////////////////////////////");
-            Show(C(1), true);
-            TaskDone();
-            Retag(Target(), kUntagged);
-            break;
-        case 2:
-            if (!FirstTaskDone) {
-                Show(Target(), false);
-                if (ph::GameObject* c2 = C(2))
-                    if (auto* col = c2->GetComponent<ph::Collider>()) col->SetEnabled(true);
-                Show(C(2, 0), true);
-                FirstTaskDone = true;
-                HideHand();
-                Retag(Target(), kUntagged);
-                TaskDone();
-            } else {
-                Show(C(2, 0), false);
-                Show(C(1), true);
-                HideHand();
-                Retag(Target(), kUntagged);
-                TaskDone();
-            }
-            break;
-        case 3:
-        case 4:
-            if (!FirstTaskDone) {
-                FirstTaskDone = true;
-                Show(C(1), true);
-                Show(Target(), false);
-                HideHand();
-                Retag(Target(), kUntagged);
-                TaskDone();
-            } else {
-                Show(C(1), false);
-                Show(C(2), true);
-                HideHand();
-                Retag(Target(), kUntagged);
-                TaskDone();
-            }
-            break;
-        case 5:
-        case 6:
-            if (!FirstTaskDone) {
-                FirstTaskDone = true;
-                Show(C(1), true);
-                Show(Target(), false);
-                HideHand();
-                TaskDone();
-            } else {
-                Show(C(1, 0), true);
-                HideHand();
-                TaskDone();
-            }
-            break;
-        case 7:
-            if (!FirstTaskDone) {
-                FirstTaskDone = true;
-                Show(C(1), true);
-                Show(Target(), false);
-                HideHand();
-                TaskDone();
-            } else {
-                Show(C(1), false);
-                Show(C(2), true);
-                HideHand();
-                TaskDone();
-            }
-            break;
-        default: break;
-    }
-}
-
-void CollectableObjects::HandMode1(int level) {
-    ph::GameObject* held = gameObject() ? gameObject()->GetChild(0) : nullptr;
-    switch (level) {
-        case 1:
-            Show(C(1), true);
-            Show(Target(), false);
-            HideHand();
-            TaskDone();
-            return;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-            if (!FirstTaskDone) {
-                if (level == 4) {
-                    Show(Target(), false);
-                    Show(C(1), true);
-                    FirstTaskDone = true;
-                } else {
-                    Show(Target(), false);
-                    Retag(C(1), kInteractables);
-                    FirstTaskDone = true;
-                }
-                HideHand();
-                TaskDone();
-                return;
-            }
-            if (level <= 4) {
-                Show(C(2), true);
-                HideHand();
-                TaskDone();
-                return;
-            }
-            if (!chk) {
-                Show(C(1), false);
-                Show(C(2), true);
-                ShowPlier(true);
-                chk = true;
-                HideHand();
-                TaskDone();
-                return;
-            }
-            if (level == 5 && SecondTaskDone) {
-                Show(C(9), true);
-                Show(Target(), false);
-                ph::Log::Info("wireeeeeeeeeeeeeeeeeeeee");
-            }
-            HideHand();
-            TaskDone();
-            return;
-        case 7:
-            if (!FirstTaskDone) {
-                Show(Target(), false);
-                Retag(C(1), kInteractables);
-                FirstTaskDone = true;
-                Show(C(1), true);
-                HideHand();
-                TaskDone();
-            } else if (!chk) {
-                Show(C(1), false);
-                Show(C(2), true);
-                if (held) held->SetActive(true);
-                ShowPlier(true);
-                chk = true;
-                HideHand();
-                TaskDone();
-            } else {
-                Show(C(3), true);
-                if (held) held->SetActive(false);
-                if (SoundManager* s = Sounds()) s->PlayEffect(Clip(&AudioClipsSource::FireCracker, "FireCracker"));
-                HideHand();
-                TaskDone();
-            }
-            return;
-        default: return;
-    }
-}
-
-void CollectableObjects::HandMode2(int level) {
-    auto ending = [this](bool taskFirst) {
-        if (taskFirst) {
-            TaskDone();
-            HideHand();
-        } else {
-            HideHand();
-            TaskDone();
-        }
-        ++TaskNo;
-    };
-    switch (level) {
-        case 0:
-            if (!FirstTaskDone) {
-                Retag(C(0), kInteractables);
-                Show(C(0, 0), false);
-                Show(C(1, 0), true);
-                FirstTaskDone = true;
-                Retag(Target(), kUntagged);
-                TaskDone();
-            } else {
-                Show(C(2), true);
-                Show(C(1, 0), false);
-                Retag(Target(), kUntagged);
-                TaskDone();
-            }
-            return;
-        case 1:
-            if (!FirstTaskDone) {
-                Retag(C(1), kInteractables);
-                Show(C(1, 0), true);
-                Show(Target(), false);
-                FirstTaskDone = true;
-                TaskDone();
-            } else {
-                Show(C(2), true);
-                Show(C(1, 0), false);
-                TaskDone();
-            }
-            return;
-        case 2:
-            if (!FirstTaskDone) {
-                Retag(C(1), kInteractables);
-                Show(Target(), false);
-                FirstTaskDone = true;
-                Retag(Target(), kUntagged);
-                TaskDone();
-            } else {
-                Show(C(2), true);
-                Retag(Target(), kUntagged);
-                TaskDone();
-            }
-            return;
-        case 4:
-            if (TaskNo == 0) {
-                Show(C(1), true);
-                Show(C(0, 0), false);
-                Retag(C(0), kUntagged);
-                FirstTaskDone = true;
-            } else if (TaskNo <= 4) {
-                Show(C(2), true);
-                Retag(C(1), kUntagged);
-            }
-            ending(true);
-            return;
-        case 5:
-            if (TaskNo == 0) {
-                Show(Target(), false);
-                Show(C(1, 0), true);
-                Retag(C(1), kInteractables);
-                Retag(Target(), kUntagged);
-            } else if (TaskNo == 1) {
-                Show(C(1, 0), false);
-                Show(C(1, 1), true);
-                Show(C(2), true);
-                Retag(Target(), kUntagged);
-            } else {
-                Retag(Target(), kUntagged);
-            }
-            ending(false);
-            return;
-        case 6:
-            if (TaskNo == 0) {
-                Show(Target(), false);
-                Show(C(1), true);
-            }
-            ending(false);
-            return;
-        case 7:
-            if (TaskNo == 0) {
-                Show(Target(), false);
-                Retag(C(1), kInteractables);
-            } else if (TaskNo == 1) {
-                if (ph::GameObject* slide = C(1, 0)) ph::Tween::MoveLocalAxis(*slide, 2, 0.446f, 1.0f);
-                Retag(C(1, 0, 0), kInteractables);
-            } else if (TaskNo == 2) {
-                Show(Target(), false);
-                Show(C(2), true);
-            }
-            ending(false);
-            return;
-        default: return;
-    }
 }
 
 // --- delayed calls ----------------------------------------------------------------------------
@@ -557,9 +198,9 @@ void CollectableObjects::OffTeacher() {
 }
 
 void CollectableObjects::OffTimeLine() {
-    Show(C(2), false);
-    Show(C(3), false);
-    Show(C(4), false);
+    ph::GameObject* props = PropContainer.Live("CollectableObjects.OffTimeLine (level props)");
+    for (size_t k : {2, 3, 4})
+        if (ph::GameObject* c = props ? props->GetChild(k) : nullptr) c->SetActive(false);
 }
 
 void CollectableObjects::LevelComplt() {

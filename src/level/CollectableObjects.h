@@ -1,5 +1,5 @@
-// CollectableObjects.h -- the player's hands: the aiming ray, the tool buttons and each level's
-// scripted reactions to them.
+// CollectableObjects.h -- the player's hands: the aiming ray and the tool buttons, whose presses
+// run the level's reaction rows (Pranks.h).
 #pragma once
 
 #include "level/LevelTools.h"
@@ -41,21 +41,8 @@ private:
     void PlierAction();
     void CallAction();
     void SongsAction();
-    void HandMode0(int level);
-    void HandMode1(int level);
-    void HandMode2(int level);
-
-    // The prop at C[k] (C[k][j], C[k][j][i]), or nullptr with one log line.
-    ph::GameObject* C(int k);
-    ph::GameObject* C(int k, int j);
-    ph::GameObject* C(int k, int j, int i);
-    ph::GameObject* Target();  // PickableObject, or nullptr with one log line
-    void Show(ph::GameObject* go, bool on);
-    void Retag(ph::GameObject* go, const char* tag);
     void HideHand();
     void ShowPlier(bool on);
-    void TaskDone();
-    void HideTimer();
     // Whether `tool` finishes the current task; one line naming `what` when it does not.
     bool InTurn(Tool tool, const char* what);
     // Whether the hand's target is still usable (active and tagged for the hand).

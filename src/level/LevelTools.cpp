@@ -1,19 +1,30 @@
-// LevelTools.cpp -- the tool of every task of the 24 levels and the turn checks on it.
+// LevelTools.cpp -- the tool of every task of the 24 levels (derived from the reaction rows) and
+// the turn checks on it.
 #include "level/LevelTools.h"
 
+#include <array>
+#include <string>
+
 #include "level/GamePlayHandler.h"
+#include "level/PrankRunner.h"
 #include "level/UIManager.h"
 #include "shell/GameManager.h"
 
 namespace {
 
-// Per mode and level, the tool of each task in list order (letters in LevelTools.h). Each level's
-// chain is told in docs/levels.md; the lengths match the task lists (a test holds them together).
-constexpr std::string_view kTurns[3][8] = {
-    {"W", "HHH", "HH", "HH", "HHP", "HHP", "HHPW", "HH"},
-    {"ZZZS", "HH", "HH", "HH", "HH", "HHPH", "HHPW", "HHHP"},
-    {"HH", "HH", "HH", "ZB", "HHP", "HHZ", "HZPW", "HHHHC"},
-};
+// Per mode and level, the tool of each task in list order (letters in LevelTools.h), read off
+// the level's reaction rows once. The lengths match the task lists (the content check and a
+// test hold them together).
+const std::array<std::string, 24>& AllTurns() {
+    static const std::array<std::string, 24> turns = [] {
+        std::array<std::string, 24> t;
+        for (int m = 0; m < 3; ++m)
+            for (int l = 0; l < 8; ++l)
+                t[static_cast<size_t>(m * 8 + l)] = PrankRunner::DeriveTurns(m, l);
+        return t;
+    }();
+    return turns;
+}
 
 constexpr char kLetter[] = {'H', 'P', 'C', 'S', 'B'};  // by Tool
 
@@ -39,7 +50,7 @@ void ShowTool(const ph::Ref<ph::Button>& b, bool on) {
 
 std::string_view LevelTools::Turns(int mode, int level) {
     if (mode < 0 || mode >= 3 || level < 0 || level >= 8) return {};
-    return kTurns[mode][level];
+    return AllTurns()[static_cast<size_t>(mode * 8 + level)];
 }
 
 bool LevelTools::Due(Tool tool) {

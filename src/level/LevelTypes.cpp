@@ -1,15 +1,20 @@
 // LevelTypes.cpp -- level play's reflected types and content checks.
 #include "level/Arrows.h"
 #include "level/CollectableObjects.h"
-#include "level/Marker_PropHandler.h"
 #include "level/CutCamMotion.h"
 #include "level/GamePlayHandler.h"
+#include "level/Marker_PropHandler.h"
+#include "level/PrankRunner.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
-#include "level/LevelExpectations.h"
 #include "level/StealthHud.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeInfo.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 void RegisterLevelTypes() {
     ph::RecordOf<UIManager>();
@@ -24,8 +29,119 @@ void RegisterLevelTypes() {
 
 namespace {
 
+using ErrorFn = std::function<void(const std::string& field, const std::string& message)>;
+
+std::string PropName(const PropAt& at) {
+    std::string name = "C";
+    for (int i = 0; i < at.depth; ++i) name += "[" + std::to_string(at.path[i]) + "]";
+    return name;
+}
+
+ph::GameObject* PropAtPath(ph::GameObject* props, const PropAt& at) {
+    for (int i = 0; props && i < at.depth; ++i)
+        props = props->GetChild(static_cast<size_t>(at.path[i]));
+    return props;
+}
+
+// The first object named `name` in the subtree of `root` that passes `ok`, or nullptr.
+ph::GameObject* FindBelow(ph::GameObject* root, const std::string& name,
+                          const std::function<bool(ph::GameObject&)>& ok) {
+    if (!root) return nullptr;
+    if (root->name == name && ok(*root)) return root;
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        if (ph::GameObject* found = FindBelow(root->GetChild(i), name, ok)) return found;
+    return nullptr;
+}
+
+bool Usable(const ph::GameObject& go) {
+    return go.tag == kTagCollectable || go.tag == kTagInteractables;
+}
+
+// One level's props and task list against its reaction rows: the length of the list is the
+// number of turns the rows make; every prop a row addresses is there, and the first row to show
+// or hide it (in turn order) finds it in the other state; every zone a row names is in the
+// props with its zone component; a level with a pliers row has a usable wire box; delayed calls
+// and sequences name what exists. Then the facts no row can give.
+void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& error) {
+    const std::string at = "GamePlayHandler.Modes[" + std::to_string(mode) + "].Levels[" +
+                           std::to_string(level) + "].";
+    ph::GameObject* props = r.PropContainer.Get();
+    const std::string turns = PrankRunner::DeriveTurns(mode, level);
+    if (turns.find('?') != std::string::npos)
+        error(at + "Tasks", "the reaction rows finish no task at some turns (" + turns + ")");
+    if (r.Tasks.size() != turns.size())
+        error(at + "Tasks", "the level's rows complete " + std::to_string(turns.size()) +
+                                " task(s), the list has " + std::to_string(r.Tasks.size()));
+    std::vector<const PrankRow*> rows;
+    for (const PrankRow& row : PrankRunner::Rows(mode))
+        if (row.In(level)) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const PrankRow* a, const PrankRow* b) {
+        return static_cast<uint8_t>(a->firstTask) <
+               static_cast<uint8_t>(b->firstTask);  // any-task rows last
+    });
+    std::map<std::string, bool> firstShown;  // prop name -> whether its first show/hide shows it
+    bool pliers = false;
+    for (const PrankRow* row : rows) {
+        pliers = pliers || row->trigger == Trigger::Pliers;
+        if (row->zone && !FindBelow(props, row->zone, [](ph::GameObject& go) {
+                return go.GetComponent<Marker_PropHandler>() != nullptr;
+            }))
+            error(at + "PropContainer",
+                  std::string("no zone named \"") + row->zone + "\" for its reaction row");
+        for (const Effect& e : row->effects) {
+            if (e.op == Op::Later) {
+                const ph::RecordInfo* type =
+                    ph::FindRecordType(PrankRunner::OwnerType(row->trigger));
+                if (type && !type->FindOperation(e.text))
+                    error(at + "PropContainer", std::string("delayed call \"") + e.text +
+                                                    "\" is no operation of " +
+                                                    PrankRunner::OwnerType(row->trigger));
+            }
+            if (e.op == Op::Run && !PrankRunner::KnowsSequence(e.text))
+                error(at + "PropContainer", std::string("no sequence named \"") + e.text + "\"");
+            if (e.at.from != PropAt::From::Props) continue;
+            const std::string name = PropName(e.at);
+            ph::GameObject* prop = PropAtPath(props, e.at);
+            if (!prop) {
+                error(at + "PropContainer", name + " is missing");
+                continue;
+            }
+            if ((e.op == Op::Show || e.op == Op::Hide) && !firstShown.count(name)) {
+                firstShown[name] = e.op == Op::Show;
+                if (prop->activeSelf() == (e.op == Op::Show))
+                    error(at + "PropContainer", name + " (" + prop->name + ") must start " +
+                                                    (e.op == Op::Show ? "inactive" : "active") +
+                                                    ": a row " +
+                                                    (e.op == Op::Show ? "shows" : "hides") + " it");
+            }
+        }
+    }
+    if (pliers && !FindBelow(props, kWireBox, [](ph::GameObject& go) { return Usable(go); }))
+        error(at + "PropContainer", std::string("the pliers need a usable \"") + kWireBox + "\"");
+    for (const PropFact& f : PrankRunner::Facts(mode)) {
+        if (f.level != level) continue;
+        const std::string name = PropName(f.at);
+        ph::GameObject* prop = PropAtPath(props, f.at);
+        if (!prop) {
+            error(at + "PropContainer", name + " is missing");
+            continue;
+        }
+        if (f.activeAtLoad >= 0 && prop->activeSelf() != (f.activeAtLoad == 1))
+            error(at + "PropContainer", name + " (" + prop->name + ") must start " +
+                                            (f.activeAtLoad ? "active" : "inactive"));
+        if (f.tag && prop->tag != f.tag)
+            error(at + "PropContainer", name + " (" + prop->name + ") must be tagged \"" + f.tag +
+                                            "\", is \"" + prop->tag + "\"");
+        if (f.name && prop->name != f.name)
+            error(at + "PropContainer", name + " must be named \"" + std::string(f.name) +
+                                            "\", is \"" + prop->name + "\"");
+    }
+}
+
+}  // namespace
+
 // Catalogue invariants of every level record, and each level's props against what its reactions
-// address.
+// address (declared where it is used: the game's type registration and the tests).
 void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out) {
     for (ph::GameObject* root : scene.Roots()) {
         auto* g = root->GetComponent<GamePlayHandler>();
@@ -34,9 +150,12 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
         auto error = [&](const std::string& field, const std::string& message) {
             out.push_back({"", path, field, message});
         };
-        if (g->Modes.size() != 3) error("GamePlayHandler.Modes", "expected 3 modes, found " + std::to_string(g->Modes.size()));
+        if (g->Modes.size() != 3)
+            error("GamePlayHandler.Modes",
+                  "expected 3 modes, found " + std::to_string(g->Modes.size()));
         if (g->FootStep.size() != GamePlayHandler::kFootSteps)
-            error("GamePlayHandler.FootStep", "expected 59 footstep markers, found " + std::to_string(g->FootStep.size()));
+            error("GamePlayHandler.FootStep",
+                  "expected 59 footstep markers, found " + std::to_string(g->FootStep.size()));
         for (size_t m = 0; m < g->Modes.size(); ++m) {
             const auto& levels = g->Modes[m].Levels;
             if (levels.size() != 8)
@@ -44,50 +163,26 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
                       "every mode has eight levels, found " + std::to_string(levels.size()));
             for (size_t l = 0; l < levels.size(); ++l) {
                 const GameLevels& r = levels[l];
-                std::string at = "GamePlayHandler.Modes[" + std::to_string(m) + "].Levels[" + std::to_string(l) + "].";
+                std::string at = "GamePlayHandler.Modes[" + std::to_string(m) + "].Levels[" +
+                                 std::to_string(l) + "].";
                 if (r.TasksText.empty()) error(at + "TasksText", "needs at least one task text");
                 if (r.TasksText.size() < r.Tasks.size())
-                    error(at + "TasksText", "needs a text for each of the " + std::to_string(r.Tasks.size()) + " tasks");
+                    error(at + "TasksText", "needs a text for each of the " +
+                                                std::to_string(r.Tasks.size()) + " tasks");
                 if (!r.Teacher.empty() && r.TeacherPos.empty())
-                    error(at + "TeacherPos", "a level with teachers needs at least one teacher position");
+                    error(at + "TeacherPos",
+                          "a level with teachers needs at least one teacher position");
                 if (!r.PropContainer.Get()) error(at + "PropContainer", "must be set");
                 if (!r.StartCutCam.Get()) error(at + "StartCutCam", "must be set");
                 if (!(r.LevelTime > 0)) error(at + "LevelTime", "must be more than 0 seconds");
             }
         }
-        for (auto table : {Mode0Expectations(), Mode1Expectations(), Mode2Expectations()}) {
-            for (const LevelExpectation& e : table) {
-                if (e.mode < 0 || static_cast<size_t>(e.mode) >= g->Modes.size() || e.level < 0 ||
-                    static_cast<size_t>(e.level) >= g->Modes[e.mode].Levels.size())
-                    continue;
-                const GameLevels& r = g->Modes[e.mode].Levels[e.level];
-                std::string at = "GamePlayHandler.Modes[" + std::to_string(e.mode) + "].Levels[" + std::to_string(e.level) + "].";
-                if (static_cast<int>(r.Tasks.size()) != e.tasks)
-                    error(at + "Tasks", "the level's chain completes " + std::to_string(e.tasks) + " task(s), the list has " +
-                                            std::to_string(r.Tasks.size()));
-                for (const PropExpectation& p : e.props) {
-                    ph::GameObject* at0 = r.PropContainer.Get();
-                    std::string name = "C";
-                    for (int i : p.path) {
-                        name += "[" + std::to_string(i) + "]";
-                        at0 = at0 ? at0->GetChild(static_cast<size_t>(i)) : nullptr;
-                    }
-                    if (!at0) {
-                        error(at + "PropContainer", name + " is missing");
-                        continue;
-                    }
-                    if (at0->activeSelf() != p.activeAtLoad)
-                        error(at + "PropContainer", name + " (" + at0->name + ") must start " + (p.activeAtLoad ? "active" : "inactive"));
-                    if (p.tag && at0->tag != p.tag)
-                        error(at + "PropContainer", name + " (" + at0->name + ") must be tagged \"" + p.tag + "\", is \"" + at0->tag + "\"");
-                    if (p.name && at0->name != p.name)
-                        error(at + "PropContainer", name + " must be named \"" + std::string(p.name) + "\", is \"" + at0->name + "\"");
-                }
-            }
-        }
+        for (int m = 0; m < 3 && static_cast<size_t>(m) < g->Modes.size(); ++m)
+            for (size_t l = 0; l < g->Modes[m].Levels.size(); ++l)
+                CheckLevelRows(m, static_cast<int>(l), g->Modes[m].Levels[l], error);
     }
 }
 
-}  // namespace
-
-void AddLevelContentChecks(ph::Content& content) { content.AddValidator(CheckLevelScene); }
+void AddLevelContentChecks(ph::Content& content) {
+    content.AddValidator(CheckLevelScene);
+}

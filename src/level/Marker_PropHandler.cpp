@@ -1,28 +1,22 @@
-// Marker_PropHandler.cpp -- what each prank zone does when the player walks in and out.
+// Marker_PropHandler.cpp -- prank zones: walking in or out runs the level's row for the zone's
+// name (PranksMode*.cpp); a zone tagged "Teachers" is where the player is seen.
 #include "level/Marker_PropHandler.h"
 
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
-#include "level/LevelTools.h"
+#include "level/PrankRunner.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
-#include "shell/GameManager.h"
 
 namespace {
 
-void ShowButton(const ph::Ref<ph::Button>& b, bool on) {
-    if (ph::Button* button = b.Get()) button->gameObject()->SetActive(on);
+bool IsPlayer(const ph::Collider& other) {
+    return other.gameObject() && other.gameObject()->tag == "Player";
 }
-
-void TaskDone() {
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.TaskDone")) g->TaskDone();
-}
-
-bool IsPlayer(const ph::Collider& other) { return other.gameObject() && other.gameObject()->tag == "Player"; }
 
 }  // namespace
 
@@ -43,44 +37,11 @@ void Marker_PropHandler::SpawnEffect() {
 
 void Marker_PropHandler::OnTriggerEnter(ph::Collider& other) {
     if (!IsPlayer(other)) return;
-    const std::string& name = gameObject()->name;
-    UIManager* ui = UIManager::instance.Get();
-    if (name == "key") {
-        KeyZone();
-    } else if (name == "Pushpin") {
-        SpawnEffect();
-        TaskDone();
-        CollectableObjects* hands = CollectableObjects::instance.Live("CollectableObjects.PropContainer");
-        ph::GameObject* props = hands ? hands->PropContainer.Get() : nullptr;
-        if (ph::GameObject* c2 = props ? props->GetChild(2) : nullptr) c2->tag = "Interactables";
-        else ph::Log::Warning("Pushpin: the level props have no child 2 to unlock");
-        gameObject()->SetActive(false);
-    } else if (name == "SofaWire") {
-        if (ui && LevelTools::Due(Tool::Hand)) ShowButton(ui->HandBtn, true);
-    } else if (name == "Marker") {
-        SpawnEffect();
-        TaskDone();
-        GameManager* gm = GameManager::instance.Get();
-        if (gm && gm->Mode == 2 && gm->LevelSelected == 6) {
-            GamePlayHandler* g = GamePlayHandler::instance.Get();
-            GameLevels* level = g && g->Modes.size() > 2 && g->Modes[2].Levels.size() > 6 ? &g->Modes[2].Levels[6] : nullptr;
-            ph::GameObject* props = level ? level->PropContainer.Get() : nullptr;
-            if (ph::GameObject* c2 = props ? props->GetChild(2) : nullptr) c2->SetActive(true);
-            else ph::Log::Warning("Marker: the level props have no child 2 to show");
-            gameObject()->SetActive(false);
-        }
-    } else if (name == "Chair 2 (2)") {
-        if (ui && LevelTools::Due(Tool::BirdNoise)) ShowButton(ui->BirdNoiseBtn, true);
-    } else if (name == "RemoteMarker") {
-        RemoteZone();
-    }
+    PrankRunner::React(Trigger::Enter, *this, gameObject()->name);
     if (gameObject()->tag == "Teachers") LevelFail();
 }
 
-void Marker_PropHandler::KeyZone() {
-    Invoke("DicactiveEnv2", 2.0);
-    SpawnEffect();
-    ph::Log::Info("possssssssssss");
+void Marker_PropHandler::PlayEntrance() {
     UIManager* ui = UIManager::instance.Live("UIManager.BlackImage");
     ph::GameObject* layer = ui ? ui->BlackImage.Get() : nullptr;
     ph::Image* black = layer ? layer->GetComponent<ph::Image>() : nullptr;
@@ -105,9 +66,7 @@ void Marker_PropHandler::KeyZone() {
     });
 }
 
-void Marker_PropHandler::RemoteZone() {
-    SpawnEffect();
-    TaskDone();
+void Marker_PropHandler::OpenRemotePanel() {
     UIManager* ui = UIManager::instance.Live("UIManager.RemotePanel");
     ph::GameObject* panel = ui ? ui->RemotePanel.Get() : nullptr;
     if (!panel) return;
@@ -119,16 +78,12 @@ void Marker_PropHandler::RemoteZone() {
 }
 
 void Marker_PropHandler::OnTriggerExit(ph::Collider& other) {
-    if (!IsPlayer(other)) return;
-    const std::string& name = gameObject()->name;
-    UIManager* ui = UIManager::instance.Get();
-    if (!ui) return;
-    if (name == "SofaWire") ShowButton(ui->HandBtn, false);
-    else if (name == "Chair 2(2)" || name == "Chair 2 (2)") ShowButton(ui->BirdNoiseBtn, false);
+    if (IsPlayer(other)) PrankRunner::React(Trigger::Leave, *this, gameObject()->name);
 }
 
 void Marker_PropHandler::OnCollisionEnter(ph::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->tag == "Player") ph::Log::Info("doooooooooooooooor");
+    if (collision.gameObject && collision.gameObject->tag == "Player")
+        ph::Log::Info("doooooooooooooooor");
 }
 
 void Marker_PropHandler::DicactiveEnv2() {
@@ -137,7 +92,8 @@ void Marker_PropHandler::DicactiveEnv2() {
 }
 
 void Marker_PropHandler::LevelComplt() {
-    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam")) ui->ActiveLevelCompleteCutCam();
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam"))
+        ui->ActiveLevelCompleteCutCam();
 }
 
 void Marker_PropHandler::LevelFail() {

@@ -1,4 +1,5 @@
-// Marker_PropHandler.h -- prank trigger zones (by the zone object's name) and door data.
+// Marker_PropHandler.h -- prank trigger zones (their reactions are rows for the zone object's
+// name) and door data.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,8 +21,10 @@ public:
 
     static void Describe(ph::TypeBuilder<Marker_PropHandler>& t);
 
-private:
+    // What the rows run: the completion effect copied to the zone; the entrance into the
+    // mansion (fade to black, the player inside, fade back, the win a second later); the remote
+    // panel opening and the songs button pulsing.
     void SpawnEffect();
-    void KeyZone();
-    void RemoteZone();
+    void PlayEntrance();
+    void OpenRemotePanel();
 };

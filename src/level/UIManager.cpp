@@ -1,11 +1,10 @@
 // UIManager.cpp -- the in-level interface and the result sequences.
 #include "level/UIManager.h"
 
-#include "characters/EnemyAI.h"
 #include "level/GamePlayHandler.h"
 #include "level/LevelTools.h"
+#include "level/PrankRunner.h"
 #include "level/TimeHandler.h"
-#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Tween.h"
@@ -97,7 +96,6 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    if (GameLevels* level = GamePlayHandler::CurrentLevel("UIManager start")) PropContainer = level->PropContainer;
     OnBirdButtonClick();
     if (GameManager* gm = Manager("GameManager.GamePlayStart")) gm->GamePlayStart();
 }
@@ -135,22 +133,7 @@ void UIManager::BirdNoise() {
         if (ph::Button* b = BirdNoiseBtn.Get()) b->gameObject()->SetActive(false);
         return;
     }
-    PlayClip(&AudioClipsSource::BirdNoiseClip, "BirdNoiseClip");
-    ph::GameObject* props = PropContainer.Live("bird noise (level props)");
-    if (ph::GameObject* c1 = Child(props, 1, "bird noise")) c1->SetActive(true);
-    GameLevels* level = GamePlayHandler::CurrentLevel("bird noise");
-    ph::GameObject* teacher = level && !level->Teacher.empty() ? level->Teacher[0].Get() : nullptr;
-    EnemyAI* ai = teacher ? teacher->GetComponent<EnemyAI>() : nullptr;
-    if (ai) {
-        ai->TeachingChk = false;
-        ai->currentState = EnemyAI::EnemyStates::Chasing;
-        if (auto* anim = teacher->GetComponent<ph::Animator>()) anim->SetTrigger("Run");
-    } else {
-        ph::Log::Warning("bird noise: the level's first teacher has no EnemyAI; no teacher distracted");
-    }
-    if (ph::Button* b = BirdNoiseBtn.Get()) b->gameObject()->SetActive(false);
-    if (ph::GameObject* c0 = Child(props, 0, "bird noise")) c0->SetActive(true);
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.TaskDone")) g->TaskDone();
+    PrankRunner::React(Trigger::BirdNoise, *this);
 }
 
 // --- objective, pause, skip -------------------------------------------------------------------

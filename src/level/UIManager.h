@@ -91,5 +91,4 @@ private:
     enum class RunResult { Open, Won, Lost };
     RunResult m_result = RunResult::Open;
     bool m_dropLogged = false;  // a dropped result is logged once
-    ph::Ref<ph::GameObject> PropContainer;
 };

@@ -100,12 +100,14 @@ function buildTests() {
     for (const file of findScripts(playDir)) {
         const rel = path.relative(playDir, file);
         if (skipped.has(rel)) continue;
-        tests.push({ name: `play/${rel}`, steps: playSteps(file), weight: fs.statSync(file).size });
-    }
-    // Taps as real touches on a phone screen, through the same hit testing.
-    const taps = path.join(playDir, 'screen', 'TapsPressTheButtonTheyLandOn.script');
-    if (fs.existsSync(taps)) {
-        tests.push({ name: 'touch/screen/TapsPressTheButtonTheyLandOn', steps: playSteps(taps, ['--touch']), weight: 0 });
+        // A script's `tap` is a finger: such scripts play on a phone screen, each tap a real
+        // touch (without --touch the driver clicks, and a click on the 3D view locks the pointer).
+        const touch = /^tap\s/m.test(fs.readFileSync(file, 'utf8'));
+        tests.push({
+            name: `${touch ? 'touch' : 'play'}/${rel}`,
+            steps: playSteps(file, touch ? ['--touch'] : []),
+            weight: fs.statSync(file).size,
+        });
     }
     for (const [script, png] of [
         ['MainMenuOnAPhone.script', 'main-menu.png'],
@@ -145,10 +147,11 @@ function runStep(step, dir) {
     return new Promise((resolve) => {
         const args = ['--prefs-dir', path.join(dir, 'profile'), ...step.driverOpts, step.script, ...step.flags];
         const child = spawn(webPlay, args, { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
-        let output = '';
-        child.stdout.on('data', (d) => (output += d));
-        child.stderr.on('data', (d) => (output += d));
-        child.on('close', (code, signal) => resolve({ code: code ?? 128, signal, output, args }));
+        let stdout = '';
+        let stderr = '';
+        child.stdout.on('data', (d) => (stdout += d));
+        child.stderr.on('data', (d) => (stderr += d));
+        child.on('close', (code, signal) => resolve({ code: code ?? 128, signal, stdout, stderr, args }));
     });
 }
 
@@ -160,7 +163,10 @@ async function runTest(test) {
     let log = '';
     for (const step of test.steps) {
         const r = await runStep(step, dir);
-        log += `$ scripts/web-play ${r.args.join(' ')}\n${r.output}`;
+        const tail = (text, n) => text.trimEnd().split('\n').slice(-n).join('\n');
+        log += `$ scripts/web-play ${r.args.join(' ')}\n`;
+        if (r.stdout.trim()) log += `-- stdout (last lines)\n${tail(r.stdout, 15)}\n`;
+        if (r.stderr.trim()) log += `-- stderr (last lines)\n${tail(r.stderr, 25)}\n`;
         if (r.code !== 0) {
             failure = `${path.basename(step.script)} exited ${r.signal || r.code}`;
             break;
@@ -184,7 +190,7 @@ async function runTest(test) {
 async function main() {
     const tests = buildTests().sort((a, b) => b.weight - a.weight);
     const started = Date.now();
-    console.log(`web: ${tests.length} tests, ${jobs} browsers at once`);
+    console.log(`web: ${tests.length} tests, ${jobs} browser${jobs === 1 ? '' : 's'} at once`);
     const results = [];
     let next = 0;
     async function worker() {
@@ -192,8 +198,7 @@ async function main() {
             const r = await runTest(tests[next++]);
             results.push(r);
             if (r.failure) {
-                const tail = r.log.trimEnd().split('\n').slice(-40).join('\n');
-                console.log(`web: FAILED ${r.test.name} (${r.seconds} s): ${r.failure}\n${tail}`);
+                console.log(`web: FAILED ${r.test.name} (${r.seconds} s): ${r.failure}\n${r.log.trimEnd()}`);
             } else {
                 console.log(`web: ok ${r.test.name} (${r.seconds} s)${r.note ? `: ${r.note}` : ''}`);
             }

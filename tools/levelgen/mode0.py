@@ -14,55 +14,31 @@ Rules the props keep, because the hand reactions act on whatever usable prop is 
 
 from common import obj, mesh, box_collider
 from modes import level
+from props import part, cyl, ball, thing, zone, teacher, path
 
 COLLECTABLE = "Collectable"
 
 
+# Both sides of the mansion's doors and the middle of its hall and classroom: the named spots
+# (`Levels/Mode0/L<i>/Path/<name>`) the bot routes walk through.
+MANSION_SPOTS = {
+    "FrontIn": (0, 0, 9), "Hall": (0, 0, 4), "Classroom": (0, 0, -3),
+    "ClassDoorHall": (0, 0, 1), "ClassDoorClass": (0, 0, -0.8),
+    "LivingDoorHall": (-4, 0, 3.1), "LivingDoorLiving": (-6, 0, 3.1),
+    "KitchenDoorHall": (4, 0, 3.1), "KitchenDoorKitchen": (6, 0, 3.1),
+    "StudyDoorLiving": (-10, 0, 1.2), "StudyDoorStudy": (-10, 0, -1.2),
+    "BedroomDoorKitchen": (10, 0, 1.2), "BedroomDoorBedroom": (10, 0, -1.4),
+    "ClassStudyDoorClass": (-4, 0, -5.6), "ClassStudyDoorStudy": (-6, 0, -5.6),
+    "ClassBedroomDoorClass": (4, 0, -5.6), "ClassBedroomDoorBedroom": (6, 0, -5.6),
+}
+
+
+def spots(**own):
+    """A mansion level's named spots: the door spots and the level's own."""
+    return path(dict(MANSION_SPOTS, **own))
+
+
 # --- building blocks ---------------------------------------------------------------------------
-
-def part(name, at, size, color, kind="box", rot=None, active=None, collide=False):
-    """A visual piece (local position `at`, size in metres); with `collide` also a solid box."""
-    comps = [mesh(kind, color)]
-    if collide:
-        comps.append(box_collider())
-    return obj(name, pos=at, rot=rot, scale=size, active=active, components=comps)
-
-
-def cyl(name, at, diameter, height, color, rot=None, active=None):
-    """An upright cylinder `diameter` wide and `height` tall centred on `at`."""
-    return part(name, at, (diameter, height / 2, diameter), color, "cylinder", rot, active)
-
-
-def ball(name, at, diameter, color, active=None):
-    return part(name, at, (diameter, diameter, diameter), color, "sphere", active=active)
-
-
-def thing(name, at, *, parts=(), keep=(), collider=None, center=None, trigger=True, tag=None,
-          active=None, rot=None, comps=()):
-    """An unscaled prop: `keep` children first (the ones reactions address by index), then its
-    visual `parts`; `collider` is the size of its box collider (what the aiming ray hits)."""
-    components = []
-    if collider:
-        components.append(box_collider(collider, center, trigger))
-    components += list(comps)
-    return obj(name, pos=at, rot=rot, tag=tag, active=active, components=components or None,
-               children=list(keep) + list(parts) or None)
-
-
-def zone(name, at, size, *, tag=None, effect=None, parts=()):
-    """A trigger zone (inactive until its level plays, see `play_props`) whose reaction the zone
-    code picks by `name`; `effect` is the path of the object copied where the zone fires."""
-    handler = {"type": "Marker_PropHandler"}
-    if effect:
-        handler["CmpltEffect"] = effect
-    return thing(name, at, parts=parts, collider=size, tag=tag, active=False, comps=[handler])
-
-
-def teacher(at):
-    """The level's teacher: patrols the level's route (from its first point), chases within 8 m
-    and catches within 2 m. Each level keeps its route more than 8 m from the careful way."""
-    return obj("Teacher", prefab="characters/PatrolTeacher", pos=at, active=False)
-
 
 def confetti(prefix, x0, x1, z0, z1, y, count, seed):
     """Small coloured squares spread over an area, in a fixed pattern."""
@@ -127,7 +103,9 @@ def level0():
                  "Find your way in. Walk up the garden path, keep off the guard dog's patch, look under "
                  "the mat and slip in through the front door.", 120,
                  house=2, start=(200, 0, 32), view_centre=(200, 0, 14), props=props,
-                 play_props=["Props/key", "Props/DogPatch"])
+                 play_props=["Props/key", "Props/DogPatch"],
+                 extra=[path({"Gate": (200, 0, 26.5), "ByTheDog": (199, 0, 17), "PathEnd": (200, 0, 12.6),
+                              "Doorway": (200, 0, 10.4)})])
 
 
 # --- level 1: three pranks in hall, living room and kitchen ------------------------------------
@@ -161,7 +139,10 @@ def level1():
                  props=props, view_centre=(0, 0, 5),
                  route=[(0, 0, -6), (-10, 0, -6), (0, 0, -6), (10, 0, -6)],
                  cast=[teacher((0, 0, -6))], teachers=["Teacher"],
-                 end_cam=((3.0, 2.6, 8.6), (-2, 0.6, 3)))
+                 end_cam=((3.0, 2.6, 8.6), (-2, 0.6, 3)),
+                 extra=[spots(HallTable=(3.5, 0, 8.3), CoffeeTable=(-10, 0, 5), KitchenTable=(9, 0, 3.6),
+                              HallCorner=(1.5, 0, 2), ClassroomWest=(-3, 0, -3),
+                              StudyDoorNear=(-4.6, 0, -5.6), LivingStudySide=(-10, 0, 1))])
 
 
 # --- level 2: the teacher's desk in the classroom ----------------------------------------------
@@ -197,7 +178,8 @@ def level2():
                  props=props, view_centre=(0, 0, -4),
                  route=[(10, 0, 5), (10, 0, 8), (12, 0, -3), (10, 0, -3)],
                  cast=[teacher((10, 0, 5))], teachers=["Teacher"],
-                 end_cam=((2.5, 2.4, -4.2), (0, 0.6, -7.5)))
+                 end_cam=((2.5, 2.4, -4.2), (0, 0.6, -7.5)),
+                 extra=[spots(Desk=(0, 0, -5.8))])
 
 
 # --- level 3: the living room ------------------------------------------------------------------
@@ -231,7 +213,8 @@ def level3():
                  "knock them over. The teacher is in the study; keep out of it.", 180,
                  props=props, view_centre=(-10, 0, 5),
                  route=[(-10, 0, -6), (-12, 0, -7), (-7, 0, -8)],
-                 cast=[teacher((-10, 0, -6))], teachers=["Teacher"])
+                 cast=[teacher((-10, 0, -6))], teachers=["Teacher"],
+                 extra=[spots(CoffeeTable=(-10, 0, 5), SofaEnd=(-12, 0, 5), SofaBack=(-12, 0, 7.5))])
 
 
 # --- level 4: the cupboard in the study --------------------------------------------------------
@@ -280,7 +263,8 @@ def level4():
                  "The teacher is in the bedroom; keep out of it.", 200,
                  props=props, view_centre=(-10, 0, -5),
                  route=[(10, 0, -5), (12, 0, -8), (13, 0, -2)],
-                 cast=[teacher((10, 0, -5))], teachers=["Teacher"])
+                 cast=[teacher((10, 0, -5))], teachers=["Teacher"],
+                 extra=[spots(Cupboard=(-8, 0, -8))])
 
 
 # --- level 5: a confetti trap in the kitchen ---------------------------------------------------
@@ -338,7 +322,8 @@ def level5():
                  "it.", 200,
                  props=props, view_centre=(10, 0, 5),
                  route=[(-10, 0, -6), (-12, 0, -3), (-7, 0, -8)],
-                 cast=[teacher((-10, 0, -6))], teachers=["Teacher"])
+                 cast=[teacher((-10, 0, -6))], teachers=["Teacher"],
+                 extra=[spots(KitchenTable=(9, 0, 3.6))])
 
 
 # --- level 6: the bedroom fuse panel -----------------------------------------------------------
@@ -388,7 +373,8 @@ def level6():
                  "it.", 200,
                  props=props, view_centre=(10, 0, -5),
                  route=[(-10, 0, 5), (-12, 0, 8), (-12, 0, 2)],
-                 cast=[teacher((-10, 0, 5))], teachers=["Teacher"])
+                 cast=[teacher((-10, 0, 5))], teachers=["Teacher"],
+                 extra=[spots(FusePanel=(13, 0, -1.4), GetAway=(10, 0, 2))])
 
 
 # --- level 7: lock the wardrobe ----------------------------------------------------------------
@@ -418,7 +404,8 @@ def level7():
                  "kitchen; go round through the classroom.", 220,
                  props=props, view_centre=(0, 0, -4),
                  route=[(10, 0, 5), (12, 0, 8), (12, 0, 2)],
-                 cast=[teacher((10, 0, 5))], teachers=["Teacher"])
+                 cast=[teacher((10, 0, 5))], teachers=["Teacher"],
+                 extra=[spots(StudyDesk=(-12, 0, -7.4), Wardrobe=(7, 0, -7.8))])
 
 
 def levels():

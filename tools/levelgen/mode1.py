@@ -10,10 +10,11 @@ study x 104..112 / z -8..0. The player starts on the doorstep (100, 0, 10) facin
 Conventions here: props the hand uses carry a trigger collider (the aiming ray hits triggers, and
 a trigger neither blocks the player nor the teachers' navigation mesh); zones are trigger boxes on
 the floor, lower than the player's eyes, with a glowing disc to show where they are; each level
-ends its props with "BotPath", the waypoints its bot route walks through."""
+has a "Path" beside its props: the named spots its bot route walks through."""
 
 from common import obj, mesh, box_collider
 from modes import level
+from props import path, teacher
 
 GLOW = "#FFD166AA"      # a prank spot on the floor
 DANGER = "#E63946AA"    # a spot that wakes the teacher
@@ -74,14 +75,6 @@ def door(name, hinge, yaw, swing, color="#8D6E63FF"):
     ])
 
 
-def bot_path(points):
-    """Waypoints for the bot route (named objects the script walks to)."""
-    return obj("BotPath", children=[obj(n, pos=p) for n, p in points])
-
-
-def teacher(name="Teacher"):
-    """The level's patrolling teacher: the controller puts it on the first route point."""
-    return obj(name, prefab="characters/PatrolTeacher", active=False)
 
 
 # Teacher routes kept more than 8 m (the teacher's chase radius) from each level's prank path.
@@ -128,14 +121,20 @@ def level0():
         deco("Playlist", (96.12, 1.6, 4.4), (0.02, 0.6, 0.45), "#FFB703FF"),
         # C[3] the speaker that appears on the spot.
         speaker,
-        bot_path(ENTRY + [("TvSide", (98.3, 0, 6.5)), ("SpeakerSpot", (98.3, 0, 4.4)),
-                          ("SofaWay", (98.3, 0, -4.0)), ("Remote", (100.8, 0, -5.5))]),
     ]
     return level(1, 0, ["Set up the speaker by the TV", "Find the remote by the sofa", "Pick up the remote",
                         "Press Songs"],
                  "Wake the whole house with music. Set up the speaker by the TV, find the remote on the "
                  "sofa, then press Songs. Keep away from the teacher in the bathroom and study.", 180,
-                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"])
+                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"],
+                 extra=[path(ENTRY + [("LivingFront", (100, 0, 6)), ("TvEast", (101.6, 0, 6.8)),
+                               ("BathroomWay", (101.6, 0, 2.6)), ("BathroomDoorLiving", (103, 0, 3)),
+                               ("InBathroom", (105.5, 0, 2.6)),
+                               ("LivingEastFront", (102.8, 0, 4.4)), ("LivingEastBack", (102.8, 0, -5.2)),
+                               ("BathroomDoorNear", (102.8, 0, 2.6)), ("BathroomEntry", (105, 0, 2.6)),
+                               ("ByTheBath", (107.5, 0, 5.8)),
+                               ("TvSide", (98.3, 0, 6.5)), ("SpeakerSpot", (98.3, 0, 4.4)),
+                               ("SofaWay", (98.3, 0, -4.0)), ("Remote", (100.8, 0, -5.5))])])
 
 
 def level1():
@@ -159,13 +158,13 @@ def level1():
         teddy,                                                                  # C[1]
         sleeper,                                                                # C[2]
         zone("WakeZone", (100, 0, -6.45), (4.8, 1.0, 2.9), tag="Teachers", glow=DANGER),
-        bot_path(ENTRY + [("LivingWest", (97.5, 0, -3.4)), ("BedroomDoor", (94.5, 0, -3.4)),
-                          ("BedSide", (92.5, 0, -5.9))]),
     ]
     return level(1, 1, ["Take the pillow from the bed", "Take the teddy hidden under it"],
                  "The teacher is napping on the sofa. Tiptoe round the red rug, then steal the pillow and "
                  "the teddy from the bedroom.", 180,
-                 props=props, end_cam=((94.5, 2.4, -1.2), (91, 0.5, -5.6)))
+                 props=props, end_cam=((94.5, 2.4, -1.2), (91, 0.5, -5.6)),
+                 extra=[path(ENTRY + [("LivingWest", (97.5, 0, -3.4)), ("BedroomDoor", (94.5, 0, -3.4)),
+                               ("BedSide", (92.5, 0, -5.9))])])
 
 
 def level2():
@@ -198,14 +197,14 @@ def level2():
         eggs,                                                                   # C[1]
         eyes,                                                                   # C[2]
         fridge_front,
-        bot_path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
-                          ("Fridge", (95.2, 0, 5.2))]),
     ]
     return level(1, 2, ["Open the fridge", "Stick googly eyes on the eggs"],
                  "Prank the kitchen: open the fridge and give the teacher's eggs googly eyes. The teacher "
                  "is pacing behind the bedroom bed: stay out of the bedroom doorway.", 180,
                  route=BEDROOM_BACK, props=props, cast=[teacher()], teachers=["Teacher"],
-                 end_cam=((93.2, 2.0, 3.2), (95.2, 1.0, 6.5)))
+                 end_cam=((93.2, 2.0, 3.2), (95.2, 1.0, 6.5)),
+                 extra=[path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
+                               ("Fridge", (95.2, 0, 5.2))])])
 
 
 def level3():
@@ -224,14 +223,14 @@ def level3():
         dye,                                                                    # C[2]
         door("BathroomDoor", (104, 0, 2.0), -90, 90),                           # opens into the bathroom
         deco("Pipe", (111.85, 1.4, 6.0), (0.05, 1.1, 0.05), "#ADB5BDFF", "cylinder"),
-        bot_path(ENTRY[:1] + [("TvEast", (101.6, 0, 6.8)), ("BathroomWay", (101.6, 0, 2.6)),
-                              ("BathroomDoor", (102.6, 0, 2.6)), ("InBathroom", (106.0, 0, 2.6)),
-                              ("BathSide", (109.1, 0, 5.6))]),
     ]
     return level(1, 3, ["Hide the teacher's soap", "Put blue dye in the shower head"],
                  "Prank the bathroom: hide the soap from the bath, then fill the shower head with blue dye. "
                  "The teacher walks between the kitchen and the bedroom.", 180,
-                 route=WEST_WING, props=props, cast=[teacher()], teachers=["Teacher"])
+                 route=WEST_WING, props=props, cast=[teacher()], teachers=["Teacher"],
+                 extra=[path(ENTRY[:1] + [("TvEast", (101.6, 0, 6.8)), ("BathroomWay", (101.6, 0, 2.6)),
+                                   ("BathroomDoor", (102.6, 0, 2.6)), ("InBathroom", (106.0, 0, 2.6)),
+                                   ("BathSide", (109.1, 0, 5.6))])])
 
 
 def level4():
@@ -260,13 +259,13 @@ def level4():
         cake,                                                                   # C[1]
         chilli,                                                                 # C[2]
         cupboard,
-        bot_path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
-                          ("Cupboard", (89.5, 0, 2.8))]),
     ]
     return level(1, 4, ["Open the cupboard", "Pour chilli sauce on the cake"],
                  "The teacher baked a cake and hid it in the kitchen cupboard. Find it and make it extra "
                  "spicy. The teacher is in the bathroom and the study.", 200,
-                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"])
+                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"],
+                 extra=[path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
+                               ("Cupboard", (89.5, 0, 2.8))])])
 
 
 def level5():
@@ -306,15 +305,15 @@ def level5():
                collider=(0.2, 0.3, 0.12)),                                      # C[8]
         disco,                                                                  # C[9]
         door("StudyDoor", (104, 0, -4.0), -90, 90),                             # opens into the study
-        bot_path(ENTRY + [("StudyWay", (98.0, 0, -3.4)), ("StudyDoor", (102.6, 0, -3.4)),
-                          ("InStudy", (105.6, 0, -3.4)), ("FuseBox", (106.5, 0, -6.6))]),
     ]
     return level(1, 5, ["Open the fuse box", "Pull the fuse", "Cut the wire", "Flip the party switch"],
                  "Take over the teacher's lights: in the study, open the fuse box, pull the fuse, cut the "
                  "wire with the pliers and flip the party switch. The teacher is in the "
                  "kitchen.", 240,
                  route=KITCHEN_WEST, props=props, cast=[teacher()], teachers=["Teacher"],
-                 end_cam=((105.2, 2.4, -1.2), (108, 1.0, -5.2)))
+                 end_cam=((105.2, 2.4, -1.2), (108, 1.0, -5.2)),
+                 extra=[path(ENTRY + [("StudyWay", (98.0, 0, -3.4)), ("StudyDoor", (102.6, 0, -3.4)),
+                               ("InStudy", (105.6, 0, -3.4)), ("FuseBox", (106.5, 0, -6.6))])])
 
 
 def level6():
@@ -347,13 +346,13 @@ def level6():
             deco("Spark", (0.02, 0.04, 0), (0.04, 0.04, 0.04), "#FFD60AFF", "sphere"),
         ]),
         deco("RedLight", (88.41, 1.03, -2.35), (0.02, 0.03, 0.06), "#D00000FF", active=False),  # C[7]
-        bot_path(ENTRY + [("BedroomWay", (97.5, 0, -3.4)), ("BedroomDoor", (94.5, 0, -3.4)),
-                          ("Cabinet", (89.5, 0, -2.2)), ("Hide", (94.5, 0, -3.4))]),
     ]
     return level(1, 6, ["Open the network cabinet", "Pull off the cable cover", "Cut the wire", "Get away"],
                  "Cut the teacher's internet. The router hides in a cabinet in the bedroom. Once the wire is "
                  "cut, keep out of the teacher's way until the screen fades.", 240,
-                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"])
+                 route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"],
+                 extra=[path(ENTRY + [("BedroomWay", (97.5, 0, -3.4)), ("BedroomDoor", (94.5, 0, -3.4)),
+                               ("Cabinet", (89.5, 0, -2.2)), ("Hide", (94.5, 0, -3.4))])])
 
 
 def level7():
@@ -375,16 +374,16 @@ def level7():
                    deco("Wire", (0.18, 0.06, 0.26), (0.02, 0.02, 0.3), "#D00000FF"),
                ]),                                                              # C[3]
         deco("Bin", (96.65, 0.25, -7.35), (0.4, 0.5, 0.4), "#2A9D8FFF", "cylinder"),
-        bot_path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
-                          ("Stove", (90.2, 0, 6.5)), ("BackToDoor", (94.5, 0, 2.6)),
-                          ("LivingWest", (97.6, 0, 2.6)), ("Bin", (97.5, 0, -6.5))]),
     ]
     return level(1, 7, ["Find the firecracker", "Light it with the matches", "Drop it in the bin",
                         "Cut the bin alarm's wire"],
                  "One loud surprise: find the firecracker in the kitchen, light it, drop it in the living-room "
                  "bin, then cut the wire of the alarm that snaps shut over it.", 240,
                  route=EAST_WING, props=props, cast=[teacher()], teachers=["Teacher"],
-                 end_cam=((99.2, 2.2, -3.6), (96.65, 0.5, -7.35)))
+                 end_cam=((99.2, 2.2, -3.6), (96.65, 0.5, -7.35)),
+                 extra=[path(ENTRY + [("KitchenWay", (97.8, 0, 2.6)), ("KitchenDoor", (94.5, 0, 2.6)),
+                               ("Stove", (90.2, 0, 6.5)), ("BackToDoor", (94.5, 0, 2.6)),
+                               ("LivingWest", (97.6, 0, 2.6)), ("Bin", (97.5, 0, -6.5))])])
 
 
 def levels():

@@ -21,11 +21,12 @@ Rules the props keep, because the hand reactions act on whatever usable prop is 
 
 from common import obj, mesh, box_collider
 from modes import level
+import props
+from props import part, cyl, ball, thing, zone, teacher
 
 COLLECTABLE = "Collectable"
 INTERACTABLES = "Interactables"
 UNTAGGED = "Untagged"
-TEACHER_PREFAB = "characters/PatrolTeacher"
 STUDENT_PREFAB = "characters/Student"
 GLOW = "#FFD60A99"
 BELOW_FLOOR = -3.0  # where effect templates wait until their zone moves them into view
@@ -33,49 +34,8 @@ BELOW_FLOOR = -3.0  # where effect templates wait until their zone moves them in
 
 # --- building blocks ---------------------------------------------------------------------------
 
-def part(name, at, size, color, kind="box", rot=None, active=None, collide=False):
-    """A visual piece (local position `at`, size in metres); with `collide` also a solid box."""
-    comps = [mesh(kind, color)]
-    if collide:
-        comps.append(box_collider())
-    return obj(name, pos=at, rot=rot, scale=size, active=active, components=comps)
-
-
-def cyl(name, at, diameter, height, color, rot=None, active=None):
-    """An upright cylinder `diameter` wide and `height` tall centred on `at`."""
-    return part(name, at, (diameter, height / 2, diameter), color, "cylinder", rot, active)
-
-
-def ball(name, at, diameter, color, active=None):
-    return part(name, at, (diameter, diameter, diameter), color, "sphere", active=active)
-
-
-def thing(name, at, *, keep=(), parts=(), collider=None, center=None, trigger=True, tag=None,
-          active=None, rot=None, comps=()):
-    """An unscaled prop: `keep` children first (the ones reactions address by index), then its
-    visual `parts`; `collider` is the size of its box collider (what the aiming ray hits)."""
-    components = []
-    if collider:
-        components.append(box_collider(collider, center, trigger))
-    components += list(comps)
-    return obj(name, pos=at, rot=rot, tag=tag, active=active, components=components or None,
-               children=list(keep) + list(parts) or None)
-
-
-def zone(name, at, size, *, center=None, tag=None, effect=None, parts=()):
-    """An inactive trigger zone whose reaction the zone code picks by `name`; `at` is where its
-    completion effect appears (the path `effect` of an object copied there when the zone fires),
-    `center` offsets the trigger volume from it."""
-    handler = {"type": "Marker_PropHandler"}
-    if effect:
-        handler["CmpltEffect"] = effect
-    return thing(name, at, parts=parts, collider=size, center=center, tag=tag, active=False,
-                 comps=[handler])
-
-
 def floor_ring(name, at, diameter, color=GLOW):
-    """A flat glowing disc on the floor: where to walk."""
-    return cyl(name, at, diameter, 0.02, color)
+    return props.floor_ring(name, at, diameter, color)
 
 
 def sparkle(name, below):
@@ -85,12 +45,6 @@ def sparkle(name, below):
         part("Ray B", (0, 1.2, 0), (0.5, 0.06, 0.06), "#FFD60AFF", rot=(0, 0, -45)),
         ball("Core", (0, 1.2, 0), 0.14, "#FFF3B0FF"),
     ])
-
-
-def teacher(at, **ai):
-    """The level's teacher: patrols the level's route, chases within 8 m, catches within 2 m."""
-    comps = [dict({"type": "EnemyAI"}, **ai)] if ai else None
-    return obj("Teacher", prefab=TEACHER_PREFAB, pos=at, active=False, components=comps)
 
 
 def student(name, seat_path):
@@ -117,8 +71,7 @@ DOOR_SPOTS = {
 
 def path(**spots):
     """The named spots of a level's bot routes: the door spots and the level's own."""
-    every = dict(DOOR_SPOTS, **spots)
-    return obj("Path", children=[obj(n, pos=p) for n, p in every.items()])
+    return props.path(dict(DOOR_SPOTS, **spots))
 
 
 # Patrols (teacher positions; the first is where the teacher starts).
@@ -241,7 +194,10 @@ def level2():
                  "joke book on its stand. The teacher walks the lounge and the games room.", 180,
                  props=props, view_centre=(200, 0, -4),
                  route=WEST_WING, cast=[teacher(WEST_WING[0])], teachers=["Teacher"],
-                 extra=[path(DeskStand=(200, 0, -6.6))])
+                 extra=[path(DeskStand=(200, 0, -6.6), HallWest=(197, 0, 6.5), LoungeDoorNear=(196, 0, 4.6),
+                             LoungeDoorInside=(193, 0, 4.6), LoungeMiddle=(192, 0, 4.6),
+                             GamesDoorNear=(190.2, 0, 1.5), GamesDoorInside=(190.2, 0, -0.8),
+                             OfficeWestNear=(194, 0, -4.4), OfficeWestInside=(196.4, 0, -4.4))])
 
 
 # --- level 3: the lesson in the dining room ------------------------------------------------------------

@@ -6,6 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,8 +33,9 @@ page crashed, did not boot, or the time limit ran out.
   --viewport WxH     the page size without --touch (default 1280x720)
   --prefs-dir DIR    keep the browser profile in DIR: a later run with the same DIR sees this
                      run's saves and service worker (default: a temporary profile, removed)
-  --offline          start no server: the page must come from the service worker of an earlier
-                     run with the same --prefs-dir (the script is handed over inline)
+  --offline          serve nothing (every connection is dropped): the page must come from the
+                     service worker of an earlier run with the same --prefs-dir (the script is
+                     handed over inline)
   --kill-at-exit     end the browser with SIGKILL instead of closing it (a killed tab)
   --timeout S        time limit of the whole run in seconds (default 300)
   --boot-timeout S   time limit until the page reports it has booted (default 60)
@@ -300,11 +302,15 @@ async function main() {
     if (!opts.offline && !fs.existsSync(path.join(opts.dist, 'index.html'))) {
         await finish(EXIT_BROWSER, `no ${path.join(opts.dist, 'index.html')}: run scripts/build-web`);
     }
-    // Offline no server listens: a free port is still needed for the name mapping.
+    // Offline the name still maps to a port of ours, where every connection is dropped at once
+    // (no other run's server can take the port meanwhile).
     if (opts.offline) {
-        const probe = await startServer();
-        opts.port = probe.address().port;
-        await new Promise((resolve) => probe.close(resolve));
+        server = net.createServer((socket) => socket.destroy());
+        await new Promise((resolve, reject) => {
+            server.once('error', reject);
+            server.listen(opts.port, '127.0.0.1', resolve);
+        });
+        opts.port = server.address().port;
     } else {
         server = await startServer();
         opts.port = server.address().port;

@@ -2,14 +2,14 @@
 # tools/web/nav/test/run.sh -- builds nav-bridge.js and the browser navigation backend with emcc
 # and checks it in node against the desktop answers (fixture.json) on the baked meshes.
 #   tools/web/nav/test/run.sh [BUILD_DIR]   (default: build-web-nav/ in the checkout)
-# Needs emcc and node; installs the bridge's npm packages on first use.
+# Needs emcc and node, and the npm packages of tools/web (scripts/setup --web).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../../.." && pwd)
 out=${1:-$root/build-web-nav}
 mkdir -p "$out/inc"
-if [[ ! -d "$here/../node_modules/@recast-navigation/core" ]]; then
-  (cd "$here/.." && npm ci --no-audit --no-fund >/dev/null)
+if [[ ! -d "$root/tools/web/node_modules/@recast-navigation/core" ]]; then
+  "$root/scripts/setup" --web >/dev/null
 fi
 node "$here/../build.mjs" "$out/nav-bridge.js" >/dev/null
 # Header-only libraries from the system, without the rest of /usr/include.

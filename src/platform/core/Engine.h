@@ -151,7 +151,8 @@ public:
     private:
         Engine* m_prev;
     };
-    // A number no other engine of this process has had.
+    // A number no other engine of this process has had (names a run in logs and tests; state
+    // of one run belongs in RunState, not in statics compared with this).
     uint64_t Serial() const { return m_serial; }
 
     // State of a module that belongs to one run (the enabled cameras, a singleton's instance,

@@ -9,6 +9,11 @@
 namespace app {
 
 struct AppOptions {
+    // The game's names, handed to the engine: its folder in the user's data and cache folders,
+    // its window title and the user agent of its HTTP requests.
+    std::string appFolder = "prankhouse";
+    std::string appTitle = "Prankhouse";
+    std::string userAgent = "Prankhouse/1";
     bool headless = false;
     bool realtime = false;       // pace headless frames to wall time
     bool checkContent = false;   // load every scene and asset, list problems, exit

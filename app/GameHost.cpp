@@ -8,18 +8,11 @@
 
 #include "HostSystems.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/UserFolders.h"
 #include "shell/GameTypes.h"
 
 namespace app {
 namespace {
-
-// The user's cache folder: $XDG_CACHE_HOME/prankhouse, or ~/.cache/prankhouse.
-std::string UserCacheDir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/prankhouse";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.cache/prankhouse";
-}
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -41,8 +34,11 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     RegisterGameTypes();
     ph::EngineOptions e;
     e.contentDir = ResolveContentDir(m_options.content);
+    e.appFolder = m_options.appFolder;
+    e.appTitle = m_options.appTitle;
+    e.userAgent = m_options.userAgent;
     e.prefsPath = m_options.prefs;
-    e.cacheDir = UserCacheDir();
+    e.cacheDir = ph::UserCacheFolder(e.appFolder);
     e.seed = m_options.seedGiven ? m_options.seed : std::random_device{}();
     e.headless = m_options.headless;
     e.deterministicLoads =
@@ -54,7 +50,8 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
     AddNavigationSystem(*m_engine, m_options);
     AddAdSystems(*m_engine, m_options);
     AddPresentationSystems(*m_engine, m_options);
-    AddGameContentChecks(m_engine->content());
+    // The game's content checks are not added here: they run in --check-content and in the
+    // tests, never at each scene load of a run.
 }
 
 GameHost::~GameHost() {

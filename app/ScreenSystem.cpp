@@ -78,6 +78,7 @@ bool ScreenSystem::Open() {
     if (!m_config.windowed || m_display) return true;
     auto display = std::make_unique<Display>();
     ph::WindowConfig config;
+    config.title = m_config.title;
     config.vsync = m_config.vsync;
     if (!display->Open(config, m_config.contentDir, m_error)) return false;
     // With no display server SDL falls back to drivers that show nothing; a player asking for
@@ -111,7 +112,7 @@ bool ScreenSystem::OpenOffscreen(std::string& error) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto display = std::make_unique<Display>();
     ph::WindowConfig config;
-    config.title = "Prankhouse (offscreen)";
+    config.title = m_config.title + " (offscreen)";
     config.vsync = false;
     config.hidden = true;
     config.resizable = false;

@@ -22,6 +22,7 @@ struct ScreenConfig {
     bool windowed = false;   // open a window; otherwise headless
     bool vsync = true;       // wait for the display between frames (interactive play)
     std::string contentDir;  // where pictures and models are read from
+    std::string title;       // the window's title (the engine's EngineOptions::appTitle)
     // Written after the first kScreenshotFrame frames, then the game quits ("" for none).
     std::string screenshot;
 };

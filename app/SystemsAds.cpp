@@ -123,9 +123,11 @@ void AddAdSystems(ph::Engine& engine, const AppOptions& options) {
 
     ph::AnalyticsSettings analytics =
         ph::AnalyticsSettings::Load(engine.options().contentDir + "/analytics/settings.json");
-    engine.AddSystem(
+    auto reporter =
         std::make_unique<ph::AnalyticsSystem>(ph::AnalyticsSystem::QueuePathBeside(engine.prefs()),
-                                              std::move(analytics), engine.options().threads));
+                                              std::move(analytics), engine.options().threads);
+    reporter->client().SetUserAgent(engine.options().userAgent);
+    engine.AddSystem(std::move(reporter));
 }
 
 void AddAdCommands(ScriptRunner& runner, GameHost& host) {

@@ -34,6 +34,7 @@ void AddPresentationSystems(ph::Engine& engine, const AppOptions& options) {
     config.windowed = !options.headless;
     config.vsync = options.vsync && options.script.empty();  // scripted runs are not paced
     config.contentDir = engine.options().contentDir;
+    config.title = engine.options().appTitle;
     if (options.script.empty()) config.screenshot = options.screenshot;
     auto screen = std::make_unique<ScreenSystem>(engine, config);
     // A failure is kept in error(); main reports it and exits before the game starts.

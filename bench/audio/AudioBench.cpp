@@ -1,4 +1,4 @@
-// AudioBench.cpp -- what audio costs: mixing per second of output, synthesis, frame update.
+// AudioBench.cpp -- what audio costs: mixing per second of output, reading a clip, frame update.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,10 +9,15 @@
 
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/GameClips.h"
+#include "platform/audio/AudioClipRef.h"
 
 namespace ph {
 namespace {
+
+// A clip of the game's content (content/audio/), as a run reads it.
+AudioClipRef GameClip(std::string_view name) {
+    return FindClip(std::string(PH_SOURCE_DIR) + "/content", name);
+}
 
 // Mixing cost with the menu music and `effects` looping effects playing: the audio thread's CPU
 // time spent in the mixer callback for each second of output, reported as a fraction of one
@@ -30,12 +35,12 @@ void BM_MixCostPerAudioSecond(benchmark::State& state) {
         return;
     }
     AudioChannel music(*device, "music");
-    music.SetClip(GameClips::Make("MainMenuClip", device->SampleRateHz() == 48000 ? 48000 : 44100));
+    music.SetClip(GameClip("MainMenuClip"));
     music.SetLoop(true);
     music.SetVolume(0.8f);
     music.Play();
     std::vector<AudioChannel> effects;
-    const auto cracker = GameClips::Make("FireCracker");
+    const auto cracker = GameClip("FireCracker");
     for (int i = 0; i < state.range(0); ++i) {
         effects.emplace_back(*device, "fx" + std::to_string(i));
         effects.back().SetClip(cracker);
@@ -69,9 +74,10 @@ BENCHMARK(BM_MixCostPerAudioSecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Start-up cost of making one clip.
-void BM_SynthesiseClip(benchmark::State& state, std::string_view name) {
-    for (auto _ : state) benchmark::DoNotOptimize(GameClips::Make(name));
+// Start-up cost of one clip: reading its WAV file from content, as a run does.
+void BM_ReadClip(benchmark::State& state, std::string name) {
+    const std::string path = std::string(PH_SOURCE_DIR) + "/content/audio/" + name + ".wav";
+    for (auto _ : state) benchmark::DoNotOptimize(AudioClip::FromWavFile(name, path));
 }
 
 // Main-thread cost of one frame's Update with 32 looping clips (engine clock, no mixer).
@@ -79,7 +85,7 @@ void BM_UpdateFrame(benchmark::State& state) {
     AudioDeviceOptions options;
     options.simulate = true;
     auto device = AudioDevice::Open(options);
-    const auto clip = GameClips::Make("GenericButtonClick");
+    const auto clip = GameClip("GenericButtonClick");
     std::vector<AudioChannel> channels;
     for (int i = 0; i < 32; ++i) {
         channels.emplace_back(*device);
@@ -94,10 +100,11 @@ BENCHMARK(BM_UpdateFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-const int kRegisterSynthesis = [] {
-    for (std::string_view name : GameClips::Names()) {
-        benchmark::RegisterBenchmark(("BM_SynthesiseClip/" + std::string(name)).c_str(),
-                                     BM_SynthesiseClip, name)
+const int kRegisterReads = [] {
+    for (const char* name : {"MainMenuClip", "GamePlayClip", "SongsClip", "FireCracker",
+                             "GenericButtonClick"}) {
+        benchmark::RegisterBenchmark((std::string("BM_ReadClip/") + name).c_str(), BM_ReadClip,
+                                     std::string(name))
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "services/SoundManager.h"
@@ -121,6 +122,8 @@ void CollectableObjects::Aim() {
     auto hit = ph::Physics::Raycast(eye->Position(), eye->Forward(), rayLength, true, self);
     ph::Image* crosshair = cross.Get();
     UIManager* ui = UIManager::instance.Get();
+    // The prop aimed at glows gently (the renderer highlights one object and its parts).
+    ph::MeshRenderer::SetHighlighted(nullptr);
     if (!hit) {
         if (crosshair) crosshair->color = ph::Color::White();
         return;
@@ -128,6 +131,7 @@ void CollectableObjects::Aim() {
     ph::GameObject* go = hit->gameObject;
     const std::string& tag = go->tag;
     if (tag == kCollectable || tag == kInteractables) {
+        ph::MeshRenderer::SetHighlighted(go);
         ph::Log::Info("chala");
         if (crosshair) crosshair->color = ph::Color::Red();
         ph::Log::Info(go->name);

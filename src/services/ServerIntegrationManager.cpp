@@ -136,6 +136,8 @@ std::optional<T> ServerIntegrationManager::_download_serialized_json_data(const 
     options.totalTimeoutSeconds = kTotalTimeoutSeconds;
     options.maxBodyBytes = kMaxDocumentBytes;
     options.maxRedirects = kMaxRedirects;
+    if (const ph::Engine* engine = ph::Engine::Current())
+        options.userAgent = engine->options().userAgent;
     std::string text;
     bool failed = false;
     {

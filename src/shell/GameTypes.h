@@ -9,4 +9,5 @@ class Content;
 // any content is read.
 void RegisterGameTypes();
 // Adds the game's own content checks (references a scene must give, catalogue invariants).
+// They belong to --check-content and the tests: a run of the game loads its scenes without them.
 void AddGameContentChecks(ph::Content& content);

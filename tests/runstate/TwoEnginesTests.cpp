@@ -57,6 +57,9 @@ protected:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "scenes");
         std::filesystem::create_directories(m_dir / "assets");
+        std::filesystem::create_directories(m_dir / "audio");
+        std::filesystem::copy_file(std::string(PH_SOURCE_DIR) + "/content/audio/BirdNoiseClip.wav",
+                                   m_dir / "audio/BirdNoiseClip.wav");
         std::ofstream(m_dir / "game.json") << R"({"firstScene": "First"})";
         std::ofstream(m_dir / "scenes/First.json") << R"({"objects": []})";
         ph::Log::SetStdout(false);
@@ -128,12 +131,13 @@ TEST_F(TwoEnginesTest, CamerasMediaAndClipsAreKeptPerEngine) {
         ph::Engine::Scope use(*a);
         EXPECT_EQ(ph::Camera::Main(), camera);
         mediaA = &ph::MediaLibrary::Shared();
-        clipA = ph::FindClip("MainMenuClip");
-        EXPECT_EQ(ph::FindClip("MainMenuClip"), clipA) << "a run makes each clip once";
+        clipA = ph::FindClip("BirdNoiseClip");
+        ASSERT_NE(clipA, nullptr);
+        EXPECT_EQ(ph::FindClip("BirdNoiseClip"), clipA) << "a run makes each clip once";
     }
     ph::Engine::Scope use(*b);
     EXPECT_NE(&ph::MediaLibrary::Shared(), mediaA);
-    if (clipA) EXPECT_NE(ph::FindClip("MainMenuClip"), clipA);
+    EXPECT_NE(ph::FindClip("BirdNoiseClip"), clipA) << "the other engine's clip cache was used";
 }
 
 TEST_F(TwoEnginesTest, ASingletonIsOnePerEngineAndItsEndEndsOnlyThatRun) {

@@ -17,8 +17,8 @@ protected:
         ClearLog();
         return *Sounds();
     }
-    ph::AudioClipRef click = ph::FindClip("GenericButtonClick");
-    ph::AudioClipRef music = ph::FindClip("GamePlayClip");
+    ph::AudioClipRef click = ph::FindClip(ContentDir(), "GenericButtonClick");
+    ph::AudioClipRef music = ph::FindClip(ContentDir(), "GamePlayClip");
 };
 
 TEST_F(SoundTest, FirstUseCreatesOneKeptPlayerWithTwoNamedChannels) {

@@ -65,6 +65,7 @@ struct AnalyticsClient::Impl {
     mutable std::mutex mutex;  // guards everything up to the uploader's hand-over fields
     std::unique_ptr<AnalyticsQueue> queue;
     AnalyticsSettings settings;
+    std::string userAgent;  // sent with every upload; empty: none
     bool initialized = false;
     bool wantUpload = false;
     AnalyticsUploadStats stats;
@@ -190,9 +191,11 @@ void AnalyticsClient::Impl::Record(Result r) {
 AnalyticsClient::Impl::Prepared AnalyticsClient::Impl::Prepare() {
     AnalyticsQueue::Batch batch;
     AnalyticsSettings s;
+    std::string agent;
     {
         std::lock_guard lock(mutex);
         s = settings;
+        agent = userAgent;
         if (queue) batch = queue->Oldest(static_cast<std::size_t>(s.batchSize));
     }
     for (const std::string& problem : batch.problems) {
@@ -211,6 +214,7 @@ AnalyticsClient::Impl::Prepared AnalyticsClient::Impl::Prepare() {
     options.maxRedirects = 0;  // an upload is accepted by the collector itself or not at all
     options.maxBodyBytes = kMaxAnswerBytes;
     options.cancel = &quit;
+    options.userAgent = std::move(agent);
     if (!s.gameKey.empty()) options.headers.push_back("X-Game-Key: " + s.gameKey);
     if (!s.secretKey.empty()) {
         options.headers.push_back("X-Signature: " + HmacSha256Hex(s.secretKey, p.body));
@@ -411,6 +415,11 @@ void AnalyticsClient::Initialize(const AnalyticsSettings& settings) {
     m.failing = false;
     Log::Info("analytics: initialized (" + settings.Describe() + ")");
     m.MaybeStartUploader();
+}
+
+void AnalyticsClient::SetUserAgent(std::string userAgent) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->userAgent = std::move(userAgent);
 }
 
 bool AnalyticsClient::IsInitialized() const {

@@ -55,6 +55,8 @@ public:
     // uploader. May be called again.
     void Initialize(const AnalyticsSettings& settings);
     bool IsInitialized() const;
+    // The User-Agent of the uploads (the app's, EngineOptions::userAgent); empty: none.
+    void SetUserAgent(std::string userAgent);
 
     // Queue one event; false when it was not queued (invalid, no queue, database fault; logged).
     bool AddDesignEvent(std::string_view eventId);

@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -18,6 +22,55 @@ bool IsSupportedRate(int hz) { return hz == 44100 || hz == 48000; }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+std::uint32_t GetLe(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Where the samples of a plain 16-bit PCM WAV file lie, found from the first bytes of the file.
+struct PcmLayout {
+    int channels = 0;
+    int rate = 0;
+    std::uint64_t dataOffset = 0;
+    std::uint64_t dataBytes = 0;
+};
+
+// The layout when the file is RIFF/WAVE with a PCM "fmt " chunk of 16-bit samples in one or two
+// channels at a supported rate, followed (within `head`) by the header of a "data" chunk that
+// lies wholly inside the file; nullopt for anything else (left to SDL's decoder).
+std::optional<PcmLayout> PlainPcm16(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
+    if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 ||
+        std::memcmp(head.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    PcmLayout layout;
+    bool format = false;
+    std::uint64_t at = 12;
+    while (at + 8 <= head.size()) {
+        const std::uint8_t* chunk = head.data() + at;
+        const std::uint64_t size = GetLe(chunk + 4, 4);
+        const std::uint64_t body = at + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > head.size()) return std::nullopt;
+            const std::uint8_t* f = head.data() + body;
+            layout.channels = int(GetLe(f + 2, 2));
+            layout.rate = int(GetLe(f + 4, 4));
+            if (GetLe(f, 2) != 1 || GetLe(f + 14, 2) != 16 || layout.channels < 1 ||
+                layout.channels > AudioClip::kMaxChannels || !IsSupportedRate(layout.rate))
+                return std::nullopt;
+            format = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!format || body + size > fileBytes) return std::nullopt;
+            layout.dataOffset = body;
+            layout.dataBytes = size;
+            return layout;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
 }
 
 // Owns a buffer SDL_LoadWAV_RW allocated.
@@ -82,22 +135,57 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
                    ")");
         return nullptr;
     }
-    std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(build ? cvt.len_mult : 1));
-    std::memcpy(work.data(), wav.data, wav.length);
-    std::size_t outBytes = wav.length;
-    if (build == 1) {
-        cvt.buf = work.data();
-        cvt.len = int(wav.length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() + ")");
-            return nullptr;
-        }
-        outBytes = std::size_t(cvt.len_cvt);
+    if (build == 0) {  // already 16-bit at a supported rate: the samples as they are
+        std::vector<std::int16_t> samples(wav.length / sizeof(std::int16_t));
+        std::memcpy(samples.data(), wav.data, samples.size() * sizeof(std::int16_t));
+        samples.resize(samples.size() - samples.size() % std::size_t(outChannels));
+        return FromSamples(std::move(name), std::move(samples), outChannels, outRate);
     }
-    std::vector<std::int16_t> samples(outBytes / sizeof(std::int16_t));
+    std::vector<Uint8> work(std::size_t(wav.length) * std::size_t(cvt.len_mult));
+    std::memcpy(work.data(), wav.data, wav.length);
+    cvt.buf = work.data();
+    cvt.len = int(wav.length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("AudioClip '" + name + "': WAV conversion failed (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::vector<std::int16_t> samples(std::size_t(cvt.len_cvt) / sizeof(std::int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     samples.resize(samples.size() - samples.size() % std::size_t(outChannels));
     return FromSamples(std::move(name), std::move(samples), outChannels, outRate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWavFile(std::string name, const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff end = in ? std::streamoff(in.tellg()) : -1;
+    if (end < 0) {
+        Log::Error("AudioClip '" + name + "': cannot read " + path);
+        return nullptr;
+    }
+    const auto fileBytes = std::uint64_t(end);
+    std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(fileBytes, 4096)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    if (const auto layout = in ? PlainPcm16(head, fileBytes) : std::nullopt) {
+        std::vector<std::int16_t> samples(std::size_t(layout->dataBytes / sizeof(std::int16_t)));
+        in.seekg(std::streamoff(layout->dataOffset));
+        if (in.read(reinterpret_cast<char*>(samples.data()),
+                    std::streamsize(samples.size() * sizeof(std::int16_t)))) {
+            samples.resize(samples.size() - samples.size() % std::size_t(layout->channels));
+            return FromSamples(std::move(name), std::move(samples), layout->channels,
+                               layout->rate);
+        }
+    }
+    // Any other encoding, or a file whose header says more than it holds: the whole file
+    // through the decoder, which explains what is wrong.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileBytes));
+    in.clear();
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        Log::Error("AudioClip '" + name + "': cannot read " + path);
+        return nullptr;
+    }
+    return FromWav(std::move(name), bytes);
 }
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {

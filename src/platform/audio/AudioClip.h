@@ -35,6 +35,11 @@ public:
     static std::shared_ptr<const AudioClip> FromWav(std::string name,
                                                     std::span<const std::uint8_t> bytes);
 
+    // Reads a WAV file. A plain 16-bit PCM file (mono or stereo, 44100 or 48000 Hz, as the
+    // clip bake writes them) is read straight into the clip; any other is decoded as FromWav
+    // does. Returns nullptr (and logs why) for a file that cannot be read or decoded.
+    static std::shared_ptr<const AudioClip> FromWavFile(std::string name, const std::string& path);
+
     AudioClip(Key, std::string name, std::vector<std::int16_t> samples, int channels,
               int sampleRateHz);
     AudioClip(const AudioClip&) = delete;

@@ -9,13 +9,18 @@
 
 namespace ph {
 
-// Scene fields hold clips as shared pointers; content names them. Names are the game's
-// synthesised clips (see GameClips); null means no clip.
+// Scene fields hold clips as shared pointers; content names them. A name is the file
+// audio/<Name>.wav of the content folder; null means no clip.
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// The clip for a name, made once per run (the engine keeps the cache) and shared afterwards
-// (thread-safe). nullptr for an unknown name.
+// The clip for a name: the WAV file audio/<name>.wav of the content being read on this thread
+// (see Content::Reading), or else of the running engine's content. Read once per file and run
+// (the engine keeps the cache) and shared afterwards (thread-safe). nullptr for a name with no
+// file, an unreadable file, or a name that is not a plain file name (letters, digits, '_' and
+// '-' only).
 AudioClipRef FindClip(std::string_view name);
+// The same in a given content folder.
+AudioClipRef FindClip(const std::string& contentDir, std::string_view name);
 
 template <>
 struct CustomValue<AudioClipRef> {

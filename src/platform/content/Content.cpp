@@ -23,6 +23,23 @@
 
 namespace ph {
 
+namespace {
+
+// The content whose file this thread is filling fields from (see Content::Reading).
+thread_local const Content* t_reading = nullptr;
+
+struct ReadingScope {
+    explicit ReadingScope(const Content& content) : previous(t_reading) { t_reading = &content; }
+    ~ReadingScope() { t_reading = previous; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+    const Content* previous;
+};
+
+}  // namespace
+
+const Content* Content::Reading() { return t_reading; }
+
 // Builds a scene's objects; a friend of Scene, GameObject and Component.
 class ContentLoader {
 public:
@@ -576,6 +593,7 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 Error(path, ctx.FieldName(), std::string("expected a ") + type.name + ", got an object");
                 return false;
             }
+            ReadingScope reading(m_content);
             if (!type.assign(address, ToValue(value), err)) {
                 Error(path, ctx.FieldName(), err);
                 return false;

@@ -5,6 +5,7 @@
 //   scenes/<Name>.json   one scene; opened by name, ignoring letter case
 //   assets/<Name>.json   one data asset {"type": "GameData", "values": {...}}, loaded once a run
 //   prefabs/<Name>.json  an object definition other objects can build on ("prefab": "Name")
+//   audio/<Name>.wav     a sound a clip field names ("MainMenuClip": "MainMenuClip")
 //
 // A scene file:
 //   {"objects": [ {"name": "Canvas", "tag": "Untagged", "active": true,
@@ -112,6 +113,11 @@ public:
     std::unique_ptr<Scene> LoadSceneText(std::string_view text, std::string_view file,
                                          std::vector<ContentError>& errors,
                                          std::atomic<float>* progress = nullptr) const;
+
+    // The content whose file is being read on this thread while a field's value is assigned
+    // (a named resource, such as an audio clip, is looked up in that content's folder);
+    // nullptr outside a load.
+    static const Content* Reading();
 
     void AddValidator(ContentValidator validator);
     // Loads every scene and asset and returns every problem (for --check-content).

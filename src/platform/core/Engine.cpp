@@ -97,7 +97,10 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     m_routines = std::make_unique<RoutineRunner>();
     m_tweens = std::make_unique<TweenSystem>();
     m_content = std::make_unique<Content>(m_options.contentDir);
-    m_prefs = std::make_unique<Prefs>(m_options.prefsPath);
+    m_prefs = std::make_unique<Prefs>(
+        !m_options.prefsPath.empty() ? m_options.prefsPath
+        : m_options.appFolder.empty() ? std::string(":memory:")
+                                      : Prefs::DefaultPath(m_options.appFolder));
     m_random = std::make_unique<RandomSource>(m_options.seed);
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     m_persistent->m_loaded = true;

@@ -51,7 +51,15 @@ struct ContentError;
 
 struct EngineOptions {
     std::string contentDir;  // folder holding game.json, scenes/, assets/, prefabs/
-    std::string prefsPath;   // preference store file; empty: the user's data folder
+    // The game's own names, set by its app (the engine names nothing itself): its folder in the
+    // user's data and cache folders (see UserFolders.h), its window title and the user agent
+    // the engine's HTTP clients send (empty: none).
+    std::string appFolder;
+    std::string appTitle;
+    std::string userAgent;
+    // Preference store file; empty: prefs.sqlite3 in the app's folder of the user's data folder
+    // (UserDataFolder(appFolder)), or a store kept in memory for the run when appFolder is empty.
+    std::string prefsPath;
     // The user's cache folder for what the device makes itself (navigation meshes baked at run
     // time when content has none up to date); empty: nothing is kept between runs. Never
     // inside contentDir: a run only reads content.

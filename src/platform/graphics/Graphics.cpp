@@ -74,6 +74,21 @@ Camera* Camera::Main() {
     return best;
 }
 
+namespace {
+Ref<GameObject> g_highlighted;
+}  // namespace
+
+void MeshRenderer::SetHighlighted(GameObject* object) { g_highlighted = object; }
+GameObject* MeshRenderer::Highlighted() { return g_highlighted.Get(); }
+
+bool MeshRenderer::IsHighlighted(const GameObject& object) {
+    const GameObject* target = g_highlighted.Get();
+    if (!target) return false;
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o == target) return true;
+    return false;
+}
+
 bool MeshRenderer::IsPrimitive(std::string_view mesh) {
     for (std::string_view p : {"box", "plane", "cylinder", "sphere", "capsule"})
         if (mesh == p) return true;
@@ -84,12 +99,18 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("color", &MeshRenderer::color);
     t.Field("texture", &MeshRenderer::texture);
+    t.Field("tile", &MeshRenderer::tile);
+    t.Field("glow", &MeshRenderer::glow);
 }
 
 void Light::Describe(TypeBuilder<Light>& t) {
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("ambient", &Light::ambient);
+    t.Field("fogColor", &Light::fogColor);
+    t.Field("fogStart", &Light::fogStart);
+    t.Field("fogEnd", &Light::fogEnd);
+    t.Field("fogAmount", &Light::fogAmount);
 }
 
 void RegisterGraphicsTypes() {

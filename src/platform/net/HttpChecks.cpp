@@ -38,7 +38,8 @@ std::string detail::CheckOptions(const HttpOptions& o) {
     if (o.maxRedirects < 0 || o.maxRedirects > kHttpRedirectLimit) {
         return "refused: redirect limit must be in [0, 10]";
     }
-    if (!std::all_of(o.headers.begin(), o.headers.end(), IsOneLine) || !IsOneLine(o.caFile)) {
+    if (!std::all_of(o.headers.begin(), o.headers.end(), IsOneLine) || !IsOneLine(o.caFile) ||
+        !IsOneLine(o.userAgent)) {
         return "refused: a header line holds a line break";
     }
     return {};

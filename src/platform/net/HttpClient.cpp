@@ -12,8 +12,6 @@
 namespace ph {
 namespace {
 
-constexpr const char* kUserAgent = "Prankhouse/1";
-
 using detail::IsOneLine;
 using detail::ToMilliseconds;
 
@@ -126,7 +124,8 @@ std::string Prepare(CURL* easy, Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.detail);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    if (!options.userAgent.empty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers.list);
     if (options.cancel) {
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progress);
@@ -303,16 +302,11 @@ HttpResult HttpClient::Post(std::string_view url, std::string_view body,
     return m_impl->Request(url, &body, contentType, options);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::StartGet(std::string_view url,
-                                                  const HttpOptions& options) {
-    return std::unique_ptr<HttpRequest>(new HttpRequest(StartRequest(url, nullptr, {}, options)));
-}
-
-std::unique_ptr<HttpRequest> HttpClient::StartPost(std::string_view url, std::string_view body,
-                                                   std::string_view contentType,
-                                                   const HttpOptions& options) {
+std::unique_ptr<HttpRequest> HttpClient::Begin(std::string_view url, const std::string_view* body,
+                                               std::string_view contentType,
+                                               const HttpOptions& options) {
     return std::unique_ptr<HttpRequest>(
-        new HttpRequest(StartRequest(url, &body, contentType, options)));
+        new HttpRequest(StartRequest(url, body, contentType, options)));
 }
 
 }  // namespace ph

@@ -19,6 +19,9 @@ struct HttpOptions {
     int maxRedirects = 3;                  // redirects followed; 0 returns the 3xx itself [0, 10]
     std::vector<std::string> headers;      // extra "Name: value" lines [Limit: no CR or LF]
     std::string caFile;                    // [opt] PEM bundle to trust instead of the system's
+    // [opt] the User-Agent header (the app's, EngineOptions::userAgent); empty sends none. The
+    // browser build sends the browser's own whatever this says.
+    std::string userAgent;
     const std::atomic<bool>* cancel = nullptr;  // [opt] set to true to abort the transfer
 };
 
@@ -99,6 +102,11 @@ public:
     static void ClearPreloads();
 
 private:
+    // The backend's polled request (GET when body is null): StartGet and StartPost call it.
+    static std::unique_ptr<HttpRequest> Begin(std::string_view url, const std::string_view* body,
+                                              std::string_view contentType,
+                                              const HttpOptions& options);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

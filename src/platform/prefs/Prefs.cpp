@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/UserFolders.h"
 
 namespace ph {
 
@@ -90,21 +91,12 @@ bool MigrateToKeyedTable(sqlite3* db, std::string& error) {
 
 }  // namespace
 
-std::string Prefs::DefaultPath() {
-    namespace fs = std::filesystem;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".local" / "share";
-    }
-    return (base / "prankhouse" / "prefs.sqlite3").string();
+std::string Prefs::DefaultPath(std::string_view appFolder) {
+    return (std::filesystem::path(UserDataFolder(appFolder)) / "prefs.sqlite3").string();
 }
 
 Prefs::Prefs(std::string path) : m_path(std::move(path)) {
-    if (m_path.empty()) m_path = DefaultPath();
+    if (m_path.empty()) m_path = ":memory:";
     if (m_path == ":memory:") {
         m_inMemory = true;
         Open(":memory:");

@@ -22,7 +22,8 @@ namespace ph {
 // read-only) log one clear line, return false and leave the last committed value readable.
 class Prefs {
 public:
-    // Opens (creating folders and the file as needed). ":memory:" keeps nothing across runs.
+    // Opens (creating folders and the file as needed). ":memory:" (or an empty path) keeps
+    // nothing across runs.
     explicit Prefs(std::string path);
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -44,9 +45,9 @@ public:
     // Where a broken file was moved, when that happened at open.
     const std::string& movedAsideTo() const { return m_movedAside; }
 
-    // The user's data folder file: $XDG_DATA_HOME/prankhouse/prefs.sqlite3, or
-    // ~/.local/share/prankhouse/prefs.sqlite3.
-    static std::string DefaultPath();
+    // The store of an app in the user's data folder: UserDataFolder(appFolder)/prefs.sqlite3
+    // ($XDG_DATA_HOME/<appFolder>/prefs.sqlite3, or ~/.local/share/<appFolder>/prefs.sqlite3).
+    static std::string DefaultPath(std::string_view appFolder);
 
     // Called after every committed write (and checkpoint) of any store, with its file: where
     // files only reach lasting storage when told to (the browser build's IndexedDB folder).

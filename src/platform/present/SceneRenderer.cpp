@@ -118,6 +118,8 @@ void SceneRenderer::ApplyLight(Engine& engine) {
         lighting.colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
                           std::max(light->intensity, 0.0f);
         lighting.ambient = glm::vec3(light->ambient.r, light->ambient.g, light->ambient.b);
+        lighting.fog = {glm::vec3(light->fogColor.r, light->fogColor.g, light->fogColor.b),
+                        light->fogStart, light->fogEnd, light->fogAmount};
     }
     m_renderer.SetLighting(lighting);
 }
@@ -129,7 +131,11 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
     m_drawables.clear();
     for (Component* c : engine.FindComponents(RecordOf<MeshRenderer>(), false)) {
         auto* mesh = static_cast<MeshRenderer*>(c);
-        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix()});
+        const float glow = std::clamp(mesh->glow, 0.0f, 1.0f) +
+                           (MeshRenderer::IsHighlighted(*mesh->gameObject())
+                                ? MeshRenderer::kHighlightGlow
+                                : 0.0f);
+        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix(), glow});
     }
 
     const glm::ivec2 screen = m_renderer.ViewportSize();
@@ -147,6 +153,8 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                 Material material;
                 material.colour = Rgba(r.color);
                 material.texture = FindTexture(r.texture);
+                material.tile = r.tile;
+                material.glow = d.glow;
                 m_renderer.DrawMesh(PrimitiveMesh(r.mesh), d.world, material);
             } else if (const Model* model = FindModel(r.mesh)) {
                 // The renderer's colour tints the model's own materials.
@@ -154,6 +162,8 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                     Material material = part.material;
                     material.colour *= Rgba(r.color);
                     if (!r.texture.empty()) material.texture = FindTexture(r.texture);
+                    if (r.tile > 0) material.tile = r.tile;
+                    material.glow += d.glow;
                     m_renderer.DrawMesh(part.mesh, d.world * part.transform, material);
                 }
             }

@@ -49,6 +49,7 @@ private:
     struct Drawable {
         const MeshRenderer* renderer;
         glm::mat4 world;
+        float glow;  // its own plus the highlight's
     };
     MeshHandle PrimitiveMesh(const std::string& name);
     const Model* FindModel(const std::string& name);

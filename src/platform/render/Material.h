@@ -1,4 +1,4 @@
-// Material.h -- how a mesh surface looks: a colour, an optional texture and two switches.
+// Material.h -- how a mesh surface looks: a colour, an optional texture, its tiling and switches.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -13,6 +13,9 @@ struct Material {
     TextureHandle texture;     // none: plain colour
     bool unlit = false;        // skip the light and ambient terms (signs, screens, effects)
     bool doubleSided = false;  // draw back faces too (thin walls, glTF double-sided materials)
+    float tile = 0.0f;  // > 0: the texture repeats every `tile` metres in world space (UVs from
+                        // the position on the face's plane); 0: the mesh's own UVs
+    float glow = 0.0f;  // added to the lit colour (0..1): a gentle highlight (aimed-at props)
 };
 
 }  // namespace ph

@@ -6,6 +6,10 @@ namespace ph::shaders {
 // Meshes: one directional light (Lambert) plus ambient, computed per vertex: the primitives are
 // flat-faced or finely divided, so this matches per-pixel light for a directional source and
 // keeps the fragment work of software GL to a colour (and a texture fetch when textured).
+// Distance fog is a per-vertex factor mixed in per pixel (light fog over the open ground). A
+// textured material with uTile > 0 takes its UVs from the world position on the plane its face
+// looks along, one repeat per uTile metres, so boxes of any size show floorboards, tiles and
+// bricks at their real scale.
 // Both stages are written without their #version line and built in four variants:
 // TEXTURED samples uTexture, TWO_SIDED also lights back faces (double-sided materials). Every
 // varying left out is interpolation software GL does not do for each pixel.
@@ -21,32 +25,44 @@ uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform float uUnlit;
+uniform float uGlow;
+uniform vec3 uEye;
+uniform vec3 uFog;  // start (m), end (m), most (0..1)
 out vec4 vFront;
+out float vFog;
 #ifdef TWO_SIDED
 out vec4 vBack;
 #endif
 #ifdef TEXTURED
+uniform float uTile;
 out vec2 vUv;
 #endif
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
     float d = dot(n, uToLight);
     vec3 front = mix(uAmbient + uLightColour * max(d, 0.0), vec3(1.0), uUnlit);
-    vFront = vec4(uColour.rgb * front, uColour.a);
+    vFront = vec4(uColour.rgb * front + uGlow, uColour.a);
 #ifdef TWO_SIDED
     vec3 back = mix(uAmbient + uLightColour * max(-d, 0.0), vec3(1.0), uUnlit);
-    vBack = vec4(uColour.rgb * back, uColour.a);
+    vBack = vec4(uColour.rgb * back + uGlow, uColour.a);
 #endif
 #ifdef TEXTURED
-    vUv = aUv;
+    vec3 a = abs(n);
+    vec2 plane = a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+    vUv = uTile > 0.0 ? vec2(plane.x, -plane.y) / uTile : aUv;
 #endif
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    float dist = length(world.xyz - uEye);
+    vFog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragmentBody = R"(
 precision mediump float;
 in vec4 vFront;
+in float vFog;
+uniform vec3 uFogColour;
 #ifdef TWO_SIDED
 in vec4 vBack;
 #endif
@@ -64,7 +80,7 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    fragColour = c;
+    fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
 }
 )";
 

@@ -48,6 +48,7 @@ struct MeshDraw {
     GLuint texture;
     glm::mat4 model;
     glm::vec4 colour;
+    float tile, glow;
     float viewDepth;  // camera-space z of the bounds centre (more negative is farther)
     std::uint16_t camera;
     bool unlit, doubleSided, blended;
@@ -57,11 +58,12 @@ struct RecordedCamera {
     CameraView view;
     glm::mat4 viewProjection;
     Frustum frustum;
+    glm::vec3 eye;  // world position of the camera (fog distance)
 };
 
 struct MeshUniforms {
     GLint model, viewProjection, normalMatrix, colour, toLight, lightColour, ambient, unlit,
-        texture;
+        texture, tile, glow, eye, fog, fogColour;
 };
 
 // A mesh program and its uniform locations. Index bit 0: textured; bit 1: two-sided.
@@ -188,7 +190,9 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
         meshPrograms[i].u = {
             m.Uniform("uModel"),   m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
             m.Uniform("uColour"),  m.Uniform("uToLight"),        m.Uniform("uLightColour"),
-            m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture")};
+            m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture"),
+            m.Uniform("uTile"),    m.Uniform("uGlow"),           m.Uniform("uEye"),
+            m.Uniform("uFog"),     m.Uniform("uFogColour")};
         meshPrograms[i].program = std::move(mesh.Value());
     }
     for (int i = 0; i < 2; ++i) {
@@ -467,7 +471,8 @@ glm::ivec2 Renderer::ViewportSize() const { return m_impl->viewportSize; }
 
 void Renderer::SetCamera(const CameraView& camera) {
     glm::mat4 vp = camera.projection * camera.view;
-    m_impl->cameras.push_back({camera, vp, Frustum::FromMatrix(vp)});
+    const glm::vec3 eye = glm::vec3(glm::inverse(camera.view)[3]);
+    m_impl->cameras.push_back({camera, vp, Frustum::FromMatrix(vp), eye});
 }
 
 void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
@@ -506,7 +511,7 @@ void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material&
     }
     const float depth = (cam.view.view * glm::vec4(centre, 1.0f)).z;
     s.draws.push_back({m->vao, m->indexCount, s.TextureName(material.texture), model,
-                       material.colour, depth, std::uint16_t(s.cameras.size() - 1), material.unlit,
+                       material.colour, material.tile, material.glow, depth, std::uint16_t(s.cameras.size() - 1), material.unlit,
                        material.doubleSided, material.colour.a < 1.0f});
 }
 
@@ -580,6 +585,7 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
     for (MeshProgram& p : meshPrograms) {
         glUseProgram(p.program.Id());
         glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+        glUniform3fv(p.u.eye, 1, glm::value_ptr(cam.eye));
     }
     GLuint boundVao = 0, boundTexture = 0;
     int cull = -1, blend = -1, program = kMeshProgramCount - 1;  // in use after the loop above
@@ -609,6 +615,8 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(u.colour, 1, glm::value_ptr(d.colour));
         glUniform1f(u.unlit, d.unlit ? 1.0f : 0.0f);
+        glUniform1f(u.glow, d.glow);
+        if (d.texture != 0) glUniform1f(u.tile, d.tile);
         glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
         ++frameStats.drawCalls;
         ++frameStats.meshesDrawn;
@@ -702,6 +710,9 @@ void Renderer::EndFrame() {
         glUniform3fv(p.u.lightColour, 1, glm::value_ptr(s.lighting.colour));
         glUniform3fv(p.u.ambient, 1, glm::value_ptr(s.lighting.ambient));
         glUniform1i(p.u.texture, 0);
+        const SceneFog& f = s.lighting.fog;
+        glUniform3f(p.u.fog, f.start, f.end, std::clamp(f.amount, 0.0f, 1.0f));
+        glUniform3fv(p.u.fogColour, 1, glm::value_ptr(f.colour));
     }
     glActiveTexture(GL_TEXTURE0);
     std::size_t next = 0;

@@ -37,11 +37,21 @@ struct CameraView {
                                            // cleared to BeginFrame's colour)
 };
 
-// One directional light plus ambient, for every mesh of the frame.
+// Distance fog: surfaces fade towards `colour`, from none at `start` metres from the camera to
+// `amount` (0..1) at `end` and beyond. amount 0: no fog.
+struct SceneFog {
+    glm::vec3 colour{0.75f, 0.82f, 0.9f};
+    float start = 30.0f;
+    float end = 120.0f;
+    float amount = 0.0f;
+};
+
+// One directional light plus ambient, and fog, for every mesh of the frame.
 struct SceneLighting {
     glm::vec3 direction{-0.35f, -1.0f, -0.25f};  // the way the light travels, world space
     glm::vec3 colour{1.0f, 0.97f, 0.9f};         // linear RGB, may exceed 1 for strong light
     glm::vec3 ambient{0.32f, 0.34f, 0.4f};       // added to every lit surface
+    SceneFog fog;
 };
 
 struct TextureOptions {

@@ -14,7 +14,7 @@ namespace ph {
 // How the window opens. Sizes are in screen coordinates; on high-density screens the drawable
 // (what the renderer draws into) has more pixels, see Window::DrawableSize.
 struct WindowConfig {
-    std::string title = "Prankhouse";
+    std::string title;  // the app's own, from its options
     int width = 1280;  // landscape 16:9 by default
     int height = 720;
     bool resizable = true;

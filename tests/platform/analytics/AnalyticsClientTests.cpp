@@ -31,6 +31,7 @@ public:
         std::string body;
         std::string gameKey;
         std::string signature;
+        std::string userAgent;
     };
 
     void FailNext(int status, int times) {
@@ -58,7 +59,8 @@ private:
         s.Post("/collect", [this](const httplib::Request& q, httplib::Response& r) {
             std::lock_guard lock(m_mutex);
             m_uploads.push_back(
-                {q.body, q.get_header_value("X-Game-Key"), q.get_header_value("X-Signature")});
+                {q.body, q.get_header_value("X-Game-Key"), q.get_header_value("X-Signature"),
+                 q.get_header_value("User-Agent")});
             r.status = 200;
             if (!m_statuses.empty()) {
                 r.status = m_statuses.front();
@@ -196,6 +198,7 @@ TEST_P(AnalyticsClientTest, EventsBeforeOpenAreDroppedThoseBeforeInitializeAreSe
 TEST_P(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
     AnalyticsClient client{threads()};
     ASSERT_TRUE(client.Open(path));
+    client.SetUserAgent("Pranks/2");
     client.Initialize(Settings());
     ReportALevel(client);
     Settle(client, 0.0);
@@ -210,6 +213,7 @@ TEST_P(AnalyticsClientTest, UploadsGoInSignedBatchesAndEmptyTheQueue) {
         EXPECT_EQ(u.gameKey, kGameKey);
         EXPECT_EQ(u.signature, HmacSha256Hex(kSecret, u.body));
         EXPECT_EQ(u.body.find(kSecret), std::string::npos);
+        EXPECT_EQ(u.userAgent, "Pranks/2") << "the app's name, handed in";
     }
     const nlohmann::json first = nlohmann::json::parse(uploads[0].body);
     EXPECT_EQ(first["events"][0]["category"], "design");

@@ -1,7 +1,11 @@
 // AudioClipTests.cpp -- clip creation from samples and from in-memory WAV files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioClip.h"
@@ -148,6 +152,50 @@ TEST(AudioClipTest, UnreadableWavIsRefusedWithoutACrash) {
         EXPECT_EQ(AudioClip::FromWav("bad", c.bytes), nullptr);
         EXPECT_EQ(log.lines.size(), 1u);
     }
+}
+
+// A file gives the clip its bytes give, whether it is read straight in (plain 16-bit PCM at a
+// supported rate, whatever chunks come before the samples) or through the decoder.
+TEST(AudioClipTest, AWavFileGivesTheClipItsBytesGive) {
+    std::vector<std::uint8_t> pcm;
+    for (int i = 0; i < 4410; ++i) pcm.push_back(std::uint8_t(i * 37));
+    const std::vector<std::uint8_t> plain = Wav(1, 2, 44100, 16, pcm);
+    std::vector<std::uint8_t> withList(plain.begin(), plain.begin() + 36);  // up to "data"
+    const std::uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};  // padded
+    withList.insert(withList.end(), std::begin(list), std::end(list));
+    withList.insert(withList.end(), plain.begin() + 36, plain.end());
+    std::vector<std::uint8_t> oddBytes = Wav(1, 1, 48000, 16, {1, 2, 3, 4, 5});
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"16-bit stereo 44.1 kHz", plain},
+        {"a chunk before the samples", withList},
+        {"16-bit mono 48 kHz, a stray byte at the end", oddBytes},
+        {"8-bit mono 22.05 kHz (decoded)", Wav(1, 1, 22050, 8, std::vector<std::uint8_t>(2205, 200))},
+        {"16-bit mono 22.05 kHz (resampled)", Wav(1, 1, 22050, 16, pcm)},
+    };
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ph-clip-file-" + std::to_string(::getpid()) + ".wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        const auto fromBytes = AudioClip::FromWav("w", c.bytes);
+        const auto fromFile = AudioClip::FromWavFile("w", file.string());
+        ASSERT_NE(fromBytes, nullptr);
+        ASSERT_NE(fromFile, nullptr);
+        EXPECT_EQ(fromFile->Channels(), fromBytes->Channels());
+        EXPECT_EQ(fromFile->SampleRateHz(), fromBytes->SampleRateHz());
+        ASSERT_EQ(fromFile->FrameCount(), fromBytes->FrameCount());
+        EXPECT_TRUE(std::equal(fromFile->Samples().begin(), fromFile->Samples().end(),
+                               fromBytes->Samples().begin()));
+    }
+    std::filesystem::remove(file);
+    test::LogCapture log;
+    EXPECT_EQ(AudioClip::FromWavFile("gone", file.string()), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u) << "a missing file says so";
 }
 
 TEST(AudioClipTest, EveryClipHasItsOwnId) {

@@ -1,10 +1,14 @@
 // StorageTests.cpp -- the preference store and the JSON record format.
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "CoreFixture.h"
 #include "StoreFaultVfs.h"
 #include "platform/prefs/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/UserFolders.h"
 
 namespace ph::test {
 namespace {
@@ -158,6 +162,64 @@ TEST(JsonRecord, BadTextLeavesTheRecordExactlyAsItWas) {
             EXPECT_FALSE(r.error.empty()) << c.what;
         }
     }
+}
+
+// Sets (or, with nullptr, unsets) an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvVar() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(UserFolders, AnAppsFoldersFollowTheXdgVariablesThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* data;
+        const char* cache;
+    };
+    const Case cases[] = {
+        {"/x", "/home/p", "/x/pranks", "/x/pranks"},
+        {nullptr, "/home/p", "/home/p/.local/share/pranks", "/home/p/.cache/pranks"},
+        {"", "/home/p", "/home/p/.local/share/pranks", "/home/p/.cache/pranks"},
+        {nullptr, nullptr, "./.local/share/pranks", "./.cache/pranks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        EnvVar home("HOME", c.home), data("XDG_DATA_HOME", c.xdg), cache("XDG_CACHE_HOME", c.xdg);
+        EXPECT_EQ(UserDataFolder("pranks"), c.data);
+        EXPECT_EQ(UserCacheFolder("pranks"), c.cache);
+        EXPECT_EQ(Prefs::DefaultPath("pranks"), std::string(c.data) + "/prefs.sqlite3");
+    }
+}
+
+// The engine names no folder of its own: without a store file, the app's folder decides where
+// the store lives, and with neither the run keeps its preferences in memory.
+TEST_F(StorageTest, WithoutAStoreFileTheAppsFolderHoldsItAndWithoutOneItStaysInMemory) {
+    EnvVar data("XDG_DATA_HOME", m_dir.string().c_str());
+    EngineOptions named;
+    named.contentDir = m_dir.string();
+    named.appFolder = "pranks";
+    {
+        Engine e(named);
+        EXPECT_EQ(e.prefs().path(), (m_dir / "pranks" / "prefs.sqlite3").string());
+        EXPECT_TRUE(e.prefs().SetString("k", "v"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "pranks" / "prefs.sqlite3"));
+    EngineOptions unnamed;
+    unnamed.contentDir = m_dir.string();
+    Engine e(unnamed);
+    EXPECT_EQ(e.prefs().path(), ":memory:");
+    EXPECT_FALSE(e.prefs().GetString("k").has_value());
 }
 
 }  // namespace

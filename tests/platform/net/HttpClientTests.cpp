@@ -85,6 +85,10 @@ void DocumentRoutes(httplib::Server& s, test::LocalHttpServer& server) {
     s.Get("/headers", [](const httplib::Request& q, httplib::Response& r) {
         r.set_content(q.get_header_value("X-Probe"), "text/plain");
     });
+    s.Get("/agent", [](const httplib::Request& q, httplib::Response& r) {
+        r.set_content(q.has_header("User-Agent") ? q.get_header_value("User-Agent") : "(none)",
+                      "text/plain");
+    });
     s.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
         r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
     });
@@ -203,6 +207,11 @@ TEST_F(HttpClientTest, HeadersAndPostBodiesReachTheServerExactly) {
     HttpOptions o = Quick();
     o.headers = {"X-Probe: seen"};
     EXPECT_EQ(client.Get(server.Url("/headers"), o).body, "seen");
+
+    // The app names itself; the client sends no name of its own.
+    o.userAgent = "Pranks/2";
+    EXPECT_EQ(client.Get(server.Url("/agent"), o).body, "Pranks/2");
+    EXPECT_EQ(client.Get(server.Url("/agent"), Quick()).body, "(none)");
 
     const std::string body = "{\"events\":[\"Next Button For Level \"]}";
     HttpResult posted = client.Post(server.Url("/echo"), body, "application/json", Quick());
@@ -331,8 +340,12 @@ TEST(HttpClientRefusal, PolledRequestsAreRefusedLikeSynchronousOnes) {
     HttpClient client;
     HttpOptions injected;
     injected.headers = {"X-Game: a\r\nX-Other: b"};
-    const std::pair<std::string, HttpOptions> cases[] = {{"file:///etc/passwd", HttpOptions{}},
-                                                         {"http://" + hostPort + "/", injected}};
+    HttpOptions injectedAgent;
+    injectedAgent.userAgent = "Pranks/2\r\nX-Other: b";
+    const std::pair<std::string, HttpOptions> cases[] = {
+        {"file:///etc/passwd", HttpOptions{}},
+        {"http://" + hostPort + "/", injected},
+        {"http://" + hostPort + "/", injectedAgent}};
     for (const auto& [url, options] : cases) {
         SCOPED_TRACE(url);
         std::unique_ptr<HttpRequest> requests[] = {

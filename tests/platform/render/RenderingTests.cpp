@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -185,6 +187,91 @@ TEST_F(RenderingTest, TexturesMapTheirTopLeftToTheRectTopLeft) {
     R().EndFrame();
     img = Frame();
     EXPECT_TRUE(Near(img.Pixel(125, 125), {255, 255, 0, 255})) << Describe(img.Pixel(125, 125));
+}
+
+// A material with a tile size takes its UVs from the world position: a half black, half white
+// texture repeats every metre across a box of any width; with mesh UVs it stretches once over it.
+TEST_F(RenderingTest, WorldTiledTexturesRepeatByMetresWhateverTheScale) {
+    PixelImage halves;
+    halves.width = 2;
+    halves.height = 1;
+    halves.rgba = {0, 0, 0, 255, 255, 255, 255, 255};  // black | white
+    TextureOptions crisp;
+    crisp.mipmaps = false;
+    crisp.nearest = true;
+    auto tex = R().CreateTexture(halves, crisp);
+    auto box = R().CreateMesh(MakeBox());
+    ASSERT_TRUE(tex.Ok() && box.Ok());
+    // The box's front face lies 4.95 m from the camera: 720 px cover 5.72 m, 126 px a metre.
+    const float pxPerM = 720.0f / (2.0f * 4.95f * std::tan(glm::radians(30.0f)));
+    auto column = [&](float xM) { return int(640.0f + xM * pxPerM); };
+    struct Case {
+        const char* name;
+        float width, tile;
+        std::vector<std::pair<float, int>> expect;  // metres right of centre -> 0 black, 255 white
+    };
+    const Case cases[] = {
+        {"4 m box, 1 m tiles", 4.0f, 1.0f, {{0.25f, 0}, {0.75f, 255}, {1.25f, 0}, {-0.25f, 255}}},
+        {"8 m box, 1 m tiles", 8.0f, 1.0f, {{0.25f, 0}, {0.75f, 255}, {1.25f, 0}, {-0.25f, 255}}},
+        {"4 m box, 2 m tiles", 4.0f, 2.0f, {{0.5f, 0}, {1.5f, 255}, {-0.5f, 255}}},
+        {"4 m box, mesh UVs", 4.0f, 0.0f, {{-1.0f, 0}, {0.25f, 255}, {1.25f, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R().BeginFrame(kClear);
+        R().SetCameraPerspective(FrontView(), 60.0f, 0.1f, 100.0f);
+        Material m;
+        m.texture = tex.Value();
+        m.unlit = true;
+        m.tile = c.tile;
+        R().DrawMesh(box.Value(), glm::scale(glm::mat4(1.0f), glm::vec3(c.width, 2.0f, 0.1f)), m);
+        R().EndFrame();
+        PixelImage img = Frame();
+        for (auto [xM, shade] : c.expect) {
+            const std::uint8_t* p = img.Pixel(column(xM), 360);
+            const auto v = std::uint8_t(shade);
+            EXPECT_TRUE(Near(p, {v, v, v, 255})) << "at " << xM << " m: " << Describe(p);
+        }
+    }
+    R().DestroyMesh(box.Value());
+    R().DestroyTexture(tex.Value());
+}
+
+// Fog fades far surfaces to its colour (none before its start), and glow lightens a surface.
+TEST_F(RenderingTest, FogFadesFarSurfacesAndGlowLightens) {
+    auto box = R().CreateMesh(MakeBox());
+    ASSERT_TRUE(box.Ok());
+    const SceneLighting plain = R().Lighting();
+    SceneLighting foggy = plain;
+    foggy.fog = {glm::vec3(1, 0, 0), 10.0f, 50.0f, 1.0f};
+    struct Case {
+        const char* name;
+        float distanceM, glow;
+        glm::vec4 colour;
+        glm::u8vec4 want;
+    };
+    const Case cases[] = {
+        {"far box, full fog", 60.0f, 0.0f, {1, 1, 1, 1}, {255, 0, 0, 255}},
+        {"near box, before the fog starts", 5.0f, 0.0f, {1, 1, 1, 1}, {255, 255, 255, 255}},
+        {"black box glowing half", 5.0f, 0.5f, {0, 0, 0, 1}, {128, 128, 128, 255}},
+    };
+    R().SetLighting(foggy);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R().BeginFrame(kClear);
+        R().SetCameraPerspective(FrontView(), 60.0f, 0.1f, 200.0f);
+        Material m;
+        m.colour = c.colour;
+        m.unlit = true;
+        m.glow = c.glow;
+        R().DrawMesh(box.Value(),
+                     glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5.0f - c.distanceM)), m);
+        R().EndFrame();
+        PixelImage img = Frame();
+        EXPECT_TRUE(Near(img.Pixel(640, 360), c.want)) << Describe(img.Pixel(640, 360));
+    }
+    R().SetLighting(plain);
+    R().DestroyMesh(box.Value());
 }
 
 TEST_F(RenderingTest, RadialFillAndClipRectsCutTheDrawing) {

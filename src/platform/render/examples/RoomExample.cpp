@@ -82,7 +82,9 @@ struct Walker {
 int main(int argc, char** argv) {
     const std::string screenshot =
         argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
-    auto window = ph::Window::Create({});
+    ph::WindowConfig config;
+    config.title = "Room example";
+    auto window = ph::Window::Create(config);
     if (!window) {
         ph::Log::Error(window.Status().message);
         return 1;
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
         title.align = ph::TextAlign::Centre;
         title.verticalAlign = ph::TextVerticalAlign::Middle;
         r.DrawRect({0, 0, size.x, 56}, {0, 0, 0, 0.4f});
-        r.DrawText(bold.Value(), "Prankhouse", {0, 0, size.x, 56}, title, {1, 1, 1, 1});
+        r.DrawText(bold.Value(), "Room example", {0, 0, size.x, 56}, title, {1, 1, 1, 1});
         ph::TextLayoutOptions body;
         body.pixelSize = 20;
         r.DrawText(font.Value(), label, {24, size.y - 60, size.x - 48, 40}, body, {1, 1, 0.8f, 1});

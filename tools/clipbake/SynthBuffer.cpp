@@ -1,5 +1,5 @@
 // SynthBuffer.cpp -- mixing notes into a (possibly looping) float buffer; conversion to 16-bit.
-#include "platform/audio/SynthBuffer.h"
+#include "clipbake/SynthBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// GameClips.h -- the game's sounds, synthesised on demand by name.
+// GameClips.h -- the game's sounds, synthesised by name (by the clip-bake build step).
 #pragma once
 
 #include <memory>
@@ -10,11 +10,11 @@
 namespace ph {
 
 // Recipes for the clips the game asks for by name. Synthesis is deterministic (the same name
-// and rate give the same samples on every run), so the game makes them at start-up instead of
-// shipping files. Cost on one desktop core: under 1 ms for the clicks, 10-25 ms for jingles and
-// the tune, about 35 ms and 60 ms for the two music loops (see bench_audio_AudioBench). Make is
-// thread-safe, so a loading thread may do it. Music clips are seamless loops: a note ringing
-// over the end continues at the start. Effects and jingles are mono; music and the tune stereo.
+// and rate give the same samples on every run); clip-bake writes them into content/audio/, and
+// runs read those files. Cost on one desktop core: under 1 ms for the clicks, 10-25 ms for
+// jingles and the tune, about 35 ms and 60 ms for the two music loops (see
+// bench_clips_ClipSynthBench). Make is thread-safe. Music clips are seamless loops: a note
+// ringing over the end continues at the start. Effects and jingles are mono; music and the tune stereo.
 class GameClips {
 public:
     // Synthesises the named clip (names are exact: "MainMenuClip", "FireCracker", ...) at

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/Envelope.h"
-#include "platform/audio/SynthBuffer.h"
+#include "clipbake/Envelope.h"
+#include "clipbake/SynthBuffer.h"
 
 namespace ph {
 namespace {

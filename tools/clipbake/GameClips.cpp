@@ -1,5 +1,5 @@
 // GameClips.cpp -- the recipes for the game's music, jingles and effects, looked up by name.
-#include "platform/audio/GameClips.h"
+#include "clipbake/GameClips.h"
 
 #include <array>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/audio/Biquad.h"
-#include "platform/audio/Noise.h"
-#include "platform/audio/SynthBuffer.h"
-#include "platform/audio/SynthInstruments.h"
+#include "clipbake/Biquad.h"
+#include "clipbake/Noise.h"
+#include "clipbake/SynthBuffer.h"
+#include "clipbake/SynthInstruments.h"
 
 namespace ph {
 namespace {

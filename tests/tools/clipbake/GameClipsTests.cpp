@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/audio/GameClips.h"
+#include "clipbake/GameClips.h"
 
 namespace ph {
 namespace {

@@ -1,14 +1,14 @@
 // SynthInstruments.cpp -- oscillators, envelopes, noise and filters made into instruments.
-#include "platform/audio/SynthInstruments.h"
+#include "clipbake/SynthInstruments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "platform/audio/Biquad.h"
-#include "platform/audio/Envelope.h"
-#include "platform/audio/Noise.h"
-#include "platform/audio/Oscillator.h"
+#include "clipbake/Biquad.h"
+#include "clipbake/Envelope.h"
+#include "clipbake/Noise.h"
+#include "clipbake/Oscillator.h"
 
 namespace ph::synth {
 namespace {

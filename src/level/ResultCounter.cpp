@@ -21,10 +21,12 @@ void ResultCounter::Award(int32_t score, int32_t coins) {
     m_coins = coins;
 }
 
-void ResultCounter::CountUp() {
+void ResultCounter::CountUp(ph::GameObject* panelContent) {
+    m_follow = panelContent;
     m_elapsed = 0;
     m_counting = Seconds > 0;
     gameObject()->SetActive(true);
+    if (panelContent) gameObject()->SetLocalScale(panelContent->localScale());
     Show(m_counting ? 0.0f : 1.0f);
 }
 
@@ -35,6 +37,7 @@ void ResultCounter::Finish() {
 }
 
 void ResultCounter::Update(float dt) {
+    if (ph::GameObject* follow = m_follow.Get()) gameObject()->SetLocalScale(follow->localScale());
     if (!m_counting) return;
     m_elapsed += dt;
     const float k = std::min(1.0f, m_elapsed / Seconds);

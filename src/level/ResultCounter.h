@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 // Sits on the badge drawn over the result panels ("Score" and "Coins" labels with a value
@@ -20,8 +21,9 @@ public:
     void Update(float dt) override;
     // The amounts to show; the badge stays as it is.
     void Award(int32_t score, int32_t coins);
-    // Shows the badge and starts counting from 0 to the amounts.
-    void CountUp();
+    // Shows the badge and starts counting from 0 to the amounts. The badge takes the scale of
+    // `panelContent` each frame, so it grows in with the panel it belongs to.
+    void CountUp(ph::GameObject* panelContent);
     // Jumps to the amounts (the game is about to pause).
     void Finish();
 
@@ -33,6 +35,7 @@ public:
 
 private:
     void Show(float k);
+    ph::Ref<ph::GameObject> m_follow;
     int32_t m_score = 0;
     int32_t m_coins = 0;
     float m_elapsed = 0;

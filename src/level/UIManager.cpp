@@ -306,9 +306,9 @@ void UIManager::KeepAward(int32_t score, int32_t coins) {
     if (ResultCounter* c = Counter.Get()) c->Award(score, coins);
 }
 
-void UIManager::ShowAward() {
+void UIManager::ShowAward(ph::GameObject* panelContent) {
     if (ResultCounter* c = Counter.Get()) {
-        c->CountUp();
+        c->CountUp(panelContent);
         return;
     }
     if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText"))
@@ -359,8 +359,8 @@ void UIManager::OpenLevelComplete() {
     Fade(1.0f, 2.0f, [this] {  // W1
         ph::GameObject* panel = LevelCompletePanel.Live("UIManager.LevelCompletePanel");
         if (panel) panel->SetActive(true);
-        ShowAward();
         ph::GameObject* content = Child(panel, 0, "win panel content");
+        ShowAward(content);
         Fade(0.0f, 1.0f, [this, content] {  // W2
             PopIn(content, 0.2f, [this, content] {  // W3
                 PopIn(Child(content, 0, "win panel element 0"), 0.2f, [this, content] {  // W4
@@ -408,8 +408,8 @@ void UIManager::LoseLevel(LossCause cause) {
     Fade(1.0f, 2.0f, [this] {  // L1
         ph::GameObject* panel = LevelFailed.Live("UIManager.LevelFailed");
         if (panel) panel->SetActive(true);
-        ShowAward();
         ph::GameObject* content = Child(panel, 0, "loss panel content");
+        ShowAward(content);
         Fade(0.0f, 2.0f, [this, content] {  // L2
             PopIn(content, 2.0f, [this, content] {  // L3
                 PopIn(Child(content, 0, "loss panel element 0"), 2.0f, [this, content] {  // L4

@@ -89,7 +89,7 @@ private:
     void ShowLossCause(LossCause cause);
     // Hands the award to the badge as it is given, and shows it (counting up) as the panel opens.
     void KeepAward(int32_t score, int32_t coins);
-    void ShowAward();
+    void ShowAward(ph::GameObject* panelContent);
     // The count-up ends on the amounts before the game pauses.
     void FinishAward();
 

@@ -100,6 +100,9 @@ TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
         while (!Active(c.panel) && engine->clock().time < 10) Frames(1);
         ASSERT_TRUE(Active("Panels/ScoreBadge")) << c.panel;
         const double opened = engine->clock().time;
+        ph::GameObject* badge = Find("Panels/ScoreBadge");
+        ph::GameObject* content = Find(c.panel)->GetChild(0);
+        EXPECT_FLOAT_EQ(badge->localScale().x, content->localScale().x) << "grows in with the panel";
         auto text = [&](const char* path) { return Find(path)->GetComponent<ph::Text>()->text; };
         EXPECT_EQ(text("Panels/ScoreBadge/ScoreColumn/ScoreLabel"), "Score") << c.panel;
         EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsLabel"), "Coins") << c.panel;
@@ -115,6 +118,7 @@ TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
         EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsText"), std::to_string(coinsAward))
             << c.panel;
         Seconds(8);  // paused: the amounts stay
+        EXPECT_FLOAT_EQ(badge->localScale().x, 1) << c.panel;
         EXPECT_EQ(Ui().ScoreWinText.Get()->text, std::to_string(scoreAward)) << c.panel;
         EXPECT_EQ(g.TotalScores - score, scoreAward) << c.panel << ": the award is given once";
         Shutdown();

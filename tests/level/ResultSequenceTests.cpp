@@ -102,7 +102,7 @@ TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
         const double opened = engine->clock().time;
         ph::GameObject* badge = Find("Panels/ScoreBadge");
         ph::GameObject* content = Find(c.panel)->GetChild(0);
-        EXPECT_FLOAT_EQ(badge->localScale().x, content->localScale().x) << "grows in with the panel";
+        EXPECT_FLOAT_EQ(badge->localScale().x, content->localScale().x) << "grows with the panel";
         auto text = [&](const char* path) { return Find(path)->GetComponent<ph::Text>()->text; };
         EXPECT_EQ(text("Panels/ScoreBadge/ScoreColumn/ScoreLabel"), "Score") << c.panel;
         EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsLabel"), "Coins") << c.panel;

@@ -1,7 +1,8 @@
 // FuzzScript.cpp -- fuzz target: the headless script language's parser.
 //
 // Properties: never a crash, hang or leak; a script is refused with "line N: reason", or every
-// command is known, has an allowed number of arguments and a line number in order; and each
+// command is known, has an allowed number of arguments and a line number in order (the steps a
+// shorthand such as play-level stands for share its line); and each
 // command's words, written back (quoted) as a line, parse to the same words.
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int lastLine = 0;
     for (const app::ScriptCommand& cmd : *script) {
-        fuzz::Check(cmd.line > lastLine, "commands keep their line order");
+        fuzz::Check(cmd.line >= lastLine && cmd.line > 0, "commands keep their line order");
         lastLine = cmd.line;
         const app::CommandSpec* def = nullptr;
         for (const auto& c : app::Commands())

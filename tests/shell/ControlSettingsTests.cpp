@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "MenuFixture.h"
+#include "characters/EnemyAI.h"
+#include "level/GamePlayHandler.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -125,6 +127,29 @@ TEST_F(ControlSettingsTest, ADamagedOrUnknownStoredTextReadsAsTheDefaultWithOneL
         EXPECT_EQ(CountLogged(std::string("Setting ") + c.key + " \""), 1) << "one line a run";
         EXPECT_EQ(Stored(c.key), c.stored) << "reading leaves the store alone";
         engine->prefs().DeleteKey(c.key);
+        Shutdown();
+    }
+}
+
+TEST_F(ControlSettingsTest, ACatchAndAPrankDonePulseOnlyWhileVibrationIsOn) {
+    struct Case {
+        const char* stored;  // vibration
+        int pulses;          // for one prank done and one catch
+    };
+    const Case cases[] = {{"On", 2}, {"Off", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Boot();
+        engine->prefs().SetString("vibration", c.stored);
+        Shutdown();
+        OpenScene("GamePlay");
+        const int before = ph::Haptics::Sent();
+        ASSERT_NE(GamePlayHandler::instance.Get(), nullptr);
+        GamePlayHandler::instance.Get()->TaskDone();
+        auto teachers = engine->FindComponents(ph::RecordOf<EnemyAI>(), true);
+        ASSERT_FALSE(teachers.empty());
+        static_cast<EnemyAI*>(teachers.front())->Caught();
+        EXPECT_EQ(ph::Haptics::Sent() - before, c.pulses);
         Shutdown();
     }
 }

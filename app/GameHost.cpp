@@ -22,10 +22,13 @@ double WallSeconds() {
 }  // namespace
 
 GameHost::GameHost(const AppOptions& options) : m_options(options) {
+    m_logText.reserve(1 << 20);
+    m_logEnds.reserve(1 << 15);
     if (!m_options.log.empty()) m_logFile.open(m_options.log, std::ios::out | std::ios::trunc);
     m_sink = ph::Log::AddSink([this](std::string_view line) {
         std::lock_guard lock(m_logMutex);
-        m_log.emplace_back(line);
+        m_logText.append(line);
+        m_logEnds.push_back(m_logText.size());
         if (m_logFile) m_logFile << line << '\n' << std::flush;
     });
     RegisterGameTypes();
@@ -78,13 +81,17 @@ void GameHost::Frame() {
 
 std::vector<std::string> GameHost::LogLinesFrom(size_t from) const {
     std::lock_guard lock(m_logMutex);
-    if (from >= m_log.size()) return {};
-    return std::vector<std::string>(m_log.begin() + static_cast<std::ptrdiff_t>(from), m_log.end());
+    std::vector<std::string> lines;
+    for (size_t i = from; i < m_logEnds.size(); ++i) {
+        size_t begin = i == 0 ? 0 : m_logEnds[i - 1];
+        lines.emplace_back(m_logText, begin, m_logEnds[i] - begin);
+    }
+    return lines;
 }
 
 size_t GameHost::LogLineCount() const {
     std::lock_guard lock(m_logMutex);
-    return m_log.size();
+    return m_logEnds.size();
 }
 
 }  // namespace app

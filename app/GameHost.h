@@ -41,7 +41,10 @@ private:
     AppOptions m_options;
     std::unique_ptr<ph::Engine> m_engine;
     mutable std::mutex m_logMutex;
-    std::vector<std::string> m_log;
+    // Every line so far, end to end in one text, and where each ends: a line costs no allocation
+    // of its own (the two grow by doubling), so a frame that logs stays allocation-free.
+    std::string m_logText;
+    std::vector<size_t> m_logEnds;
     std::ofstream m_logFile;
     int m_sink = 0;
     double m_wallStart = 0;

@@ -128,11 +128,10 @@ std::string RunOnce(const fs::path& script, const std::string& prefs, FrameTimes
     app::AddPlayerCommands(runner, host);
     app::AddScreenCommands(runner, host);
     app::AddAdCommands(runner, host);
-    for (const auto& cmd : *commands) {
-        if (host.engine().HasQuit())
-            return "line " + std::to_string(cmd.line) + ": the game has quit";
-        if (!runner.Execute(cmd, error)) return "line " + std::to_string(cmd.line) + ": " + error;
-    }
+    // The runner runs the waits' frames itself (a waiting command finishes in its Advance);
+    // it writes the failing line and the reason to standard error.
+    if (int code = runner.Run(*commands); code != 0)
+        return "exit " + std::to_string(code) + " (the line and reason are above)";
     return {};
 }
 

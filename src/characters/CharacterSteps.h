@@ -2,9 +2,12 @@
 // turning, number text for the diagnostic log, and reaching a target that may be gone.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -66,6 +69,24 @@ inline void FaceTowards(ph::GameObject& self, const ph::Vec3& point) {
 
 // A number as the log writes it (shortest form: "5", "2.25").
 inline std::string NumberText(float v) { return ph::ValueToText(ph::TypeOf<float>(), &v); }
+
+// A log line made of a fixed head and a number ("distance =2.5"), written into a buffer the
+// owner keeps, so a line logged every tick allocates nothing. Same text as head + NumberText(v).
+class NumberLine {
+public:
+    static constexpr size_t kMaxHead = 24;
+    explicit NumberLine(std::string_view head) : m_head(std::min(head.size(), kMaxHead)) {
+        std::copy_n(head.data(), m_head, m_text.data());
+    }
+    std::string_view Text(float v) {
+        char* end = ph::WriteNumberText(m_text.data() + m_head, v);
+        return {m_text.data(), static_cast<size_t>(end - m_text.data())};
+    }
+
+private:
+    std::array<char, kMaxHead + ph::kNumberTextMax> m_text{};
+    size_t m_head;
+};
 
 // Reaches a handle that scene data may have left empty or whose target may be gone. Logs one
 // line when it first finds no live instance (not one per frame), and again only after the

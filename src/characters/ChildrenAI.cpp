@@ -92,7 +92,7 @@ void ChildrenAI::Follow() {
         return;
     }
     Pdis = characters::Distance(*gameObject(), *player);
-    ph::Log::Info("Distance==== " + characters::NumberText(Pdis));
+    ph::Log::Info(m_distanceLine.Text(Pdis));
     if (Pdis > kNearM && Pdis < kFarM) {
         if (a) m_way.GoTo(*a, player->Position());
         Fire("Walk");
@@ -117,7 +117,7 @@ void ChildrenAI::WalkNodes() {
         gotoNextNode();
         if (a) a->speed = kNodeSpeed;
     }
-    ph::Log::Info("Distance==== " + characters::NumberText(Tdis));
+    ph::Log::Info(m_distanceLine.Text(Tdis));
     // How the character gets from node to node is ours to choose: it walks to `target`.
     if (ph::GameObject* next = target.Get(); a && next) m_way.GoTo(*a, next->Position());
 }

@@ -65,6 +65,7 @@ private:
     characters::Reach m_player;
     characters::Reach m_target;
     characters::Way m_way;
+    characters::NumberLine m_distanceLine{"Distance==== "};  // logged every tick
     characters::OnceWarning m_noPoint;
 };
 

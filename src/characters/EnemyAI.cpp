@@ -78,7 +78,7 @@ void EnemyAI::Update(float dt) {
         } else {
             const float d = characters::Distance(*gameObject(), *target);
             dis = d;
-            ph::Log::Info("distance =" + characters::NumberText(d));
+            ph::Log::Info(m_distanceLine.Text(d));
             if (m_mode == characters::TeacherMode::Stealth)
                 DecideStealth(d, *target, dt);
             else

@@ -80,6 +80,7 @@ private:
     characters::TeacherMode m_mode = characters::TeacherMode::Classic;
     characters::TeacherSenses m_senses;
     characters::Way m_way;
+    characters::NumberLine m_distanceLine{"distance ="};  // logged every tick
     float m_walkSpeed = 0;    // the agent's own pace, taken at start (Stealth patrols at it)
     float m_lookAround = -1;  // seconds she has stood looking round the spot; -1: not there
     float m_lookYaw = 0;      // radians: where she faced when she got there

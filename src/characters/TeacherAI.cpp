@@ -15,14 +15,8 @@ namespace {
 // The current level's TeacherPos, read quietly (the tick reads it every frame); nullptr when
 // there is no live level controller or game manager, or the level lies outside the catalogue.
 const std::vector<ph::Ref<ph::GameObject>>* TeacherPositions() {
-    GamePlayHandler* g = GamePlayHandler::instance.Get();
-    GameManager* gm = GameManager::instance.Get();
-    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size())
-        return nullptr;
-    const auto& levels = g->Modes[static_cast<size_t>(gm->Mode)].Levels;
-    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size())
-        return nullptr;
-    return &levels[static_cast<size_t>(gm->LevelSelected)].TeacherPos;
+    GameLevels* level = GamePlayHandler::CurrentLevelQuiet();
+    return level ? &level->TeacherPos : nullptr;
 }
 
 // Degrees (0..180) between where the object faces and where it is heading, in the horizontal

@@ -23,9 +23,12 @@ TeacherMode StoredTeacherMode() {
     if (!stored || *stored == "Classic") return TeacherMode::Classic;
     if (*stored == "Stealth") return TeacherMode::Stealth;
     // Every teacher of a level reads the setting; one line a run is enough.
-    static uint64_t warnedRun = 0;
-    if (warnedRun == engine->Serial()) return TeacherMode::Classic;
-    warnedRun = engine->Serial();
+    struct Warned {
+        bool once = false;
+    };
+    bool& warned = engine->RunState<Warned>().once;
+    if (warned) return TeacherMode::Classic;
+    warned = true;
     ph::Log::Warning("Teachers setting \"" + *stored + "\" is neither Classic nor Stealth; " +
                      "teachers play Classic");
     return TeacherMode::Classic;

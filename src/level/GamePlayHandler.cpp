@@ -85,6 +85,17 @@ GameLevels* GamePlayHandler::CurrentLevel(const char* what) {
     return &g->Modes[gm->Mode].Levels[gm->LevelSelected];
 }
 
+GameLevels* GamePlayHandler::CurrentLevelQuiet() {
+    GamePlayHandler* g = instance.Get();
+    GameManager* gm = GameManager::instance.Get();
+    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size())
+        return nullptr;
+    auto& levels = g->Modes[static_cast<size_t>(gm->Mode)].Levels;
+    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size())
+        return nullptr;
+    return &levels[static_cast<size_t>(gm->LevelSelected)];
+}
+
 void GamePlayHandler::Awake() {
     if (!instance.Get()) instance = this;
 }

@@ -53,6 +53,9 @@ public:
     // nullptr, with one line naming `what`, when there is no live controller or the indices lie
     // outside the catalogue.
     static GameLevels* CurrentLevel(const char* what);
+    // The same record read quietly (for every-tick readers): nullptr, with no line, when there
+    // is none.
+    static GameLevels* CurrentLevelQuiet();
     // The player HUD canvas on CanvasPlayer switched on or off.
     void SetPlayerHud(bool on);
     // The environment in play: the shown one of M0_Env, M1_Env, M2_Env (level 0 of mode 0 shows

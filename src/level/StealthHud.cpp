@@ -21,14 +21,8 @@ using Alert = characters::TeacherSenses::Alert;
 
 // The current level's teacher list, read quietly (every tick); nullptr when there is none.
 const std::vector<ph::Ref<ph::GameObject>>* Teachers() {
-    GamePlayHandler* g = GamePlayHandler::instance.Get();
-    GameManager* gm = GameManager::instance.Get();
-    if (!g || !gm || gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size())
-        return nullptr;
-    const auto& levels = g->Modes[static_cast<size_t>(gm->Mode)].Levels;
-    if (gm->LevelSelected < 0 || static_cast<size_t>(gm->LevelSelected) >= levels.size())
-        return nullptr;
-    return &levels[static_cast<size_t>(gm->LevelSelected)].Teacher;
+    GameLevels* level = GamePlayHandler::CurrentLevelQuiet();
+    return level ? &level->Teacher : nullptr;
 }
 
 // How alert an active teacher is (calm for anything else).

@@ -18,7 +18,6 @@ class SingletonSounds : public ph::Component {
 public:
     static T* instance() {
         State& s = TheState();
-        s.Renew();
         if (s.applicationIsQuitting) {
             ph::Log::Warning("[Singleton] Instance '" + TypeName() +
                              "' already destroyed on application quit. Won't create again - returning null.");
@@ -57,21 +56,8 @@ private:
         ph::Ref<T> _instance;
         std::mutex _lock;
         bool applicationIsQuitting = false;
-        uint64_t engineSerial = 0;
-        // Class-wide state belongs to one run; a new engine starts it afresh.
-        void Renew() {
-            uint64_t serial = ph::Engine::Current() ? ph::Engine::Current()->Serial() : 0;
-            if (serial != engineSerial) {
-                std::lock_guard lock(_lock);
-                engineSerial = serial;
-                applicationIsQuitting = false;
-                _instance = nullptr;
-            }
-        }
     };
-    static State& TheState() {
-        static State state;
-        return state;
-    }
+    // Class-wide state belongs to one run: the engine keeps it, so a new engine starts afresh.
+    static State& TheState() { return ph::Engine::CurrentRunState<State>(); }
     static std::string TypeName() { return ph::ShortTypeName(typeid(T)); }
 };

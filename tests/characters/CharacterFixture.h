@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,8 +90,10 @@ protected:
     }
 
     // Starts an engine on the scene, runs the creation and start hooks (one frame); `checks`
-    // adds the characters' content checks.
-    ph::Engine& Boot(const std::vector<std::string>& objects, bool checks = false) {
+    // adds the characters' content checks, `beforeStart` (when given) runs on the engine just
+    // before it starts (to store preferences, say). A start that fails reports the log lines.
+    ph::Engine& Boot(const std::vector<std::string>& objects, bool checks = false,
+                     const std::function<void(ph::Engine&)>& beforeStart = {}) {
         Write("scenes/Level.json", SceneText(objects));
         engine.reset();
         log.clear();
@@ -102,8 +105,12 @@ protected:
         engine->AddSystem(std::make_unique<ph::NavigationSystem>(GameNavigationSettings()));
         engine->AddSystem(std::make_unique<ph::AnimationSystem>());
         if (checks) AddCharacterContentChecks(engine->content());
-        EXPECT_TRUE(engine->Start());
-        Frames(1);
+        if (beforeStart) beforeStart(*engine);
+        const bool started = engine->Start();
+        if (!started)
+            for (const auto& l : log) ADD_FAILURE() << l;
+        EXPECT_TRUE(started);
+        if (started) Frames(1);
         return *engine;
     }
     void Frames(int n) {

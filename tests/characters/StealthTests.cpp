@@ -74,22 +74,9 @@ class StealthTest : public CharacterTest {
 protected:
     // Starts the level with the teachers setting stored as `setting` (none: nothing stored).
     void BootWith(const std::vector<std::string>& objects, const char* setting = "Stealth") {
-        Write("scenes/Level.json", SceneText(objects));
-        engine.reset();
-        log.clear();
-        ph::EngineOptions o;
-        o.contentDir = m_dir.string();
-        o.prefsPath = ":memory:";
-        engine = std::make_unique<ph::Engine>(o);
-        engine->AddSystem(std::make_unique<ph::PhysicsSystem>());
-        engine->AddSystem(std::make_unique<ph::NavigationSystem>(GameNavigationSettings()));
-        engine->AddSystem(std::make_unique<ph::AnimationSystem>());
-        if (setting) engine->prefs().SetString(characters::kTeacherModeKey, setting);
-        const bool started = engine->Start();
-        if (!started)
-            for (const auto& l : log) ADD_FAILURE() << l;
-        ASSERT_TRUE(started);
-        Frames(1);
+        Boot(objects, false, [setting](ph::Engine& e) {
+            if (setting) e.prefs().SetString(characters::kTeacherModeKey, setting);
+        });
     }
     // The watcher at `at`, facing `toward`.
     ph::GameObject& Look(ph::Vec3 at, ph::Vec3 toward) {

@@ -3,9 +3,10 @@
 // a clear log line, the game goes on, the last good record stays readable, and a save is only
 // reported when it reached the file.
 //
-// The faults are real: a small tmpfs filled to the last byte (in a mount namespace of this
-// test process only), and a store file marked immutable (chattr +i, which stops root too).
-// Where the machine allows neither, the test is skipped with the reason.
+// The faults are real where the machine allows: a small tmpfs filled to the last byte (in a
+// mount namespace of this test process only), and a store file marked immutable (chattr +i,
+// which stops root too). Elsewhere (no mount namespaces, no file flags) the test SQLite file
+// layer makes the same fault (StoreFaultVfs), so the tests always run.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
@@ -17,9 +18,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "GameFixture.h"
+#include "StoreFaultVfs.h"
 #include "platform/prefs/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
 #include "shell/PersistentDataManager.h"
@@ -41,6 +44,7 @@ class StoreFaultTest : public GameFixture {
 protected:
     void TearDown() override {
         engine.reset();
+        m_vfs.reset();
         if (!m_immutable.empty()) SetImmutable(m_immutable, false);
         if (!m_mount.empty()) ::umount2(m_mount.c_str(), MNT_DETACH);
         GameFixture::TearDown();
@@ -109,15 +113,25 @@ protected:
         ClearLog();
     }
 
+    // Makes the fault through the test file layer instead of the disk.
+    void Simulate(test::StoreFaultVfs::Fault fault) {
+        if (!m_vfs) m_vfs = std::make_unique<test::StoreFaultVfs>();
+        test::StoreFaultVfs::Set(fault);
+    }
+
     std::string m_mount;
     std::string m_immutable;
+    std::unique_ptr<test::StoreFaultVfs> m_vfs;
 };
 
 TEST_F(StoreFaultTest, ASaveOnAFullDiskIsLoggedTheGameGoesOnAndTheLastRecordStays) {
-    if (std::string why = MountSmallDisk(256 * 1024); !why.empty())
-        GTEST_SKIP() << "no private small filesystem here (" << why << ")";
+    const bool realDisk = MountSmallDisk(256 * 1024).empty();
+    if (!realDisk) Simulate(test::StoreFaultVfs::Fault::None);  // before the store opens
     SaveGoodRecord();
-    ASSERT_TRUE(FillDisk());
+    if (realDisk)
+        ASSERT_TRUE(FillDisk());
+    else
+        Simulate(test::StoreFaultVfs::Fault::Full);
 
     Record().Coins = 22;
     Record().PlayerName = std::string(16 * 1024, 'n');  // needs fresh pages in the log
@@ -130,7 +144,10 @@ TEST_F(StoreFaultTest, ASaveOnAFullDiskIsLoggedTheGameGoesOnAndTheLastRecordStay
     EXPECT_EQ(StoredCoins(PrefsPath()), 11);
 
     // Once there is room again the next save goes through.
-    FreeDisk();
+    if (realDisk)
+        FreeDisk();
+    else
+        Simulate(test::StoreFaultVfs::Fault::None);
     ClearLog();
     Manager().SaveData();
     EXPECT_TRUE(Logged("GameData Saved In PlayerPrefs: "));
@@ -140,8 +157,7 @@ TEST_F(StoreFaultTest, ASaveOnAFullDiskIsLoggedTheGameGoesOnAndTheLastRecordStay
 TEST_F(StoreFaultTest, AReadOnlyStoreIsReadSavesAreRefusedWithALineAndTheRecordStays) {
     SaveGoodRecord();
     Shutdown();
-    if (std::string why = SetImmutable(PrefsPath(), true); !why.empty())
-        GTEST_SKIP() << "cannot make the store read-only here (" << why << ")";
+    if (!SetImmutable(PrefsPath(), true).empty()) Simulate(test::StoreFaultVfs::Fault::ReadOnly);
 
     Boot();
     Frames(1);
@@ -159,6 +175,7 @@ TEST_F(StoreFaultTest, AReadOnlyStoreIsReadSavesAreRefusedWithALineAndTheRecordS
     EXPECT_TRUE(engine->HasQuit());
     Shutdown();
     SetImmutable(PrefsPath(), false);
+    m_vfs.reset();
     EXPECT_EQ(StoredCoins(PrefsPath()), 11);
 }
 

@@ -1,4 +1,5 @@
-// AudioClipRef.cpp -- named clips read from the content folder's audio/, cached by file.
+// AudioClipRef.cpp -- named clips read from the content folder's audio/, cached by file for the
+// run.
 #include "platform/audio/AudioClipRef.h"
 
 #include <algorithm>
@@ -20,15 +21,21 @@ bool IsPlainName(std::string_view name) {
     });
 }
 
+// Clips read so far in this run, by file (kept by the engine).
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, AudioClipRef, std::less<>> clips;
+};
+
 }  // namespace
 
 AudioClipRef FindClip(const std::string& contentDir, std::string_view name) {
     if (contentDir.empty() || !IsPlainName(name)) return nullptr;
     const std::string path =
         (std::filesystem::path(contentDir) / "audio" / (std::string(name) + ".wav")).string();
-    static std::mutex mutex;
-    static std::map<std::string, AudioClipRef, std::less<>> cache;  // by file
-    std::lock_guard lock(mutex);
+    ClipCache& state = Engine::CurrentRunState<ClipCache>();
+    auto& cache = state.clips;
+    std::lock_guard lock(state.mutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;  // no such clip

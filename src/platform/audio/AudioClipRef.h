@@ -14,9 +14,10 @@ namespace ph {
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 // The clip for a name: the WAV file audio/<name>.wav of the content being read on this thread
-// (see Content::Reading), or else of the running engine's content. Read once per file and
-// shared afterwards (thread-safe). nullptr for a name with no file, an unreadable file, or a
-// name that is not a plain file name (letters, digits, '_' and '-' only).
+// (see Content::Reading), or else of the running engine's content. Read once per file and run
+// (the engine keeps the cache) and shared afterwards (thread-safe). nullptr for a name with no
+// file, an unreadable file, or a name that is not a plain file name (letters, digits, '_' and
+// '-' only).
 AudioClipRef FindClip(std::string_view name);
 // The same in a given content folder.
 AudioClipRef FindClip(const std::string& contentDir, std::string_view name);

@@ -72,6 +72,12 @@ void LogErrors(const std::vector<ContentError>& errors) {
     for (const auto& e : errors) Log::Error("content: " + e.ToString());
 }
 
+// Engines alive in this process, oldest first (main thread only).
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     size_t start = out.size();
     out.push_back(&root);
@@ -83,7 +89,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     m_options.threads = UseThreads(m_options.threads);
-    if (s_current) Log::Error("engine: a second engine replaces the running one");
+    LiveEngines().push_back(this);
     s_current = this;
     static std::atomic<uint64_t> serials{0};
     m_serial = ++serials;
@@ -102,6 +108,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
 }
 
 Engine::~Engine() {
+    s_current = this;  // the quit and destroy hooks of its objects act on this engine
     m_pendingAsync.reset();
     if (!m_hasQuit) {
         if (m_active) UnloadScene(m_active);
@@ -111,10 +118,28 @@ Engine::~Engine() {
     m_tweens->Clear();
     m_scheduler->Clear();
     m_systems.clear();
-    if (s_current == this) s_current = nullptr;
+    m_runState.clear();
+    std::erase(LiveEngines(), this);
+    s_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
+}
+
+Engine::Scope::Scope(Engine& engine) : m_prev(s_current) { s_current = &engine; }
+
+Engine::Scope::~Scope() {
+    const auto& live = LiveEngines();
+    if (std::find(live.begin(), live.end(), m_prev) != live.end()) s_current = m_prev;
+}
+
+void* Engine::RunStateSlot(const std::type_info& type, std::shared_ptr<void> (*make)()) {
+    std::lock_guard lock(m_runStateMutex);
+    for (auto& [t, state] : m_runState)
+        if (*t == type) return state.get();
+    m_runState.emplace_back(&type, make());
+    return m_runState.back().second.get();
 }
 
 bool Engine::Start(std::string_view scene) {
+    s_current = this;
     std::vector<ContentError> errors;
     if (!m_content->LoadAssets(errors)) {
         LogErrors(errors);
@@ -149,6 +174,7 @@ void Engine::SetTimeScale(float scale) {
 
 void Engine::Step(double udt) {
     if (m_hasQuit) return;
+    s_current = this;
     if (udt < 0) udt = 0;
     m_clock.frameCount++;
     m_clock.timeScale = m_nextTimeScale;
@@ -256,6 +282,7 @@ size_t Engine::TickingCount() const { return m_ticks.size() - m_tickHoles; }
 // --- activity ---------------------------------------------------------------------------------
 
 void Engine::RefreshActivity(GameObject& object) {
+    s_current = this;  // the hooks it runs act on this engine
     bool parentActive = object.m_parent ? object.m_parent->m_activeInHierarchy
                                         : (object.m_scene && object.m_scene->m_loaded);
     UpdateSubtree(object, parentActive);
@@ -319,6 +346,7 @@ void Engine::DisableComponent(Component& c) {
 // --- objects ----------------------------------------------------------------------------------
 
 GameObject* Engine::CreateObject(std::string name) {
+    s_current = this;  // the hooks it runs act on this engine
     Scene* scene = m_active ? m_active.get() : m_persistent.get();
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* go = owned.get();
@@ -388,6 +416,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position) {
+    s_current = this;  // the hooks it runs act on this engine
     Scene* scene = m_active ? m_active.get() : m_persistent.get();
     // Build the copy detached (inactive hierarchy state), then let activation deliver hooks.
     std::vector<std::pair<const GameObject*, GameObject*>> todo;
@@ -472,9 +501,11 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
 #if PH_THREADS
     if (m_options.threads) {
         PendingAsync* raw = job.get();
-        job->worker = std::thread([raw] {
+        job->worker = std::thread([raw, this] {
+            t_loaderEngine = this;
             while (!raw->Advance()) {
             }
+            t_loaderEngine = nullptr;
         });
     }
 #endif
@@ -607,6 +638,7 @@ void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
 
 void Engine::QuitNow() {
     if (m_hasQuit) return;
+    s_current = this;
     m_quitRequested = false;
     for (Component* c : FindComponents(RecordOf<Component>(), false)) {
         Ref<Component> live(c);
@@ -620,6 +652,7 @@ void Engine::QuitNow() {
 }
 
 void Engine::SetFocus(bool focused) {
+    s_current = this;  // the hooks it runs act on this engine
     m_focused = focused;
     std::vector<Ref<Component>> targets;
     for (Component* c : FindComponents(RecordOf<Component>(), false)) targets.emplace_back(c);

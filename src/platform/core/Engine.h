@@ -22,6 +22,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,12 +140,47 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine. [Limit: one engine at a time per process]
-    static Engine& Get() { return *s_current; }
-    static Engine* Current() { return s_current; }
-    // A number no other engine of this process has had: class-wide state that belongs to one
-    // run (a singleton's "already destroyed" flag) compares it to know when a new run began.
+    // The engine the static faces (Time, Random, Input, Tween, Camera::Main, singletons) act
+    // on: the one whose call is running (Start, Step, QuitNow, its destruction; on a loader
+    // thread, the engine that started the load), else the one made or used last. Several
+    // engines may live in one process (tests); each keeps its own run state.
+    static Engine& Get() { return *Current(); }
+    static Engine* Current() { return t_loaderEngine ? t_loaderEngine : s_current; }
+    // Makes an engine the current one while it lives (Start, Step and QuitNow make theirs current
+    // themselves, and leave it so), and gives the previous one back afterwards when that is
+    // still alive.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* m_prev;
+    };
+    // A number no other engine of this process has had (names a run in logs and tests; state
+    // of one run belongs in RunState, not in statics compared with this).
     uint64_t Serial() const { return m_serial; }
+
+    // State of a module that belongs to one run (the enabled cameras, a singleton's instance,
+    // decoded media, the clip cache): one T per engine, made on first use, destroyed with the
+    // engine after its scenes and systems. Thread-safe (loader threads reach it). T must be
+    // default-constructible.
+    template <class T>
+    T& RunState() {
+        return *static_cast<T*>(RunStateSlot(typeid(T), [] {
+            return std::shared_ptr<void>(std::make_shared<T>());
+        }));
+    }
+    // The run state of the current engine; with no engine at all, one kept for the process
+    // (code used without an engine: content tools, unit tests of a module).
+    template <class T>
+    static T& CurrentRunState() {
+        if (Engine* e = Current()) return e->RunState<T>();
+        static T processWide;
+        return processWide;
+    }
 
     // Loads every data asset and opens the first scene named by content/game.json (or `scene`).
     // False, with the errors logged, when that is impossible.
@@ -244,6 +282,10 @@ public:
 private:
     struct PendingAsync;  // a background load: its thread or steps, result, the frame it began
     static inline Engine* s_current = nullptr;
+    static inline thread_local Engine* t_loaderEngine = nullptr;
+    void* RunStateSlot(const std::type_info& type, std::shared_ptr<void> (*make)());
+    std::mutex m_runStateMutex;
+    std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_runState;
     void UpdateSubtree(GameObject& object, bool parentActive);
     void RunStarts();
     void RunTicks(float dt);

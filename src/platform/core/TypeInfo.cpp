@@ -65,12 +65,8 @@ std::string Quote(std::string_view s) {
 }
 
 std::string NumberText(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
-        return std::to_string(static_cast<int64_t>(v));
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    return std::string(buf, r.ptr);
+    char buf[kNumberTextMax];
+    return std::string(buf, WriteNumberText(buf, v));
 }
 
 std::string ScalarText(const Value& v) {
@@ -393,6 +389,12 @@ std::vector<const FieldInfo*> RecordInfo::AllFields() const {
 
 Value ReadValue(const TypeDesc& type, const void* value) {
     return type.read ? type.read(value) : Value::Null();
+}
+
+char* WriteNumberText(char* out, double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_chars(out, out + kNumberTextMax, static_cast<int64_t>(v)).ptr;
+    return std::to_chars(out, out + kNumberTextMax, static_cast<float>(v)).ptr;
 }
 
 std::string ValueToText(const TypeDesc& type, const void* value) {

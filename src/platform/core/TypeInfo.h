@@ -132,6 +132,10 @@ struct RecordInfo {
 // Text form of a value for scripts and logs: numbers in shortest form, strings as JSON strings,
 // references as object paths, records as JSON objects.
 std::string ValueToText(const TypeDesc& type, const void* value);
+// A number as ValueToText writes it ("5", "2.25"), into `out`, which holds at least
+// kNumberTextMax characters; returns the end of the text. Allocates nothing (per-frame log lines).
+inline constexpr int kNumberTextMax = 32;
+char* WriteNumberText(char* out, double v);
 // Converts script text to a Value fitting the type (numbers, true/false, a JSON string or bare
 // text for strings, "null" for absent); nullopt when the text does not fit.
 std::optional<Value> ValueFromText(const TypeDesc& type, std::string_view text);

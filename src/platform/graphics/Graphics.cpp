@@ -32,34 +32,28 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 namespace {
-float g_mainAspect = 16.0f / 9.0f;
+
+// The cameras' share of a run: the enabled ones and the main view's aspect.
+struct CameraRunState {
+    std::vector<Ref<Camera>> enabled;
+    float mainAspect = 16.0f / 9.0f;
+};
+
+CameraRunState& Cameras() { return Engine::CurrentRunState<CameraRunState>(); }
+
+std::vector<Ref<Camera>>& CameraList() { return Cameras().enabled; }
+
 }  // namespace
 
-float Camera::MainAspect() { return g_mainAspect; }
+float Camera::MainAspect() { return Cameras().mainAspect; }
 void Camera::SetMainAspect(float aspect) {
-    if (aspect > 0 && std::isfinite(aspect)) g_mainAspect = aspect;
+    if (aspect > 0 && std::isfinite(aspect)) Cameras().mainAspect = aspect;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 16.0f / 9.0f, nearClipPlane,
                             farClipPlane);
 }
-
-namespace {
-
-// Enabled cameras of the running engine (a new engine starts the list afresh).
-std::vector<Ref<Camera>>& CameraList() {
-    static std::vector<Ref<Camera>> list;
-    static uint64_t serial = 0;
-    uint64_t now = Engine::Current() ? Engine::Current()->Serial() : 0;
-    if (now != serial) {
-        list.clear();
-        serial = now;
-    }
-    return list;
-}
-
-}  // namespace
 
 void Camera::OnEnable() { CameraList().emplace_back(this); }
 

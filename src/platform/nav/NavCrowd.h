@@ -74,6 +74,10 @@ struct NavAgentState {
 // NavMesh it was made from). Not thread-safe: one thread drives a crowd.
 // Cost: about 4 us per walking agent per update with Low avoidance in a furnished house; paths
 // are searched over the following updates, up to 256 polygons each (longer ones are partial).
+namespace navcrowd {
+struct CrowdCore;
+}
+
 class NavCrowd {
 public:
     // Empty if settings are out of range or the library cannot be set up.
@@ -125,6 +129,8 @@ public:
 
 private:
     explicit NavCrowd(std::unique_ptr<Impl> impl);
+    // The backend's crowd as the shared members see it (nullptr once moved from).
+    navcrowd::CrowdCore* Core() const;
     std::unique_ptr<Impl> m_impl;
 };
 

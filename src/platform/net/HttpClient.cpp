@@ -302,16 +302,11 @@ HttpResult HttpClient::Post(std::string_view url, std::string_view body,
     return m_impl->Request(url, &body, contentType, options);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::StartGet(std::string_view url,
-                                                  const HttpOptions& options) {
-    return std::unique_ptr<HttpRequest>(new HttpRequest(StartRequest(url, nullptr, {}, options)));
-}
-
-std::unique_ptr<HttpRequest> HttpClient::StartPost(std::string_view url, std::string_view body,
-                                                   std::string_view contentType,
-                                                   const HttpOptions& options) {
+std::unique_ptr<HttpRequest> HttpClient::Begin(std::string_view url, const std::string_view* body,
+                                               std::string_view contentType,
+                                               const HttpOptions& options) {
     return std::unique_ptr<HttpRequest>(
-        new HttpRequest(StartRequest(url, &body, contentType, options)));
+        new HttpRequest(StartRequest(url, body, contentType, options)));
 }
 
 }  // namespace ph

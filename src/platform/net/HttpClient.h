@@ -102,6 +102,11 @@ public:
     static void ClearPreloads();
 
 private:
+    // The backend's polled request (GET when body is null): StartGet and StartPost call it.
+    static std::unique_ptr<HttpRequest> Begin(std::string_view url, const std::string_view* body,
+                                              std::string_view contentType,
+                                              const HttpOptions& options);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

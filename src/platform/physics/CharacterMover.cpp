@@ -50,6 +50,8 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
     const float vertical = displacementM.y;
 
     bool grounded = m_grounded;
+    // Walkable ground under `pos` found by the last sweep that set the feet down, if any.
+    std::optional<Ground> landed;
     const float horizontalLength = glm::length(horizontal);
     if (horizontalLength > kMinMoveM) {
         if (!grounded) {
@@ -60,18 +62,31 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
         const glm::vec3 piece = horizontal / static_cast<float>(count);
         for (int i = 0; i < count; ++i) {
             const glm::vec3 before = pos;
-            pos = SideSubMove(world, pos, piece, grounded, result);
+            pos = SideSubMove(world, pos, piece, grounded, result, landed);
             if (glm::length(Horizontal(pos - before)) < kMinMoveM) {
                 break;  // fully blocked: later pieces go the same way
             }
         }
     }
     if (std::abs(vertical) > kMinMoveM) {
-        pos = Slide(world, pos, kUp * vertical, SlideMode::Vertical, result);
+        if (landed && vertical <= -kBackoffM) {
+            // The last piece's drop has just swept this path and set the feet a backoff above
+            // that ground: a fall from there meets it at once and stops where it is.
+            result.hitBelow = true;
+        } else {
+            landed.reset();
+            pos = Slide(world, pos, kUp * vertical, SlideMode::Vertical, result, &landed);
+        }
     }
 
     grounded = false;
-    if (vertical <= kMinMoveM) {
+    if (landed) {
+        // Walkable ground a hair below, just met by a sweep: the probe below would meet the same
+        // surface again (the usual grounded frame, pressed gently onto the floor).
+        grounded = true;
+        result.groundNormal = landed->normal;
+        result.hitBelow = true;
+    } else if (vertical <= kMinMoveM) {
         if (const auto normal = GroundBelow(world, pos)) {
             grounded = true;
             result.groundNormal = *normal;
@@ -106,8 +121,10 @@ glm::vec3 CharacterMover::Depenetrate(CharacterQueries& world, glm::vec3 positio
 // the landing if it is walkable and no higher than a step (plus the rise of the slope under it);
 // otherwise, and in the air, slide flat without lifting.
 glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM, glm::vec3 deltaM,
-                                      bool& grounded, CharacterMoveResult& result) const
+                                      bool& grounded, CharacterMoveResult& result,
+                                      std::optional<Ground>& landedOn) const
 {
+    landedOn.reset();
     if (grounded) {
         const float pieceM = glm::length(deltaM);
         const float lift =
@@ -139,6 +156,7 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
                             : rise <= m_desc.stepHeightM + movedM * tanGround + kRiseToleranceM;
             if (low) {
                 result.hitSides |= attempt.hitSides;
+                landedOn = ground;
                 return landing;
             }
         } else if (rise <= kRiseToleranceM) {
@@ -157,7 +175,8 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
 // every surface as an upright wall (so they never climb); vertical slides stop on walkable ground
 // when falling and slide down anything steeper.
 glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM,
-                                SlideMode mode, CharacterMoveResult& result) const
+                                SlideMode mode, CharacterMoveResult& result,
+                                std::optional<Ground>* landedOn) const
 {
     const float totalM = glm::length(deltaM);
     if (totalM < kMinMoveM) {
@@ -203,8 +222,11 @@ glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, gl
             } else {
                 result.hitAbove = true;
             }
-            if (deltaM.y < 0.0f && WalkableGround(world, *hit)) {
-                break;  // landed
+            if (deltaM.y < 0.0f) {
+                if (auto ground = WalkableGround(world, *hit)) {
+                    if (landedOn) *landedOn = ground;
+                    break;  // landed
+                }
             }
         }
 

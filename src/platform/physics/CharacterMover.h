@@ -51,17 +51,20 @@ public:
 private:
     enum class SlideMode { Horizontal, Vertical };
 
-    glm::vec3 Depenetrate(CharacterQueries& world, glm::vec3 positionM) const;
-    glm::vec3 SideSubMove(CharacterQueries& world, glm::vec3 startM, glm::vec3 deltaM,
-                          bool& grounded, CharacterMoveResult& result) const;
-    glm::vec3 Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM, SlideMode mode,
-                    CharacterMoveResult& result) const;
-    std::optional<CapsuleSweepHit> ProbeGround(CharacterQueries& world, glm::vec3 positionM) const;
     struct Ground {
         glm::vec3 normal;  // of the walkable surface
         glm::vec3 pointM;  // a point on it
         bool rim;          // touched at its edge rather than on its face
     };
+    glm::vec3 Depenetrate(CharacterQueries& world, glm::vec3 positionM) const;
+    // `landedOn` receives the walkable ground the piece was set down on (none when it was not).
+    glm::vec3 SideSubMove(CharacterQueries& world, glm::vec3 startM, glm::vec3 deltaM,
+                          bool& grounded, CharacterMoveResult& result,
+                          std::optional<Ground>& landedOn) const;
+    // `landedOn`, when given, receives the walkable ground a falling slide stopped on.
+    glm::vec3 Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM, SlideMode mode,
+                    CharacterMoveResult& result, std::optional<Ground>* landedOn = nullptr) const;
+    std::optional<CapsuleSweepHit> ProbeGround(CharacterQueries& world, glm::vec3 positionM) const;
     std::optional<Ground> WalkableGround(CharacterQueries& world, const CapsuleSweepHit& hit) const;
     std::optional<glm::vec3> GroundBelow(CharacterQueries& world, glm::vec3 positionM) const;
     bool IsWalkable(glm::vec3 normal) const { return normal.y >= m_minWalkableNormalY; }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/core/Engine.h"
+
 namespace ph {
 namespace {
 
@@ -58,10 +60,7 @@ std::optional<std::string> ResolveContentFile(const std::string& contentDir, std
     return (fs::path(contentDir) / relative).lexically_normal().string();
 }
 
-MediaLibrary& MediaLibrary::Shared() {
-    static MediaLibrary library;
-    return library;
-}
+MediaLibrary& MediaLibrary::Shared() { return Engine::CurrentRunState<MediaLibrary>(); }
 
 std::shared_ptr<const ModelData> MediaLibrary::Model(const std::string& path, std::string& error) {
     return Lookup<ModelData>(m_mutex, m_models, path, error,

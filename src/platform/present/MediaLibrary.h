@@ -17,11 +17,11 @@ namespace ph {
 // same decoded data later, so each file is read once a run. Failures are remembered as well:
 // a broken file is reported with the same message every time it is asked for.
 //
-// Thread-safe. Entries live until Clear (or the end of the process); the data is shared and
-// never changed, so callers may keep the pointers.
+// Thread-safe. Entries live until Clear (or the end of the run); the data is shared and never
+// changed, so callers may keep the pointers.
 class MediaLibrary {
 public:
-    // The library of this process.
+    // The library of the current engine's run (kept by the engine).
     static MediaLibrary& Shared();
 
     // The model at a full path; nullptr with the reason (naming the file) when it is missing or

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CoreFixture.h"
+#include "StoreFaultVfs.h"
 #include "platform/prefs/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/UserFolders.h"
@@ -61,13 +62,46 @@ TEST_F(StorageTest, AReadOnlyStoreKeepsItsLastValueAndSavesFailWithALogLine) {
         Prefs p(File());
         p.SetString("GameData", "old");
     }
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    ::chmod(File().c_str(), 0444);
+    // Write-protected as a file the user cannot write is, whoever runs the test (root ignores
+    // file permissions, so they cannot make this fault).
+    ::test::StoreFaultVfs faults;
+    ::test::StoreFaultVfs::Set(::test::StoreFaultVfs::Fault::ReadOnly);
     Prefs p(File());
+    EXPECT_TRUE(Logged("is read-only; progress cannot be saved"));
     EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("old"));
     EXPECT_FALSE(p.SetString("GameData", "new"));
+    EXPECT_TRUE(Logged("preferences: saving 'GameData' failed"));
     EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("old"));
-    ::chmod(File().c_str(), 0644);
+}
+
+// A fault that strikes an open store between saves: the save fails with its line naming the
+// cause, the store keeps reading the last good value, and the next save once the fault is gone
+// goes through.
+TEST_F(StorageTest, ASaveMetByADiskFaultFailsWithItsCauseAndTheLastValueStays) {
+    using Fault = ::test::StoreFaultVfs::Fault;
+    const struct {
+        Fault fault;
+        const char* cause;
+    } cases[] = {
+        {Fault::Full, "database or disk is full"},
+        {Fault::IoError, "disk I/O error"},
+        {Fault::Busy, "database is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::filesystem::remove(File());
+        ::test::StoreFaultVfs faults;
+        Prefs p(File());
+        ASSERT_TRUE(p.SetString("GameData", "old"));
+        ::test::StoreFaultVfs::Set(c.fault);
+        EXPECT_FALSE(p.SetString("GameData", std::string(64 * 1024, 'n')));
+        EXPECT_TRUE(Logged(std::string("preferences: saving 'GameData' failed (") + c.cause +
+                           "); the last saved value is kept"));
+        ::test::StoreFaultVfs::Set(Fault::None);
+        EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("old"));
+        EXPECT_TRUE(p.SetString("GameData", "new"));
+        EXPECT_EQ(p.GetString("GameData"), std::optional<std::string>("new"));
+    }
 }
 
 TEST_F(StorageTest, AStoreWhoseFileCannotBeOpenedKeepsValuesForTheRunButReportsNoCommit) {

@@ -10,22 +10,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/nav/NavMeshLogic.h"
 #include "platform/nav/runtime/NavMeshImpl.h"
 
 namespace ph {
 namespace {
 
 constexpr int kMaxSearchNodes = 4096;
-constexpr int kMaxCorridor = 1024;
-
-bool FinitePoint(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-glm::vec3 SafeExtents(glm::vec3 e) {
-    if (!FinitePoint(e)) return glm::vec3(0.0f);
-    return glm::max(e, glm::vec3(0.0f));
-}
+using navmesh::FinitePoint;
+using navmesh::kMaxCorridor;
+using navmesh::SafeExtents;
 
 // Height of the detail surface of polygon ref at p's horizontal position; p.y when p is not on
 // the polygon. Unlike the height lookup, this also answers on the polygon's edges.
@@ -45,11 +39,8 @@ std::optional<NavMesh> NavMesh::Load(const NavMeshBlob& blob, std::string* error
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (blob.Empty()) return fail("empty blob");
-    // Blobs come from the baker or from FromBytes, both checked; checking again is cheap
-    // (linear in polygons) and keeps a hand-made blob from reaching the library.
+    if (std::string why = navmesh::LoadProblem(blob); !why.empty()) return fail(why);
     const auto tile = blob.TileData();
-    if (std::string why = NavCheckTileData(tile); !why.empty()) return fail(why);
 
     // The library takes ownership of memory from its own allocator.
     auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
@@ -137,8 +128,7 @@ NavPath NavMesh::FindPath(glm::vec3 startM, glm::vec3 endM) const {
         const dtPolyRef ref = pointRefs[i] ? pointRefs[i] : polys[polyCount - 1];
         points[i].y = SurfaceHeight(q, ref, points[i]);
     }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        path.lengthM += glm::distance(points[i - 1], points[i]);
+    path.lengthM = navmesh::PathLength(points);
     path.points = std::move(points);
     path.corridor.assign(polys, polys + polyCount);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;

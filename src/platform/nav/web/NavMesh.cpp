@@ -9,21 +9,15 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/nav/NavMeshLogic.h"
 #include "platform/nav/web/NavMeshImpl.h"
 
 namespace ph {
 namespace {
 
-constexpr int kMaxCorridor = 1024;
-
-bool FinitePoint(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-glm::vec3 SafeExtents(glm::vec3 e) {
-    if (!FinitePoint(e)) return glm::vec3(0.0f);
-    return glm::max(e, glm::vec3(0.0f));
-}
+using navmesh::FinitePoint;
+using navmesh::kMaxCorridor;
+using navmesh::SafeExtents;
 
 }  // namespace
 
@@ -32,9 +26,8 @@ std::optional<NavMesh> NavMesh::Load(const NavMeshBlob& blob, std::string* error
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (blob.Empty()) return fail("empty blob");
+    if (std::string why = navmesh::LoadProblem(blob); !why.empty()) return fail(why);
     const auto tile = blob.TileData();
-    if (std::string why = NavCheckTileData(tile); !why.empty()) return fail(why);
     auto impl = std::make_unique<Impl>();
     impl->mesh = std::make_shared<WebNavMesh>();
     const int handle = navbridge::MeshLoad(tile.data(), int(tile.size()));
@@ -78,8 +71,7 @@ NavPath NavMesh::FindPath(glm::vec3 startM, glm::vec3 endM) const {
     path.status = NavPathStatus(p.status);
     path.endOnMeshM = p.endOnMesh;
     if (!path.Found()) return path;
-    for (std::size_t i = 1; i < p.points.size(); ++i)
-        path.lengthM += glm::distance(p.points[i - 1], p.points[i]);
+    path.lengthM = navmesh::PathLength(p.points);
     path.points = std::move(p.points);
     path.corridor.assign(p.corridor.begin(), p.corridor.end());
     return path;

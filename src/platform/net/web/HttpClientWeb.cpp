@@ -329,16 +329,11 @@ std::unique_ptr<HttpRequest::Impl> StartFetch(std::string_view url, const std::s
 
 }  // namespace
 
-std::unique_ptr<HttpRequest> HttpClient::StartGet(std::string_view url,
-                                                  const HttpOptions& options) {
-    return std::unique_ptr<HttpRequest>(new HttpRequest(StartFetch(url, nullptr, {}, options)));
-}
-
-std::unique_ptr<HttpRequest> HttpClient::StartPost(std::string_view url, std::string_view body,
-                                                   std::string_view contentType,
-                                                   const HttpOptions& options) {
+std::unique_ptr<HttpRequest> HttpClient::Begin(std::string_view url, const std::string_view* body,
+                                               std::string_view contentType,
+                                               const HttpOptions& options) {
     return std::unique_ptr<HttpRequest>(
-        new HttpRequest(StartFetch(url, &body, contentType, options)));
+        new HttpRequest(StartFetch(url, body, contentType, options)));
 }
 
 }  // namespace ph

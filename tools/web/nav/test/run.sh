@@ -32,7 +32,9 @@ To bit_cast(const From& from) noexcept {
 #endif
 H
 nav=$root/src/platform/nav
-sources=("$here/NavBridgeCheck.cpp" "$nav"/web/*.cpp "$nav/NavMeshBlob.cpp" "$nav/NavHash.cpp"
+# The browser backend and the shared parts of the navigation folder that it needs.
+sources=("$here/NavBridgeCheck.cpp" "$nav"/web/*.cpp "$nav/NavCrowd.cpp" "$nav/NavCrowdLogic.cpp"
+  "$nav/NavMeshLogic.cpp" "$nav/NavMeshBlob.cpp" "$nav/NavHash.cpp"
   "$root/src/platform/core/Log.cpp")
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 em++ -std=c++20 -O2 -include "$out/inc/compat.h" -I"$root/src" -I"$here" -isystem "$out/inc" \

@@ -3,6 +3,7 @@
 
 #include "level/CollectableObjects.h"
 #include "level/LevelTools.h"
+#include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Haptics.h"
@@ -275,6 +276,7 @@ void GamePlayHandler::TaskDone() {
         ph::Haptics::Pulse(ph::Engine::Get().input(), 120);  // a prank done
         if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
             if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
+            if (auto* pop = entry->GetComponent<TaskEntryPop>()) pop->Play();
         }
         ++TaskNO;
         if (TaskNO == n) {

@@ -5,6 +5,8 @@
 #include "level/GamePlayHandler.h"
 #include "level/Marker_PropHandler.h"
 #include "level/PrankRunner.h"
+#include "level/ResultCounter.h"
+#include "level/TaskEntryPop.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
 #include "level/StealthHud.h"
@@ -25,6 +27,8 @@ void RegisterLevelTypes() {
     ph::RecordOf<Marker_PropHandler>();
     ph::RecordOf<Arrows>();
     ph::RecordOf<StealthHud>();
+    ph::RecordOf<ResultCounter>();
+    ph::RecordOf<TaskEntryPop>();
 }
 
 namespace {

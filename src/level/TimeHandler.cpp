@@ -6,12 +6,14 @@
 
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 void TimeHandler::Describe(ph::TypeBuilder<TimeHandler>& t) {
     t.Field("timeLeft", &TimeHandler::timeLeft);
     t.Field("check", &TimeHandler::check);
     t.Property<int32_t>("live", [](TimeHandler& h) { return h.live(); });
+    t.Property<bool>("warning", [](TimeHandler& h) { return h.warning(); });
 }
 
 void TimeHandler::Awake() {
@@ -40,6 +42,7 @@ void TimeHandler::Update(float dt) {
             char buf[32];
             Format(timeLeft, buf);
             if (text->text != buf) text->text = buf;
+            ShowWarning(*text, timeLeft);
         }
     }
     if (!ranOut) return;
@@ -51,4 +54,35 @@ void TimeHandler::Update(float dt) {
         if (UIManager* u = UIManager::instance.Live("UIManager.OpenLevelFail"))
             u->LoseLevel(UIManager::LossCause::TimeOut);
     }
+}
+
+void TimeHandler::OnDisable() {
+    if (!m_warning) return;
+    UIManager* ui = UIManager::instance.Get();
+    if (ph::Text* text = ui ? ui->TimeText.Get() : nullptr)
+        text->gameObject()->SetLocalScale(m_baseScale);
+}
+
+void TimeHandler::ShowWarning(ph::Text& text, float seconds) {
+    ph::GameObject* clock = text.gameObject();
+    if (!m_baseKnown) {
+        m_baseKnown = true;
+        m_baseColor = text.color;
+        m_baseScale = clock->localScale();
+    }
+    const bool warn = seconds > 0 && seconds < kWarnSeconds;
+    if (!warn) {
+        if (m_warning) {
+            text.color = m_baseColor;
+            clock->SetLocalScale(m_baseScale);
+        }
+        m_warning = false;
+        return;
+    }
+    m_warning = true;
+    // Each whole second the clock jumps to full red and a quarter larger, then settles back.
+    const float fraction = seconds - std::floor(seconds);
+    const float beat = fraction * fraction;
+    text.color = {1.0f, 0.3f * (1.0f - beat), 0.3f * (1.0f - beat), 1.0f};
+    clock->SetLocalScale(m_baseScale * (1.0f + 0.25f * beat));
 }

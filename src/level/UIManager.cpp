@@ -68,6 +68,7 @@ void UIManager::Describe(ph::TypeBuilder<UIManager>& t) {
     t.Field("TimeText", &U::TimeText);
     t.Field("TaskText", &U::TaskText);
     t.Field("ScoreWinText", &U::ScoreWinText);
+    t.Field("ResultCounter", &U::Counter);
     t.Property<bool>("AlreadyWon", [](U& u) { return u.alreadyWon(); });
     t.Property<bool>("AlreadyLost", [](U& u) { return u.alreadyLost(); });
     t.Property<std::string>("Result", [](U& u) { return std::string(u.result()); });
@@ -300,6 +301,24 @@ void UIManager::ShowLossCause(LossCause cause) {
         if (t.cause == cause) text->text = t.title;
 }
 
+void UIManager::KeepAward(int32_t score, int32_t coins) {
+    m_shownScore = score;
+    if (ResultCounter* c = Counter.Get()) c->Award(score, coins);
+}
+
+void UIManager::ShowAward(ph::GameObject* panelContent) {
+    if (ResultCounter* c = Counter.Get()) {
+        c->CountUp(panelContent);
+        return;
+    }
+    if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText"))
+        t->text = std::to_string(m_shownScore);
+}
+
+void UIManager::FinishAward() {
+    if (ResultCounter* c = Counter.Get()) c->Finish();
+}
+
 void UIManager::ActiveLevelCompleteCutCam() {
     if (!ClaimResult(true, "win entry")) return;
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.ActiveLevelCompleteCutCam")) {
@@ -329,7 +348,6 @@ void UIManager::OpenLevelComplete() {
     GameManager* gm = Manager("UIManager.OpenLevelComplete");
     if (gm) gm->WinLevel(gm->LevelSelected);
     int32_t score = ph::Random::Int(kWin.scoreLo, kWin.scoreHi);
-    if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText")) t->text = std::to_string(score);
     int32_t coins = ph::Random::Int(kWin.coinsLo, kWin.coinsHi);
     if (Gdata) {
         Gdata->TotalScores += score;
@@ -337,16 +355,19 @@ void UIManager::OpenLevelComplete() {
     } else {
         ph::Log::Error("UIManager has no progress record; the win's score and coins are lost");
     }
+    KeepAward(score, coins);
     Fade(1.0f, 2.0f, [this] {  // W1
         ph::GameObject* panel = LevelCompletePanel.Live("UIManager.LevelCompletePanel");
         if (panel) panel->SetActive(true);
         ph::GameObject* content = Child(panel, 0, "win panel content");
+        ShowAward(content);
         Fade(0.0f, 1.0f, [this, content] {  // W2
             PopIn(content, 0.2f, [this, content] {  // W3
                 PopIn(Child(content, 0, "win panel element 0"), 0.2f, [this, content] {  // W4
                     PopIn(Child(content, 1, "win panel element 1"), 0.2f, [this, content] {  // W5
                         GameManager* m = Manager("UIManager win sequence");
                         auto finish = [this] {  // W6
+                            FinishAward();
                             Pause();
                             if (GameManager* g = Manager("GameManager.LevelCompleteAd")) g->LevelCompleteAd();
                         };
@@ -375,7 +396,6 @@ void UIManager::LoseLevel(LossCause cause) {
     Show(MainCamera, true, "UIManager.MainCamera");
     if (GamePlayHandler* g = GamePlayHandler::instance.Get()) g->DeActivePlayer();
     int32_t score = ph::Random::Int(kLoss.scoreLo, kLoss.scoreHi);
-    if (ph::Text* t = ScoreWinText.Live("UIManager.ScoreWinText")) t->text = std::to_string(score);
     int32_t coins = ph::Random::Int(kLoss.coinsLo, kLoss.coinsHi);
     if (Gdata) {
         Gdata->TotalScores += score;
@@ -383,15 +403,18 @@ void UIManager::LoseLevel(LossCause cause) {
     } else {
         ph::Log::Error("UIManager has no progress record; the loss's score and coins are lost");
     }
+    KeepAward(score, coins);
     if (PersistentDataManager* p = PersistentDataManager::instance.Live("PersistentDataManager.SaveData")) p->SaveData();
     Fade(1.0f, 2.0f, [this] {  // L1
         ph::GameObject* panel = LevelFailed.Live("UIManager.LevelFailed");
         if (panel) panel->SetActive(true);
         ph::GameObject* content = Child(panel, 0, "loss panel content");
+        ShowAward(content);
         Fade(0.0f, 2.0f, [this, content] {  // L2
             PopIn(content, 2.0f, [this, content] {  // L3
                 PopIn(Child(content, 0, "loss panel element 0"), 2.0f, [this, content] {  // L4
                     PopIn(Child(content, 1, "loss panel element 1"), 2.0f, [this] {  // L5
+                        FinishAward();
                         Pause();
                         if (GameManager* g = Manager("GameManager.LevelFailAd")) g->LevelFailAd();
                     });

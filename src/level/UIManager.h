@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "level/ResultCounter.h"
 #include "shell/GameData.h"
 
 class UIManager : public ph::Component {
@@ -34,6 +35,7 @@ public:
     ph::Ref<ph::Text> TimeText;
     ph::Ref<ph::Text> TaskText;
     ph::Ref<ph::Text> ScoreWinText;
+    ph::Ref<ResultCounter> Counter;  // the score and coins badge over the result panels
 
     void Awake() override;
     void Start() override;
@@ -85,10 +87,16 @@ private:
     // Closes the in-level hints (the remote panel) as a result sequence starts.
     void CloseHints();
     void ShowLossCause(LossCause cause);
+    // Hands the award to the badge as it is given, and shows it (counting up) as the panel opens.
+    void KeepAward(int32_t score, int32_t coins);
+    void ShowAward(ph::GameObject* panelContent);
+    // The count-up ends on the amounts before the game pauses.
+    void FinishAward();
 
     bool AlreadyWon = false;
     bool AlreadyLost = false;
     enum class RunResult { Open, Won, Lost };
     RunResult m_result = RunResult::Open;
     bool m_dropLogged = false;  // a dropped result is logged once
+    int32_t m_shownScore = 0;    // the award, for a scene without the counting badge
 };

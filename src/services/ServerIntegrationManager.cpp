@@ -22,45 +22,45 @@ struct Row {
     bool MonetizationData::*flag = nullptr;     // Switch rows
 };
 
-using M = MonetizationData;
-constexpr Row AdSource(Text text, int32_t M::*field) {
+using Md = MonetizationData;
+constexpr Row AdSource(Text text, int32_t Md::*field) {
     return {text, Mapping::AdSource, field, nullptr};
 }
-constexpr Row BannerSource(Text text, int32_t M::*field) {
+constexpr Row BannerSource(Text text, int32_t Md::*field) {
     return {text, Mapping::BannerSource, field, nullptr};
 }
-constexpr Row Switch(Text text, bool M::*field) { return {text, Mapping::Switch, nullptr, field}; }
+constexpr Row Switch(Text text, bool Md::*field) { return {text, Mapping::Switch, nullptr, field}; }
 
 // In document order. "MainMenuInterstitial" and "Rewarded" set fields of other names; the
 // document's ExitPanelBB is read but sets nothing.
 constexpr Row kRows[] = {
-    Switch(&Data::isTesting, &M::isTesting),
-    AdSource(&Data::FirstPriorityInterstitial, &M::FirstPriorityInterstitial),
-    AdSource(&Data::SecondPriorityInterstitial, &M::SecondPriorityInterstitial),
-    AdSource(&Data::ThirdPriorityInterstitial, &M::ThirdPriorityInterstitial),
-    AdSource(&Data::FourthPriorityInterstitial, &M::FourthPriorityInterstitial),
-    BannerSource(&Data::FirstPriorityBanner, &M::FirstPriorityBanner),
-    BannerSource(&Data::SecondPriorityBanner, &M::SecondPriorityBanner),
-    AdSource(&Data::FirstPriorityRewarded, &M::FirstPriorityRewarded),
-    AdSource(&Data::SecondPriorityRewarded, &M::SecondPriorityRewarded),
-    AdSource(&Data::ThirdPriorityRewarded, &M::ThirdPriorityRewarded),
-    AdSource(&Data::FourthPriorityRewarded, &M::FourthPriorityRewarded),
-    Switch(&Data::PlayButtonInterstitial, &M::PlayButtonInterstitial),
-    Switch(&Data::LevelButtonInterstitial, &M::LevelButtonInterstitial),
-    Switch(&Data::PauseButtonInterstitial, &M::PauseButtonInterstitial),
-    Switch(&Data::LevelCompleteInterstitial, &M::LevelCompleteInterstitial),
-    Switch(&Data::LevelFailInterstitial, &M::LevelFailInterstitial),
-    Switch(&Data::MainMenuInterstitial, &M::MenuButtonInterstitial),
-    Switch(&Data::Rewarded, &M::RewardedVideo),
-    Switch(&Data::GamePlayBanner, &M::GamePlayBanner),
-    Switch(&Data::OtherBanner, &M::OtherBanner),
-    Switch(&Data::FirstLoadingSceneBB, &M::FirstLoadingSceneBB),
-    Switch(&Data::MainMenuSceneBB, &M::MainMenuSceneBB),
-    Switch(&Data::OtherSceneBB, &M::OtherSceneBB),
-    Switch(&Data::LoadingSceneBB, &M::LoadingSceneBB),
-    Switch(&Data::PausePanelBB, &M::PausePanelBB),
-    Switch(&Data::LevelCompletePanelBB, &M::LevelCompletePanelBB),
-    Switch(&Data::LevelFailPanelBB, &M::LevelFailPanelBB),
+    Switch(&Data::isTesting, &Md::isTesting),
+    AdSource(&Data::FirstPriorityInterstitial, &Md::FirstPriorityInterstitial),
+    AdSource(&Data::SecondPriorityInterstitial, &Md::SecondPriorityInterstitial),
+    AdSource(&Data::ThirdPriorityInterstitial, &Md::ThirdPriorityInterstitial),
+    AdSource(&Data::FourthPriorityInterstitial, &Md::FourthPriorityInterstitial),
+    BannerSource(&Data::FirstPriorityBanner, &Md::FirstPriorityBanner),
+    BannerSource(&Data::SecondPriorityBanner, &Md::SecondPriorityBanner),
+    AdSource(&Data::FirstPriorityRewarded, &Md::FirstPriorityRewarded),
+    AdSource(&Data::SecondPriorityRewarded, &Md::SecondPriorityRewarded),
+    AdSource(&Data::ThirdPriorityRewarded, &Md::ThirdPriorityRewarded),
+    AdSource(&Data::FourthPriorityRewarded, &Md::FourthPriorityRewarded),
+    Switch(&Data::PlayButtonInterstitial, &Md::PlayButtonInterstitial),
+    Switch(&Data::LevelButtonInterstitial, &Md::LevelButtonInterstitial),
+    Switch(&Data::PauseButtonInterstitial, &Md::PauseButtonInterstitial),
+    Switch(&Data::LevelCompleteInterstitial, &Md::LevelCompleteInterstitial),
+    Switch(&Data::LevelFailInterstitial, &Md::LevelFailInterstitial),
+    Switch(&Data::MainMenuInterstitial, &Md::MenuButtonInterstitial),
+    Switch(&Data::Rewarded, &Md::RewardedVideo),
+    Switch(&Data::GamePlayBanner, &Md::GamePlayBanner),
+    Switch(&Data::OtherBanner, &Md::OtherBanner),
+    Switch(&Data::FirstLoadingSceneBB, &Md::FirstLoadingSceneBB),
+    Switch(&Data::MainMenuSceneBB, &Md::MainMenuSceneBB),
+    Switch(&Data::OtherSceneBB, &Md::OtherSceneBB),
+    Switch(&Data::LoadingSceneBB, &Md::LoadingSceneBB),
+    Switch(&Data::PausePanelBB, &Md::PausePanelBB),
+    Switch(&Data::LevelCompletePanelBB, &Md::LevelCompletePanelBB),
+    Switch(&Data::LevelFailPanelBB, &Md::LevelFailPanelBB),
 };
 
 // Ad source texts and their codes; any other text (or none) is the High tier.

@@ -1,4 +1,6 @@
 // CountdownTests.cpp -- the level countdown: its text, the extra-time offer, the second run-out.
+#include <algorithm>
+
 #include "LevelFixture.h"
 #include "platform/ui/Text.h"
 
@@ -71,6 +73,70 @@ TEST_F(CountdownTest, ALevelTimeOfZeroOffersExtraTimeAtTheFirstTick) {
     Ui().SkipBtnClick();
     Frames(2);
     EXPECT_TRUE(Active("Panels/WatchVideoPanel"));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(CountdownTest, TheClockPulsesRedOnlyInTheLastTenSeconds) {
+    struct Case { float left; bool warns; };
+    for (Case c : {Case{25, false}, Case{10.9f, false}, Case{9.6f, true}, Case{3.4f, true}}) {
+        Play(0, 2);
+        ph::Text* clock = Ui().TimeText.Get();
+        const ph::Color base = clock->color;
+        const float baseScale = clock->gameObject()->localScale().x;
+        Countdown()->timeLeft = c.left;
+        float smallest = 10, biggest = 0;
+        bool red = false;
+        for (int i = 0; i < 50; ++i) {  // under one second: stays on the same side of 10 s
+            Frames(1);
+            float s = clock->gameObject()->localScale().x / baseScale;
+            smallest = std::min(smallest, s);
+            biggest = std::max(biggest, s);
+            red = red || (clock->color.r > 0.9f && clock->color.g < 0.4f && clock->color.b < 0.4f);
+        }
+        EXPECT_EQ(Countdown()->warning(), c.warns) << c.left;
+        EXPECT_EQ(red, c.warns) << c.left;
+        if (c.warns) {
+            EXPECT_GT(biggest - smallest, 0.1f) << c.left << ": the clock pulses";
+        } else {
+            EXPECT_EQ(clock->color, base) << c.left;
+            EXPECT_FLOAT_EQ(biggest, 1) << c.left;
+            EXPECT_FLOAT_EQ(smallest, 1) << c.left;
+        }
+        Shutdown();
+    }
+}
+
+TEST_F(CountdownTest, AFrozenCountdownStopsThePulseAndKeepsTheClockRed) {
+    Play(0, 2);
+    ph::GameObject* clock = Ui().TimeText.Get()->gameObject();
+    Countdown()->timeLeft = 5.95f;
+    Frames(2);  // just after a whole second: the clock is at its largest
+    EXPECT_GT(clock->localScale().x, 1.1f);
+    Find("Countdown")->SetActive(false);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(clock->localScale().x, 1);
+    EXPECT_GT(Ui().TimeText.Get()->color.r, 0.9f);
+    EXPECT_LT(Ui().TimeText.Get()->color.g, 0.4f);
+}
+
+TEST_F(CountdownTest, TheWarningEndsAsTimeRunsOutAndStaysOffWithExtraTime) {
+    Play(0, 2);
+    ph::Text* clock = Ui().TimeText.Get();
+    const ph::Color base = clock->color;
+    Countdown()->timeLeft = 0.5f;
+    Seconds(0.3);
+    EXPECT_TRUE(Countdown()->warning());
+    Seconds(0.4);  // runs out: the offer opens
+    Ui().OnWatchVideoSuccessful();
+    Frames(2);
+    EXPECT_FALSE(Countdown()->warning());
+    EXPECT_EQ(clock->color, base);
+    EXPECT_FLOAT_EQ(clock->gameObject()->localScale().x, 1);
 }
 
 }  // namespace

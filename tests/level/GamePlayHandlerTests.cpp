@@ -1,7 +1,10 @@
 // GamePlayHandlerTests.cpp -- the level controller: set-up by mode and level, the opening shot,
 // footsteps, tasks and the hand-over to the win sequence.
+#include <algorithm>
+
 #include "LevelFixture.h"
 #include "level/CollectableObjects.h"
+#include "level/TaskEntryPop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -100,6 +103,47 @@ TEST_F(GamePlayHandlerTest, TasksTickInOrderAndTheLastFreezesTheCountdownAndHand
     Seconds(1.1);
     EXPECT_FALSE(Active("Player")) << "the win entry took the player off";
     EXPECT_TRUE(Record().EndCutCam.Get()->activeSelf()) << "closing shot of mode 0 level 1";
+}
+
+TEST_F(GamePlayHandlerTest, ADoneTaskPopsItsEntryShowsItsTickAndLeavesItGrey) {
+    Play(0, 1);
+    ph::GameObject* entry = Record().Tasks.at(0).Get();
+    ph::GameObject* second = Record().Tasks.size() > 1 ? Record().Tasks[1].Get() : nullptr;
+    auto* pop = entry->GetComponent<TaskEntryPop>();
+    ASSERT_NE(pop, nullptr);
+    ph::Text* label = pop->Label.Get();
+    ph::GameObject* tick = pop->Tick.Get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(tick, nullptr);
+    const ph::Color labelColor = label->color;
+    const ph::Vec3 scale = entry->localScale();
+    EXPECT_FALSE(tick->activeSelf()) << "no tick before the task is done";
+    Seconds(1);
+    EXPECT_FALSE(pop->playing()) << "nothing plays before TaskDone";
+    EXPECT_EQ(entry->localScale(), scale);
+
+    Level().TaskDone();
+    EXPECT_TRUE(pop->playing());
+    EXPECT_TRUE(tick->activeSelf());
+    EXPECT_EQ(entry->GetComponent<ph::Image>()->color, ph::Color::Grey()) << "grey at once";
+    float biggest = 0;
+    bool flashed = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        biggest = std::max(biggest, entry->localScale().x / scale.x);
+        flashed = flashed || !(label->color == labelColor);
+    }
+    EXPECT_GT(biggest, 1.05f) << "the entry swells";
+    EXPECT_TRUE(flashed) << "the label flashes";
+    if (second) EXPECT_FALSE(second->GetComponent<TaskEntryPop>()->playing()) << "only this entry";
+
+    Seconds(1);
+    EXPECT_FALSE(pop->playing());
+    EXPECT_EQ(entry->localScale(), scale) << "back to its own size";
+    EXPECT_EQ(label->color, labelColor) << "label back to its own colour";
+    EXPECT_EQ(entry->GetComponent<ph::Image>()->color, ph::Color::Grey());
+    EXPECT_TRUE(tick->activeSelf());
+    EXPECT_FLOAT_EQ(tick->localScale().x, 1) << "the tick settles at full size";
 }
 
 TEST_F(GamePlayHandlerTest, APauseDuringTheTwoSecondsBeforeTheWinDelaysIt) {

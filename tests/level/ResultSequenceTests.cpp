@@ -76,7 +76,7 @@ TEST_F(ResultTest, AWinRecordsAndSavesTheLevelButItsAwardWaitsForTheNextSave) {
     GameData& g = *Manager().Gdata;
     int coins = g.Coins, score = g.TotalScores;
     Ui().OpenLevelComplete();
-    int shown = std::stoi(Ui().ScoreWinText.Get()->text);
+    int shown = Ui().Counter.Get()->score();
     EXPECT_GE(shown, 2000);
     EXPECT_LE(shown, 2999);
     EXPECT_EQ(g.TotalScores, score + shown);
@@ -86,6 +86,43 @@ TEST_F(ResultTest, AWinRecordsAndSavesTheLevelButItsAwardWaitsForTheNextSave) {
     GameData stored = Stored();
     EXPECT_EQ(stored.M1LevelCompleted, 6);
     EXPECT_EQ(stored.TotalScores, score) << "the award is stored by the next save";
+}
+
+TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
+    struct Case { bool win; const char* panel; };
+    for (Case c : {Case{true, "Panels/LevelCompletePanel"}, Case{false, "Panels/LevelFailed"}}) {
+        Play(0, 2);
+        GameData& g = *Manager().Gdata;
+        const int score = g.TotalScores, coins = g.Coins;
+        if (c.win) Ui().OpenLevelComplete(); else Ui().OpenLevelFail();
+        const int scoreAward = g.TotalScores - score, coinsAward = g.Coins - coins;
+        EXPECT_FALSE(Active("Panels/ScoreBadge")) << c.panel << ": hidden until the panel opens";
+        while (!Active(c.panel) && engine->clock().time < 10) Frames(1);
+        ASSERT_TRUE(Active("Panels/ScoreBadge")) << c.panel;
+        const double opened = engine->clock().time;
+        ph::GameObject* badge = Find("Panels/ScoreBadge");
+        ph::GameObject* content = Find(c.panel)->GetChild(0);
+        EXPECT_FLOAT_EQ(badge->localScale().x, content->localScale().x) << "grows with the panel";
+        auto text = [&](const char* path) { return Find(path)->GetComponent<ph::Text>()->text; };
+        EXPECT_EQ(text("Panels/ScoreBadge/ScoreColumn/ScoreLabel"), "Score") << c.panel;
+        EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsLabel"), "Coins") << c.panel;
+        EXPECT_EQ(Ui().ScoreWinText.Get(), Ui().Counter.Get()->ScoreText.Get());
+        Seconds(0.4);
+        const int midScore = std::stoi(Ui().ScoreWinText.Get()->text);
+        EXPECT_LT(midScore, scoreAward) << c.panel << ": still counting";
+        EXPECT_GT(midScore, 0) << c.panel;
+        EXPECT_LE(std::stoi(text("Panels/ScoreBadge/CoinsColumn/CoinsText")), coinsAward);
+        while (Ui().Counter.Get()->counting() && engine->clock().time - opened < 3) Frames(1);
+        EXPECT_NEAR(engine->clock().time - opened, 1.0, 0.05) << c.panel << ": about a second";
+        EXPECT_EQ(Ui().ScoreWinText.Get()->text, std::to_string(scoreAward)) << c.panel;
+        EXPECT_EQ(text("Panels/ScoreBadge/CoinsColumn/CoinsText"), std::to_string(coinsAward))
+            << c.panel;
+        Seconds(8);  // paused: the amounts stay
+        EXPECT_FLOAT_EQ(badge->localScale().x, 1) << c.panel;
+        EXPECT_EQ(Ui().ScoreWinText.Get()->text, std::to_string(scoreAward)) << c.panel;
+        EXPECT_EQ(g.TotalScores - score, scoreAward) << c.panel << ": the award is given once";
+        Shutdown();
+    }
 }
 
 TEST_F(ResultTest, ATemporaryWinAwardsButNeitherRecordsNorSaves) {
@@ -103,7 +140,8 @@ TEST_F(ResultTest, ALossAwardsSavesBeforeThePanelAndLetsTheCountdownRun) {
     GameData& g = *Manager().Gdata;
     float left = Countdown()->timeLeft;
     Ui().OpenLevelFail();
-    int shown = std::stoi(Ui().ScoreWinText.Get()->text);
+    int shown = Ui().Counter.Get()->score();
+    EXPECT_EQ(Ui().Counter.Get()->coins(), g.Coins);
     EXPECT_GE(shown, 0);
     EXPECT_LE(shown, 499);
     EXPECT_GE(g.Coins, 5);

@@ -47,11 +47,15 @@ def hud(task_lists):
 
 def task_list(name, texts):
     """One level's task entries (an image each), shown at the top left under the task line."""
+    # Each entry pops and shows its tick when its task is done (TaskEntryPop).
     entries = []
     for i, t in enumerate(texts):
         entries.append(ui(f"Task {i + 1}", rect((0, 0), (460, 40), (250, 100 + i * 46)), image("#2A9D8FDD"),
-                          children=[ui("Label", rect((0, 0), (-20, 0), (10, 0), (0, 0), anchor_max=(1, 1)),
-                                       text(f"{i + 1}. {t}", 18, "#FFFFFFFF", "MiddleLeft"))]))
+                          {"type": "TaskEntryPop", "Label": "./Label", "Tick": "./Tick"},
+                          children=[ui("Label", rect((0, 0), (-56, 0), (10, 0), (0, 0), anchor_max=(1, 1)),
+                                       text(f"{i + 1}. {t}", 18, "#FFFFFFFF", "MiddleLeft")),
+                                    ui("Tick", rect((1, 0.5), (40, 40), (-24, 0)),
+                                       text("\u2713", 32, "#FFD166FF", bold=True), active=False, scale=0)]))
     return obj(name, active=False, components=[stretch()], children=entries)
 
 
@@ -114,8 +118,17 @@ def panels():
             ]),
         ]),
     ])
-    score = ui("ScoreBadge", rect((0.5, 0.5), (400, 70), (0, -40)), image("#00000000", raycast=False), children=[
-        ui("ScoreWinText", stretch(), text("", 44, "#FFD166FF", bold=True))])
+    # The award of either result panel: "Score" and "Coins", each with its value counting up
+    # (ResultCounter); hidden until a panel opens.
+    def award(label, value, x):
+        return ui(f"{label}Column", rect((0.5, 0.5), (260, 110), (x, 0)), children=[
+            ui(f"{label}Label", rect((0.5, 0.5), (260, 34), (0, -36)), text(label, 26, "#F1FAEEFF", bold=True)),
+            ui(value, rect((0.5, 0.5), (260, 70), (0, 18)), text("0", 48, "#FFD166FF", bold=True))])
+
+    score = ui("ScoreBadge", rect((0.5, 0.5), (600, 110), (0, -50)), image("#00000000", raycast=False),
+               {"type": "ResultCounter", "ScoreText": "Panels/ScoreBadge/ScoreColumn/ScoreWinText",
+                "CoinsText": "Panels/ScoreBadge/CoinsColumn/CoinsText"},
+               active=False, children=[award("Score", "ScoreWinText", -140), award("Coins", "CoinsText", 140)])
     remote = ui("RemotePanel", rect((0, 1), (300, 120), (170, -230)), image("#3A0CA3EE"), scale=0, children=[
         ui("Label", stretch(), text("Remote found: tap Songs!", 24, "#FFFFFFFF"))])
     black = ui("BlackImage", stretch(), image("#00000000", raycast=False))
@@ -137,5 +150,6 @@ def ui_manager_fields():
         "HandBtn": "HUD/Tools/HandBtn", "PlierBtn": "HUD/Tools/PlierBtn", "CallBtn": "HUD/Tools/CallBtn",
         "BirdNoiseBtn": "HUD/Tools/BirdNoiseBtn", "PlaySongsBtn": "HUD/Tools/PlaySongsBtn",
         "TimeText": "HUD/TimeBack/TimeText", "TaskText": "HUD/TaskBack/TaskText",
-        "ScoreWinText": "Panels/ScoreBadge/ScoreWinText",
+        "ScoreWinText": "Panels/ScoreBadge/ScoreColumn/ScoreWinText",
+        "ResultCounter": "Panels/ScoreBadge",
     }

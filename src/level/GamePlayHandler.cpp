@@ -6,6 +6,7 @@
 #include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/FirstPersonController.h"
@@ -272,6 +273,7 @@ void GamePlayHandler::TaskDone() {
     if (!level) return;
     const int32_t n = static_cast<int32_t>(level->Tasks.size());
     if (TaskNO < n) {
+        ph::Haptics::Pulse(ph::Engine::Get().input(), 120);  // a prank done
         if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
             if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
             if (auto* pop = entry->GetComponent<TaskEntryPop>()) pop->Play();

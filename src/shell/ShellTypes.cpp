@@ -15,6 +15,8 @@
 #include "shell/ShowCursor.h"
 #include "shell/StartLoading.h"
 #include "shell/TeacherModeSetting.h"
+#include "shell/ControlSettings.h"
+#include "shell/BackKey.h"
 
 void RegisterShellTypes() {
     ph::RecordOf<GameData>();
@@ -29,6 +31,8 @@ void RegisterShellTypes() {
     ph::RecordOf<ModeSelection>();
     ph::RecordOf<ShowCursor>();
     ph::RecordOf<TeacherModeSetting>();
+    ph::RecordOf<ControlSettings>();
+    ph::RecordOf<BackKey>();
 }
 
 namespace {

@@ -51,6 +51,11 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
     EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
+    for (const char* row : {"Sensitivity/DownBtn", "Invert/ToggleBtn", "Stick/ToggleBtn",
+                            "Vibration/ToggleBtn"}) {
+        EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
+        EXPECT_EQ(Focus(), std::string("Canvas/SettingPanel/Frame/Content/Controls/") + row);
+    }
     EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");
     ASSERT_TRUE(nav->Submit());

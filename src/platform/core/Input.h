@@ -25,6 +25,14 @@ public:
     Vec2 moveAxis{0, 0};    // x: right, y: forward
     Vec2 lookDegrees{0, 0}; // this frame's turn: x yaw (right), y pitch (up)
 
+    // The player's control choices, set by the game's settings and read by the consumers: the
+    // look components scale (and may flip) the turn, the touch kit swaps its halves, and
+    // vibration pulses are dropped while `vibration` is off.
+    float lookSensitivity = 1;   // multiplies every look turn
+    bool invertLook = false;     // up on the device turns the view down
+    bool stickOnRight = false;   // the touch stick takes the right half, the look drag the left
+    bool vibration = true;
+
     // Movement wish of this frame: WASD / arrows plus moveAxis, length at most 1.
     Vec2 Move() const;
     // Clears what lasts one frame (down/up, look deltas); held keys and moveAxis stay.

@@ -55,7 +55,8 @@ void FirstPersonController::LookAt(const Vec3& point) {
 
 void FirstPersonController::Update(float dt) {
     InputState& in = Engine::Get().input();
-    Vec2 look = in.lookDegrees * lookScale;
+    Vec2 look = in.lookDegrees * lookScale * in.lookSensitivity;
+    if (in.invertLook) look.y = -look.y;
     // Look input is already in degrees for this frame; a paused game does not turn either.
     if (Engine::Get().clock().timeScale >= 0.01f) {
         m_yaw -= look.x;

@@ -183,6 +183,7 @@ void InputMapper::PointerDown(PointerId id, Vec2 point) {
     FocusField(nullptr);
     if (id.first == PointerKind::Finger) {
         if (TouchControls* kit = Kit()) {
+            kit->swapSides = m_engine.input().stickOnRight;
             float k = KitScale(*kit);
             if (kit->TouchDown(id.second, point / k, m_screen / k)) m_kit = Ref<TouchControls>(kit);
         }
@@ -336,7 +337,10 @@ void InputMapper::FinishEvents(float unscaledDt) {
     if (Captured()) return;  // no stick or look while the capture is up
     InputState& input = m_engine.input();
     Vec2 move(0);
-    if (TouchControls* kit = Kit()) move += kit->Stick();
+    if (TouchControls* kit = Kit()) {
+        kit->swapSides = input.stickOnRight;  // the player's choice shows at once
+        move += kit->Stick();
+    }
     for (const auto& [id, v] : m_padMove) {
         Vec2 s = DeadZoned(v, m_settings.padDeadZone);
         move += Vec2(s.x, -s.y);  // sticks read +y downwards; forward is up

@@ -12,6 +12,7 @@ void TouchControls::Describe(TypeBuilder<TouchControls>& t) {
     t.Field("stickSide", &TouchControls::stickSide);
     t.Field("stickHome", &TouchControls::stickHome);
     t.Field("showStick", &TouchControls::showStick);
+    t.Field("swapSides", &TouchControls::swapSides);
     t.Field("baseColor", &TouchControls::baseColor);
     t.Field("knobColor", &TouchControls::knobColor);
     t.Property<bool>("stickHeld", [](TouchControls& c) { return c.stickHeld(); });
@@ -20,7 +21,9 @@ void TouchControls::Describe(TypeBuilder<TouchControls>& t) {
 
 bool TouchControls::TouchDown(int64_t finger, Vec2 point, Vec2 screen) {
     if (Holds(finger)) return true;
-    if (point.x < screen.x * stickSide) {
+    const bool stickHalf = swapSides ? point.x >= screen.x * (1 - stickSide)
+                                     : point.x < screen.x * stickSide;
+    if (stickHalf) {
         if (m_stickFinger) return false;
         m_stickFinger = finger;
         m_stickCentre = point;

@@ -25,6 +25,9 @@ public:
     float stickSide = 0.5f;            // fraction of the screen width, from the left, for the stick
     Vec2 stickHome{180, 560};          // where the stick is drawn while no finger holds it
     bool showStick = true;             // draw the stick (base and knob)
+    // Left-handed play: the stick takes the right side (`stickSide` measured from the right) and
+    // its home is mirrored; the input mapping copies the player's choice in.
+    bool swapSides = false;
     Color baseColor{1, 1, 1, 0.22f};
     Color knobColor{1, 1, 1, 0.55f};
 
@@ -43,8 +46,15 @@ public:
     // The movement wish: x right, y forward, length 0..1, zero inside the dead zone.
     Vec2 Stick() const;
     bool stickHeld() const { return m_stickFinger.has_value(); }
-    Vec2 StickCentre() const { return m_stickFinger ? m_stickCentre : stickHome; }
-    Vec2 KnobPosition() const { return m_stickFinger ? m_stickCentre + m_knobOffset : stickHome; }
+    // Where to draw the stick on a canvas `width` reference pixels wide (the home is mirrored
+    // when the sides are swapped; a width of 0 leaves it where the scene put it).
+    Vec2 StickCentre(float width = 0) const { return m_stickFinger ? m_stickCentre : Home(width); }
+    Vec2 KnobPosition(float width = 0) const {
+        return m_stickFinger ? m_stickCentre + m_knobOffset : Home(width);
+    }
+    Vec2 Home(float width) const {
+        return swapSides && width > 0 ? Vec2(width - stickHome.x, stickHome.y) : stickHome;
+    }
 
     static void Describe(TypeBuilder<TouchControls>& t);
 

@@ -96,8 +96,9 @@ void AddStick(const UiElement& e, const TouchControls& kit, glm::vec2 screen,
         out.push_back(item);
     };
     float radius = kit.stickRadius * k;
-    disc(kit.StickCentre() * k, radius, kit.baseColor);
-    disc(kit.KnobPosition() * k, radius * 0.45f, kit.knobColor);
+    const float width = k > 0 ? screen.x / k : 0;
+    disc(kit.StickCentre(width) * k, radius, kit.baseColor);
+    disc(kit.KnobPosition(width) * k, radius * 0.45f, kit.knobColor);
 }
 
 }  // namespace

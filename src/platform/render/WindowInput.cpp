@@ -9,6 +9,11 @@
 
 #include <glm/common.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/render/Utf8.h"
 #include "platform/render/WindowImpl.h"
@@ -278,8 +283,26 @@ std::optional<InputEvent> WindowInput::Impl::Translate(const SDL_Event& e, glm::
     }
 }
 
-WindowInput::WindowInput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-WindowInput::~WindowInput() = default;
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ph_vibrate, (int ms), {
+    if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
+
+// Vibration pulses go to the browser's vibration call, or rumble every open controller.
+WindowInput::WindowInput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {
+    Impl* state = m_impl.get();
+    Haptics::SetMotor([state](int ms) {
+#ifdef __EMSCRIPTEN__
+        (void)state;
+        ph_vibrate(ms);
+#else
+        for (auto& entry : state->controllers)
+            SDL_GameControllerRumble(entry.second, 0xC000, 0xC000, Uint32(ms));
+#endif
+    });
+}
+WindowInput::~WindowInput() { Haptics::SetMotor({}); }
 
 RenderResult<std::unique_ptr<WindowInput>> WindowInput::Create(Window* window) {
     auto impl = std::make_unique<Impl>();

@@ -56,5 +56,29 @@ TEST_F(TouchControlsTest, EachSideTakesOneFingerAndSwitchingTheKitOffLetsGo) {
     EXPECT_EQ(kit->StickCentre(), kit->stickHome);
 }
 
+TEST_F(TouchControlsTest, SwappedSidesPutTheStickOnTheRightAndMirrorItsHome) {
+    struct Case {
+        bool swapped;
+        float x;  // where the finger lands
+        bool stick;
+    };
+    const Case cases[] = {
+        {false, 300, true}, {false, 1000, false}, {true, 300, false}, {true, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.swapped ? "swapped, x " : "x ") + std::to_string(c.x));
+        kit->swapSides = c.swapped;
+        ASSERT_TRUE(kit->TouchDown(3, {c.x, 400}, screen));
+        kit->TouchMove(3, {c.x, 300});
+        EXPECT_EQ(kit->stickHeld(), c.stick);
+        EXPECT_EQ(kit->Stick().y > 0.5f, c.stick) << "only the stick finger walks";
+        kit->TouchUp(3);
+    }
+    kit->swapSides = true;
+    EXPECT_EQ(kit->StickCentre(1280), Vec2(1280 - kit->stickHome.x, kit->stickHome.y));
+    kit->swapSides = false;
+    EXPECT_EQ(kit->StickCentre(1280), kit->stickHome);
+}
+
 }  // namespace
 }  // namespace ph::test

@@ -1,0 +1,58 @@
+// BackKey.cpp -- the screen-to-button table of the back key.
+#include "shell/BackKey.h"
+
+#include <array>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr std::array<BackKeyRow, 10> kBackRows = {{
+    {"MainMenu", "Canvas/NamePanel/Body/CloseBtn"},
+    {"MainMenu", "Canvas/SettingPanel/Frame/Content/CloseBtn"},
+    {"MainMenu", "Canvas/InfoPanel/Frame/Content/CloseBtn"},
+    {"MainMenu", "Canvas/ExitPanel/Body/NoBtn"},
+    {"MainMenu", "Canvas/MainPanel/ExitBtn"},
+    {"ModeSelection", "Canvas/BackBtn"},
+    {"Level", "Canvas/BackBtn"},
+    {"GamePlay", "Panels/PausePanel/ResumeBtn"},
+    {"GamePlay", "Panels/ObjectivePanelStart/CloseBtn"},
+    {"GamePlay", "HUD/PauseBtn"},
+}};
+
+}  // namespace
+
+void BackKey::Describe(ph::TypeBuilder<BackKey>& t) {
+    t.Operation("Back", &BackKey::Back);
+}
+
+std::span<const BackKeyRow> BackKey::Rows() {
+    return kBackRows;
+}
+
+void BackKey::Update(float) {
+    if (ph::Input::GetKeyDown("escape") || ph::Input::GetKeyDown("back")) Back();
+}
+
+bool BackKey::Back() {
+    ph::Engine& engine = ph::Engine::Get();
+    ph::Scene* scene = engine.ActiveScene();
+    if (!scene) return false;
+    for (const BackKeyRow& row : kBackRows) {
+        if (row.scene != scene->name()) continue;
+        ph::GameObject* go = engine.Find(std::string(row.button));
+        if (!go || !go->activeInHierarchy()) continue;
+        auto* button = go->GetComponent<ph::Button>();
+        if (button && button->Press()) {
+            ph::Log::Info("Back: " + std::string(row.button));
+            return true;
+        }
+    }
+    return false;
+}

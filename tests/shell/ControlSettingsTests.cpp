@@ -1,0 +1,222 @@
+// ControlSettingsTests.cpp -- the settings panel's control rows: each press stored, applied to
+// the input at once and kept across a restart; damaged stored texts; the back key's table.
+#include <functional>
+
+#include "MenuFixture.h"
+#include "characters/EnemyAI.h"
+#include "level/GamePlayHandler.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+#include "shell/BackKey.h"
+#include "shell/ControlSettings.h"
+
+namespace test {
+namespace {
+
+constexpr const char* kControls = "Canvas/SettingPanel/Frame/Content/Controls/";
+
+class ControlSettingsTest : public MenuFixture {
+protected:
+    ph::InputState& In() { return engine->input(); }
+    std::string Shown(const std::string& path) {
+        ph::GameObject* go = At(kControls + path);
+        auto* text = go ? go->GetComponent<ph::Text>() : nullptr;
+        return text ? text->text : "(none)";
+    }
+    std::string Stored(const char* key) { return engine->prefs().GetString(key, "(absent)"); }
+};
+
+struct SettingCase {
+    const char* key;
+    const char* button;  // under the panel's Controls object
+    int presses;
+    const char* stored;
+    const char* valueText;  // under Controls
+    std::function<bool(const ph::InputState&)> applied;
+};
+
+const SettingCase kCases[] = {
+    {"look_sensitivity", "Sensitivity/UpBtn", 2, "1.5", "Sensitivity/Value",
+     [](const ph::InputState& in) { return in.lookSensitivity == 1.5f; }},
+    {"look_sensitivity", "Sensitivity/DownBtn", 1, "0.75", "Sensitivity/Value",
+     [](const ph::InputState& in) { return in.lookSensitivity == 0.75f; }},
+    {"invert_look", "Invert/ToggleBtn", 1, "On", "Invert/ToggleBtn/Label",
+     [](const ph::InputState& in) { return in.invertLook; }},
+    {"invert_look", "Invert/ToggleBtn", 2, "Off", "Invert/ToggleBtn/Label",
+     [](const ph::InputState& in) { return !in.invertLook; }},
+    {"stick_side", "Stick/ToggleBtn", 1, "Left", "Stick/ToggleBtn/Label",
+     [](const ph::InputState& in) { return in.stickOnRight; }},
+    {"vibration", "Vibration/ToggleBtn", 1, "Off", "Vibration/ToggleBtn/Label",
+     [](const ph::InputState& in) { return !in.vibration && !ph::Haptics::Pulse(in, 100); }},
+};
+
+TEST_F(ControlSettingsTest, EachPressIsStoredAppliedAtOnceShownAndKeptAcrossARestart) {
+    for (const SettingCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.presses));
+        OpenScene("MainMenu");
+        ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
+        Seconds(1.3);
+        const std::string before = Shown(c.valueText);
+        for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(Click(kControls + std::string(c.button)));
+        EXPECT_EQ(Stored(c.key), c.stored);
+        EXPECT_TRUE(c.applied(In())) << "applied in the same frame as the press";
+        const std::string shown = Shown(c.valueText);
+        EXPECT_NE(shown, "");
+        Shutdown();
+        Boot();
+        Frames(1);
+        EXPECT_TRUE(c.applied(In())) << "applied from the store at the start of the next run";
+        Manager().ChangeScene("MainMenu", false);
+        Frames(2);
+        ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
+        Frames(1);
+        EXPECT_EQ(Shown(c.valueText), shown) << "the panel shows the stored choice";
+        engine->prefs().DeleteKey(c.key);  // the next case starts from the default
+        Shutdown();
+    }
+}
+
+TEST_F(ControlSettingsTest, TheSensitivityStopsAtItsEndsWhileTogglesWrap) {
+    OpenScene("MainMenu");
+    ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
+    Frames(1);
+    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Sensitivity/UpBtn"));
+    EXPECT_EQ(Stored("look_sensitivity"), "3");
+    EXPECT_EQ(Shown("Sensitivity/Value"), "3x");
+    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Sensitivity/DownBtn"));
+    EXPECT_EQ(Stored("look_sensitivity"), "0.5");
+    EXPECT_EQ(In().lookSensitivity, 0.5f);
+}
+
+TEST_F(ControlSettingsTest, ADamagedOrUnknownStoredTextReadsAsTheDefaultWithOneLine) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* valueText;
+        const char* shown;
+        std::function<bool(const ph::InputState&)> isDefault;
+    };
+    const Case cases[] = {
+        {"look_sensitivity", "fast", "Sensitivity/Value", "1x",
+         [](const ph::InputState& in) { return in.lookSensitivity == 1; }},
+        {"look_sensitivity", "1e9", "Sensitivity/Value", "1x",
+         [](const ph::InputState& in) { return in.lookSensitivity == 1; }},
+        {"invert_look", "", "Invert/ToggleBtn/Label", "Off",
+         [](const ph::InputState& in) { return !in.invertLook; }},
+        {"stick_side", "LEFT\x01", "Stick/ToggleBtn/Label", "Right-handed",
+         [](const ph::InputState& in) { return !in.stickOnRight; }},
+        {"vibration", "maybe", "Vibration/ToggleBtn/Label", "On",
+         [](const ph::InputState& in) { return in.vibration; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        Boot();
+        engine->prefs().SetString(c.key, c.stored);
+        Shutdown();
+        ClearLog();
+        OpenScene("MainMenu");  // the boot applies the store, then the panel reads it again
+        EXPECT_TRUE(c.isDefault(In()));
+        ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
+        Frames(1);
+        EXPECT_EQ(Shown(c.valueText), c.shown);
+        ClearLog();
+        Boot();
+        Frames(1);
+        EXPECT_EQ(CountLogged(std::string("Setting ") + c.key + " \""), 1) << "one line a run";
+        EXPECT_EQ(Stored(c.key), c.stored) << "reading leaves the store alone";
+        engine->prefs().DeleteKey(c.key);
+        Shutdown();
+    }
+}
+
+TEST_F(ControlSettingsTest, ACatchAndAPrankDonePulseOnlyWhileVibrationIsOn) {
+    struct Case {
+        const char* stored;  // vibration
+        int pulses;          // for one prank done and one catch
+    };
+    const Case cases[] = {{"On", 2}, {"Off", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Boot();
+        engine->prefs().SetString("vibration", c.stored);
+        Shutdown();
+        OpenScene("GamePlay");
+        const int before = ph::Haptics::Sent();
+        ASSERT_NE(GamePlayHandler::instance.Get(), nullptr);
+        GamePlayHandler::instance.Get()->TaskDone();
+        auto teachers = engine->FindComponents(ph::RecordOf<EnemyAI>(), true);
+        ASSERT_FALSE(teachers.empty());
+        static_cast<EnemyAI*>(teachers.front())->Caught();
+        EXPECT_EQ(ph::Haptics::Sent() - before, c.pulses);
+        Shutdown();
+    }
+}
+
+class BackKeyTest : public MenuFixture {
+protected:
+    void PressBack(const char* key = "escape") {
+        engine->input().SetKey(key, true);
+        Frames(1);
+        engine->input().SetKey(key, false);
+        Frames(1);
+    }
+};
+
+TEST_F(BackKeyTest, OnTheMainMenuBackClosesTheOpenPanelOrOpensTheExitPanel) {
+    struct Case {
+        const char* openWith;  // a button of the main panel, or null
+        const char* panel;     // shown before back
+        bool panelAfter;       // still shown after back
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"Canvas/MainPanel/SettingsBtn", "Canvas/SettingPanel", false, "Canvas/MainPanel"},
+        {"Canvas/MainPanel/InfoBtn", "Canvas/InfoPanel", false, "Canvas/MainPanel"},
+        {"Canvas/MainPanel/ExitBtn", "Canvas/ExitPanel", false, "Canvas/MainPanel"},
+        {nullptr, "Canvas/MainPanel", false, "Canvas/ExitPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        OpenScene("MainMenu");
+        if (c.openWith) ASSERT_TRUE(Click(c.openWith));
+        Seconds(1.3);
+        ASSERT_TRUE(Active(c.panel));
+        PressBack(c.openWith ? "escape" : "back");
+        Seconds(1.3);
+        EXPECT_EQ(Active(c.panel), c.panelAfter);
+        EXPECT_TRUE(Active(c.shownAfter));
+        Shutdown();
+    }
+}
+
+TEST_F(BackKeyTest, EveryRowNamesAButtonOfItsScene) {
+    for (const BackKeyRow& row : BackKey::Rows()) {
+        SCOPED_TRACE(std::string(row.scene) + " " + std::string(row.button));
+        OpenScene(std::string(row.scene));
+        ph::GameObject* go = engine->Find(row.button);
+        ASSERT_NE(go, nullptr);
+        EXPECT_NE(go->GetComponent<ph::Button>(), nullptr);
+        Shutdown();
+    }
+}
+
+TEST_F(BackKeyTest, InALevelBackPausesThenResumes) {
+    OpenScene("GamePlay");
+    Seconds(0.2);
+    if (Active("Panels/ObjectivePanelStart/CloseBtn")) {
+        PressBack();  // the briefing is a panel: back closes it
+        Seconds(0.5);
+        EXPECT_FALSE(Active("Panels/ObjectivePanelStart/CloseBtn"));
+    }
+    Seconds(12);  // the opening fly-over
+    ASSERT_TRUE(Active("HUD/PauseBtn"));
+    PressBack();
+    EXPECT_TRUE(Active("Panels/PausePanel"));
+    PressBack();
+    EXPECT_FALSE(Active("Panels/PausePanel"));
+}
+
+}  // namespace
+}  // namespace test

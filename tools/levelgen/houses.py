@@ -168,18 +168,18 @@ def floor(name, x0, x1, z0, z1, color, y=0.0, material=None):
     return textured(f, *MATERIALS[material]) if material else f
 
 
-def floors_of(spec, materials=None):
+def floors_of(rows, materials=None):
     """Floor boxes from (name, x0, x1, z0, z1, colour) rows; `materials` maps floor names to
     MATERIALS keys."""
     materials = materials or {}
-    return [floor(*row, material=materials.get(row[0])) for row in spec]
+    return [floor(*row, material=materials.get(row[0])) for row in rows]
 
 
-def plot_edges(spec):
+def plot_edges(rows):
     """Invisible walls (colliders without a mesh) just outside the outline of the ground that the
-    floor rows `spec` cover: every stretch of a floor's border with no ground beyond it. Each wall
+    floor rows cover: every stretch of a floor's border with no ground beyond it. Each wall
     runs on past a corner that turns away from the ground, so the corners stay closed."""
-    rects = [(r[1], r[2], r[3], r[4]) for r in spec]
+    rects = [(r[1], r[2], r[3], r[4]) for r in rows]
 
     def ground(x, z):
         return any(x0 < x < x1 and z0 < z < z1 for x0, x1, z0, z1 in rects)

@@ -75,14 +75,14 @@ to_chars_result ShortestToChars(char* first, char* last, F value, int maxDigits)
 
 template <class F>
 to_chars_result FormatToChars(char* first, char* last, F value, chars_format fmt, int precision) {
-    char spec[8] = "%.*";
-    spec[3] = fmt == chars_format::fixed        ? 'f'
-              : fmt == chars_format::scientific ? 'e'
-              : fmt == chars_format::hex        ? 'a'
-                                                : 'g';
-    spec[4] = '\0';
+    char conversion[8] = "%.*";
+    conversion[3] = fmt == chars_format::fixed        ? 'f'
+                    : fmt == chars_format::scientific ? 'e'
+                    : fmt == chars_format::hex        ? 'a'
+                                                      : 'g';
+    conversion[4] = '\0';
     char buf[512];
-    int n = std::snprintf(buf, sizeof buf, spec, precision, static_cast<double>(value));
+    int n = std::snprintf(buf, sizeof buf, conversion, precision, static_cast<double>(value));
     if (n < 0 || n >= static_cast<int>(sizeof buf) || n > last - first)
         return {last, errc::value_too_large};
     std::memcpy(first, buf, static_cast<size_t>(n));

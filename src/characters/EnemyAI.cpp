@@ -99,16 +99,8 @@ void EnemyAI::DecideClassic(float d, ph::GameObject& target) {
         Patrol();
     } else if (TeachingChk) {
         currentState = EnemyStates::Teaching;
-    } else if (CatchesNow(d, target)) {
-        currentState = EnemyStates::Caught;
-        Caught();
-    } else if (OnCallChk) {
-        currentState = EnemyStates::OnCall;
-        Fire("Call");
     } else {
-        currentState = EnemyStates::Chasing;
-        Chase();
-        if (currentState == EnemyStates::Caught) Caught();
+        CatchCallOrChase(d, target);
     }
 }
 
@@ -136,7 +128,15 @@ void EnemyAI::DecideStealth(float d, ph::GameObject& target, float dt) {
             characters::FaceTowards(*gameObject(), m_senses.lastNoticed());
         currentState = EnemyStates::Suspicious;
         Investigate(dt);
-    } else if (CatchesNow(d, target)) {
+    } else {
+        CatchCallOrChase(d, target);
+    }
+}
+
+// Within reach of the player, both rule sets end alike: a catch when she can reach the player,
+// else the phone call when it is on, else the chase (which may itself end in a catch).
+void EnemyAI::CatchCallOrChase(float d, ph::GameObject& target) {
+    if (CatchesNow(d, target)) {
         currentState = EnemyStates::Caught;
         Caught();
     } else if (OnCallChk) {

@@ -73,6 +73,7 @@ public:
 private:
     void DecideClassic(float d, ph::GameObject& target);
     void DecideStealth(float d, ph::GameObject& target, float dt);
+    void CatchCallOrChase(float d, ph::GameObject& target);
     void Investigate(float dt);
     bool CatchesNow(float d, const ph::GameObject& target) const;
     void Patrol();

@@ -10,13 +10,16 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/content/Content.h"
+#include "platform/face/EngineTypes.h"
 #include "shell/GameTypes.h"
 
 namespace {
 
 int CheckContent(const app::AppOptions& o) {
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::Content content(app::ResolveContentDir(o.content));
+    ph::AddEngineContentChecks(content);
     AddGameContentChecks(content);
     auto errors = content.CheckAll();
     int failures = 0;

@@ -5,14 +5,7 @@
 #include "level/LevelTools.h"
 #include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Log.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/FirstPersonController.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
@@ -273,7 +266,7 @@ void GamePlayHandler::TaskDone() {
     if (!level) return;
     const int32_t n = static_cast<int32_t>(level->Tasks.size());
     if (TaskNO < n) {
-        ph::Haptics::Pulse(ph::Engine::Get().input(), 120);  // a prank done
+        ph::Haptics::Pulse(ph::game::PlayerInput(), 120);  // a prank done
         if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
             if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
             if (auto* pop = entry->GetComponent<TaskEntryPop>()) pop->Play();

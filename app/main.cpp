@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     app::GameHost host(*options);
     auto* screen = host.engine().GetSystem<app::ScreenSystem>();
     if (!options->headless && (!screen || !screen->windowed())) {
-        std::cerr << "prankhouse: " << (screen ? screen->error() : "no window") << std::endl;
+        std::cerr << options->appFolder << ": " << (screen ? screen->error() : "no window")
+                  << std::endl;
         return 4;
     }
     if (!host.Start()) {

@@ -3,6 +3,7 @@
 
 #include "level/CollectableObjects.h"
 #include "level/LevelTools.h"
+#include "level/PrankRunner.h"
 #include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
 #include "platform/face/Game.h"
@@ -167,14 +168,7 @@ void GamePlayHandler::OnLevelStart() {
     }
     SetActive(TimeHandler, true, "GamePlayHandler.TimeHandler");
     LevelTools::Refresh();
-    GameManager* gm = GameManager::instance.Get();
-    if (gm && gm->Mode == 2 && gm->LevelSelected == 3) {
-        // In this level the player cannot interact with anything.
-        ph::GameObject* player = Player.Get();
-        ph::GameObject* hands = player ? player->GetChild(0) : nullptr;
-        if (auto* c = hands ? hands->GetComponent<CollectableObjects>() : nullptr) c->SetEnabled(false);
-        else ph::Log::Warning("player has no interaction on its first child; nothing to disable");
-    }
+    PrankRunner::React(Trigger::LevelStart, *this);  // a level's own start rows (no hand ...)
     InvokeRepeating("NextFootStep", 0.3, 1.0);
 }
 

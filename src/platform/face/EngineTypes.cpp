@@ -21,6 +21,8 @@ void RegisterEngineTypes() {
     AnimationSystem::RegisterTypes();
 }
 
-void AddEngineContentChecks(Content& content) { AddMediaContentChecks(content); }
+void AddEngineContentChecks(Content& content) {
+    AddMediaContentChecks(content);
+}
 
 }  // namespace ph

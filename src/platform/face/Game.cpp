@@ -20,7 +20,9 @@ S* SystemOfRun() {
 
 }  // namespace
 
-void LoadScene(std::string_view name) { Engine::Get().LoadScene(name); }
+void LoadScene(std::string_view name) {
+    Engine::Get().LoadScene(name);
+}
 
 std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name) {
     return Engine::Get().LoadSceneAsync(name);
@@ -32,27 +34,41 @@ std::string_view ActiveSceneName() {
     return scene ? std::string_view(scene->name()) : std::string_view();
 }
 
-GameObject* Find(std::string_view path) { return Engine::Get().Find(path); }
+GameObject* Find(std::string_view path) {
+    return Engine::Get().Find(path);
+}
 
-GameObject* CreateObject(std::string name) { return Engine::Get().CreateObject(std::move(name)); }
+GameObject* CreateObject(std::string name) {
+    return Engine::Get().CreateObject(std::move(name));
+}
 
 GameObject* Instantiate(const GameObject& original, const Vec3& position) {
     return Engine::Get().Instantiate(original, position);
 }
 
-void Destroy(GameObject& object) { Engine::Get().Destroy(object); }
+void Destroy(GameObject& object) {
+    Engine::Get().Destroy(object);
+}
 
-void DontDestroyOnLoad(GameObject& object) { Engine::Get().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::Get().DontDestroyOnLoad(object);
+}
 
 std::vector<Component*> FindComponents(const RecordInfo& type, bool includeInactive) {
     return Engine::Get().FindComponents(type, includeInactive);
 }
 
-bool Running() { return Engine::Current() != nullptr; }
+bool Running() {
+    return Engine::Current() != nullptr;
+}
 
-Prefs& Preferences() { return Engine::Get().prefs(); }
+Prefs& Preferences() {
+    return Engine::Get().prefs();
+}
 
-InputState& PlayerInput() { return Engine::Get().input(); }
+InputState& PlayerInput() {
+    return Engine::Get().input();
+}
 
 const std::string& UserAgent() {
     static const std::string none;

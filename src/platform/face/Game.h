@@ -144,9 +144,8 @@ T& RunState() {
         static T processWide;
         return processWide;
     }
-    return *static_cast<T*>(detail::RunStateSlot(typeid(T), [] {
-        return std::shared_ptr<void>(std::make_shared<T>());
-    }));
+    return *static_cast<T*>(detail::RunStateSlot(
+        typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
 }
 
 }  // namespace ph::game

@@ -50,7 +50,8 @@ protected:
             auto ads = std::make_unique<AdSystem>(AdSettings{}, 1, false);
             ads->SetConfigUrlOverride("http://127.0.0.1:9/config.json");
             engine->AddSystem(std::move(ads));
-            engine->AddSystem(std::make_unique<AnalyticsSystem>(":memory:", AnalyticsSettings{}, false));
+            engine->AddSystem(
+                std::make_unique<AnalyticsSystem>(":memory:", AnalyticsSettings{}, false));
         }
         EXPECT_TRUE(engine->Start());
         Frames(2);
@@ -147,10 +148,10 @@ TEST_F(GameFaceTest, ObjectAndSceneCallsActOnTheActiveScene) {
 TEST(EngineTypesTest, EveryModulesComponentsAreKnownByNameOnceTheHostRegistersThem) {
     RegisterEngineTypes();
     RegisterEngineTypes();  // a second call changes nothing
-    for (const char* name : {"RectTransform", "Canvas", "Image", "Text", "Button", "InputField",
-                             "Camera", "MeshRenderer", "Light", "AudioSource", "BoxCollider",
-                             "Rigidbody", "CharacterController", "FirstPersonController",
-                             "TouchControls", "NavMeshAgent", "Animator"})
+    for (const char* name :
+         {"RectTransform", "Canvas", "Image", "Text", "Button", "InputField", "Camera",
+          "MeshRenderer", "Light", "AudioSource", "BoxCollider", "Rigidbody", "CharacterController",
+          "FirstPersonController", "TouchControls", "NavMeshAgent", "Animator"})
         EXPECT_NE(FindRecordType(name), nullptr) << name;
 }
 

@@ -1,6 +1,6 @@
 // Engine.h -- the engine: owns scenes, clock, calls, routines, tweens and preferences, and runs
 // one frame at a time in a fixed order. This is the host's and the platform modules' header:
-// game code reaches the engine only through platform/Game.h, and the hook plumbing between
+// game code reaches the engine only through platform/face/Game.h, and the hook plumbing between
 // objects and the frame is in platform/core/detail/HookDispatch.h.
 //
 // Order inside a frame (Step), kept fixed so scripted runs repeat exactly:

@@ -8,7 +8,8 @@ class Scene;
 struct Clock;
 
 // A platform module that takes part in the frame (physics, audio, navigation, input, ads). The
-// host adds them (Engine::AddSystem); game code never sees one (platform/Game.h gives it calls).
+// host adds them (Engine::AddSystem); game code never sees one (platform/face/Game.h gives it
+// calls instead).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

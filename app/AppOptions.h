@@ -9,8 +9,9 @@
 namespace app {
 
 struct AppOptions {
-    // The game's names, handed to the engine: its folder in the user's data and cache folders,
-    // its window title and the user agent of its HTTP requests.
+    // The game's names, handed to the engine: its folder in the user's data and cache folders
+    // (also the name the app's error lines start with), its window title and the user agent of
+    // its HTTP requests.
     std::string appFolder = "prankhouse";
     std::string appTitle = "Prankhouse";
     std::string userAgent = "Prankhouse/1";

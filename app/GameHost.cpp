@@ -8,6 +8,7 @@
 
 #include "HostSystems.h"
 #include "platform/core/Log.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/prefs/UserFolders.h"
 #include "shell/GameTypes.h"
 
@@ -31,6 +32,7 @@ GameHost::GameHost(const AppOptions& options) : m_options(options) {
         m_logEnds.push_back(m_logText.size());
         if (m_logFile) m_logFile << line << '\n' << std::flush;
     });
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::EngineOptions e;
     e.contentDir = ResolveContentDir(m_options.content);

@@ -10,13 +10,16 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "platform/content/Content.h"
+#include "platform/face/EngineTypes.h"
 #include "shell/GameTypes.h"
 
 namespace {
 
 int CheckContent(const app::AppOptions& o) {
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::Content content(app::ResolveContentDir(o.content));
+    ph::AddEngineContentChecks(content);
     AddGameContentChecks(content);
     auto errors = content.CheckAll();
     int failures = 0;
@@ -57,7 +60,8 @@ int main(int argc, char** argv) {
     app::GameHost host(*options);
     auto* screen = host.engine().GetSystem<app::ScreenSystem>();
     if (!options->headless && (!screen || !screen->windowed())) {
-        std::cerr << "prankhouse: " << (screen ? screen->error() : "no window") << std::endl;
+        std::cerr << options->appFolder << ": " << (screen ? screen->error() : "no window")
+                  << std::endl;
         return 4;
     }
     if (!host.Start()) {

@@ -18,6 +18,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -107,6 +108,7 @@ struct Level {
     // (the wall hides it); otherwise far away, out of every teacher's range.
     explicit Level(bool animate, bool stealth = false, bool nearby = false) {
         ph::Log::SetStdout(false);
+        ph::RegisterEngineTypes();
         RegisterGameTypes();
         dir =
             std::filesystem::temp_directory_path() / ("ph-charframe-" + std::to_string(::getpid()));

@@ -14,6 +14,7 @@
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/physics/FirstPersonController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
@@ -29,6 +30,7 @@
 namespace {
 
 std::unique_ptr<ph::Engine> Boot() {
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::Log::SetStdout(false);
     ph::EngineOptions o;
@@ -39,6 +41,7 @@ std::unique_ptr<ph::Engine> Boot() {
     audio.simulate = true;
     e->AddSystem(std::make_unique<ph::AudioSystem>(audio));
     e->AddSystem(std::make_unique<ph::PhysicsSystem>());
+    ph::AddEngineContentChecks(e->content());
     AddGameContentChecks(e->content());
     e->Start();
     return e;

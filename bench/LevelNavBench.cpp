@@ -14,6 +14,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/nav/NavSceneGeometry.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/nav/bake/NavMeshBaker.h"
@@ -26,6 +27,7 @@ const ph::Scene* LevelScene() {
     static std::unique_ptr<ph::Content> content;
     static std::unique_ptr<ph::Scene> scene = [] {
         ph::Log::SetStdout(false);
+        ph::RegisterEngineTypes();
         RegisterGameTypes();
         content = std::make_unique<ph::Content>(std::string(PH_SOURCE_DIR) + "/content");
         std::vector<ph::ContentError> errors;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/face/EngineTypes.h"
 #include "shell/GameTypes.h"
 #include "shell/PersistentDataManager.h"
 
@@ -13,6 +14,7 @@ namespace {
 void BM_SaveDataRoundTrip(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("ph-bench-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::Log::SetStdout(false);
     ph::EngineOptions o;

@@ -11,11 +11,12 @@
 
 #include "FuzzSupport.h"
 #include "platform/content/Content.h"
+#include "platform/face/EngineTypes.h"
 #include "shell/GameTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::ScratchContent scratch("asset");
-    static bool init = (fuzz::QuietLog(), RegisterGameTypes(), true);
+    static bool init = (fuzz::QuietLog(), ph::RegisterEngineTypes(), RegisterGameTypes(), true);
     (void)init;
     const auto file = scratch.dir() / "assets" / "Fuzzed.json";
     {

@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"
+#include "platform/face/EngineTypes.h"
 #include "shell/GameTypes.h"
 
 namespace {
@@ -20,10 +21,12 @@ struct Harness {
     std::unique_ptr<ph::Content> content;
     Harness() {
         fuzz::QuietLog();
+        ph::RegisterEngineTypes();
         RegisterGameTypes();
         content = std::make_unique<ph::Content>(fuzz::GameContentDir());
         std::vector<ph::ContentError> errors;
         fuzz::Check(content->LoadAssets(errors), "the game's data assets load");
+        ph::AddEngineContentChecks(*content);
         AddGameContentChecks(*content);
     }
 };

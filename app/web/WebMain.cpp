@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
     game->host = std::make_unique<app::GameHost>(*options);
     game->screen = game->host->engine().GetSystem<app::ScreenSystem>();
     if (!game->screen || !game->screen->windowed()) {
-        std::cerr << "prankhouse: " << (game->screen ? game->screen->error() : "no window") << std::endl;
+        std::cerr << options->appFolder << ": "
+                  << (game->screen ? game->screen->error() : "no window") << std::endl;
         ph_web_exit(4);
         return 4;
     }

@@ -16,13 +16,7 @@
 #include "characters/TeacherAI.h"
 #include "characters/mypatrol.h"
 #include "level/GamePlayHandler.h"
-#include "platform/anim/Animator.h"
-#include "platform/content/Content.h"
-#include "platform/core/Scene.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/face/GameChecks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CharacterNavigation.h -- the navigation settings of this game's levels.
 #pragma once
 
-#include "platform/nav/NavigationSystem.h"
+#include "platform/face/GameChecks.h"
 
 // Navigation settings the game runs, tests and the content check share (equal settings give
 // equal cache keys). Doors swing open and pickups are carried away, so neither is baked. Walkable

@@ -1,10 +1,7 @@
 // CharacterSight.cpp -- sight and reach rays between characters and the player.
 #include "characters/CharacterSight.h"
 
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 namespace {
@@ -26,8 +23,6 @@ ph::Vec3 EyesOf(const ph::GameObject& player) {
 }
 
 bool ClearLine(const ph::Vec3& from, const ph::Vec3& to, const ph::GameObject* target) {
-    ph::PhysicsSystem* physics = ph::PhysicsSystem::Get();
-    if (!physics) return true;
     const ph::Vec3 line = to - from;
     float left = glm::length(line);
     if (left < 1e-4f) return true;
@@ -35,7 +30,7 @@ bool ClearLine(const ph::Vec3& from, const ph::Vec3& to, const ph::GameObject* t
     ph::Vec3 at = from;
     // A few characters may stand on the line: look past each and go on.
     for (int i = 0; i < 4 && left > 1e-3f; ++i) {
-        const auto hit = physics->Raycast(at, dir, left, false);
+        const auto hit = ph::game::Raycast(at, dir, left, false);
         if (!hit) return true;
         if (!SeesPast(*hit, target)) return false;
         const float step = hit->distance + 0.05f;

@@ -2,8 +2,7 @@
 // rays through the physics world, and the points they run between.
 #pragma once
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 

@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 

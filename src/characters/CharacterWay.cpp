@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "level/Marker_PropHandler.h"
-#include "platform/core/Log.h"
-#include "platform/core/Tween.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 namespace {
@@ -119,11 +117,9 @@ void Way::LookForDoor(ph::GameObject& self, ph::NavMeshAgent& agent) {
     const ph::Vec3 v = agent.velocity();
     const float speed = Flat(v);
     if (speed < 0.05f) return;
-    ph::PhysicsSystem* physics = ph::PhysicsSystem::Get();
-    if (!physics) return;
     const ph::Vec3 dir(v.x / speed, 0, v.z / speed);
     const auto hit =
-        physics->Raycast(self.Position() + ph::Vec3(0, 1.0f, 0), dir, kDoorLookM, false);
+        ph::game::Raycast(self.Position() + ph::Vec3(0, 1.0f, 0), dir, kDoorLookM, false);
     if (!hit || !hit->gameObject || !OpenDoor(*hit->gameObject, &self)) return;
     agent.isStopped = true;
     m_doorHold = kDoorHoldSeconds;

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
 // ChildrenAI.cpp -- the followers.
 #include "characters/ChildrenAI.h"
 
-#include "platform/core/Log.h"
+#include "platform/face/Game.h"
 
 std::span<const std::string_view> EnumNamesOf(ChildrenAI::ChildrenStates) {
     static constexpr std::array<std::string_view, 4> names = {

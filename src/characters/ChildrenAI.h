@@ -9,10 +9,7 @@
 
 #include "characters/CharacterSteps.h"
 #include "characters/CharacterWay.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/face/Game.h"
 
 // Students, and teachers in two of their roles. Never fails the level and never changes its
 // own behaviour. Fires the triggers "Walk" and "Idle" on its own animator. In

@@ -4,12 +4,7 @@
 #include "characters/CharacterSight.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Log.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/FirstPersonController.h"
+#include "platform/face/Game.h"
 
 #include <cmath>
 
@@ -214,7 +209,7 @@ void EnemyAI::Chase() {
 void EnemyAI::Caught() {
     if (ph::NavMeshAgent* a = agent.Get()) a->speed = 0;
     Fire("Caught");
-    ph::Haptics::Pulse(ph::Engine::Get().input(), 400);
+    ph::Haptics::Pulse(ph::game::PlayerInput(), 400);
     Invoke("LevelFailShow", kFailDelaySeconds);
 }
 

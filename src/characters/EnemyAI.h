@@ -9,10 +9,7 @@
 #include "characters/CharacterSteps.h"
 #include "characters/CharacterWay.h"
 #include "characters/TeacherSenses.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/face/Game.h"
 
 // Decides afresh every tick from the distance to the player and the two flags: patrol the loop
 // of WayPoints beyond MaxDistance, stay put while teaching, catch below MinDistance, take the

@@ -6,8 +6,7 @@
 
 #include "characters/CharacterSight.h"
 #include "level/GamePlayHandler.h"
-#include "platform/core/Log.h"
-#include "platform/physics/FirstPersonController.h"
+#include "platform/face/Game.h"
 #include "shell/GameManager.h"
 
 namespace {

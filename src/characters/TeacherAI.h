@@ -10,10 +10,7 @@
 #include "characters/CharacterSteps.h"
 #include "characters/CharacterWay.h"
 #include "characters/TeacherSenses.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/face/Game.h"
 
 // Re-decides every tick between patrolling (speed 0.2) and chasing (speed 0.3, animation bool
 // "Chasing"); coming within CatchDistance is only logged: this teacher never ends the level.

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "characters/CharacterSight.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 
@@ -17,16 +15,15 @@ std::string_view TeacherModeText(TeacherMode mode) {
 }
 
 TeacherMode StoredTeacherMode() {
-    ph::Engine* engine = ph::Engine::Current();
-    if (!engine) return TeacherMode::Classic;
-    const auto stored = engine->prefs().GetString(kTeacherModeKey);
+    if (!ph::game::Running()) return TeacherMode::Classic;
+    const auto stored = ph::game::Preferences().GetString(kTeacherModeKey);
     if (!stored || *stored == "Classic") return TeacherMode::Classic;
     if (*stored == "Stealth") return TeacherMode::Stealth;
     // Every teacher of a level reads the setting; one line a run is enough.
     struct Warned {
         bool once = false;
     };
-    bool& warned = engine->RunState<Warned>().once;
+    bool& warned = ph::game::RunState<Warned>().once;
     if (warned) return TeacherMode::Classic;
     warned = true;
     ph::Log::Warning("Teachers setting \"" + *stored + "\" is neither Classic nor Stealth; " +
@@ -35,8 +32,8 @@ TeacherMode StoredTeacherMode() {
 }
 
 void StoreTeacherMode(TeacherMode mode) {
-    if (ph::Engine* engine = ph::Engine::Current())
-        engine->prefs().SetString(kTeacherModeKey, TeacherModeText(mode));
+    if (ph::game::Running())
+        ph::game::Preferences().SetString(kTeacherModeKey, TeacherModeText(mode));
 }
 
 std::span<const std::string_view> EnumNamesOf(TeacherSenses::Alert) {

@@ -7,8 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
+#include "platform/face/Game.h"
 
 namespace characters {
 

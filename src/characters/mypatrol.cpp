@@ -2,7 +2,7 @@
 #include "characters/mypatrol.h"
 
 #include "level/UIManager.h"
-#include "platform/core/Log.h"
+#include "platform/face/Game.h"
 
 std::span<const std::string_view> EnumNamesOf(mypatrol::State) {
     static constexpr std::array<std::string_view, 1> names = {"TeacherPatrol"};

@@ -9,10 +9,7 @@
 
 #include "characters/CharacterSteps.h"
 #include "characters/CharacterWay.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/face/Game.h"
 
 // Walks to `target`; once within 1 unit it fires "Walk", moves `target` on to the next node of
 // the loop and walks at speed 1 from then on. Any `state` but TeacherPatrol switches it off.

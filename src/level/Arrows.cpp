@@ -1,8 +1,7 @@
 // Arrows.cpp -- the highlight motion table.
 #include "level/Arrows.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Tween.h"
+#include "platform/face/Game.h"
 
 namespace {
 

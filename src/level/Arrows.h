@@ -1,7 +1,7 @@
 // Arrows.h -- pickup highlights: props slowly turn and the guide arrow bobs, chosen by name.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 
 class Arrows : public ph::Component {
 public:

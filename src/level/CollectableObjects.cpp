@@ -7,12 +7,7 @@
 #include "level/Marker_PropHandler.h"
 #include "level/PrankRunner.h"
 #include "level/UIManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Tween.h"
-#include "platform/graphics/Camera.h"
-#include "platform/graphics/MeshRenderer.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/face/Game.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
 
@@ -119,7 +114,7 @@ void CollectableObjects::Aim() {
     const ph::Collider* self = nullptr;
     if (GamePlayHandler* g = GamePlayHandler::instance.Get())
         if (ph::GameObject* p = g->Player.Get()) self = p->GetComponent<ph::CharacterController>();
-    auto hit = ph::Physics::Raycast(eye->Position(), eye->Forward(), rayLength, true, self);
+    auto hit = ph::game::Raycast(eye->Position(), eye->Forward(), rayLength, true, self);
     ph::Image* crosshair = cross.Get();
     UIManager* ui = UIManager::instance.Get();
     // The prop aimed at glows gently (the renderer highlights one object and its parts).

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "level/LevelTools.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 
 class CollectableObjects : public ph::Component {
 public:

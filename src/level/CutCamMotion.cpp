@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 void CutCamMotion::Describe(ph::TypeBuilder<CutCamMotion>& t) {
     t.Field("to", &CutCamMotion::to);

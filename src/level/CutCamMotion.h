@@ -2,8 +2,7 @@
 // at the house.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/face/Game.h"
 
 class CutCamMotion : public ph::Component {
 public:

@@ -3,16 +3,10 @@
 
 #include "level/CollectableObjects.h"
 #include "level/LevelTools.h"
+#include "level/PrankRunner.h"
 #include "level/TaskEntryPop.h"
 #include "level/UIManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Haptics.h"
-#include "platform/core/Log.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/FirstPersonController.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
@@ -174,14 +168,7 @@ void GamePlayHandler::OnLevelStart() {
     }
     SetActive(TimeHandler, true, "GamePlayHandler.TimeHandler");
     LevelTools::Refresh();
-    GameManager* gm = GameManager::instance.Get();
-    if (gm && gm->Mode == 2 && gm->LevelSelected == 3) {
-        // In this level the player cannot interact with anything.
-        ph::GameObject* player = Player.Get();
-        ph::GameObject* hands = player ? player->GetChild(0) : nullptr;
-        if (auto* c = hands ? hands->GetComponent<CollectableObjects>() : nullptr) c->SetEnabled(false);
-        else ph::Log::Warning("player has no interaction on its first child; nothing to disable");
-    }
+    PrankRunner::React(Trigger::LevelStart, *this);  // a level's own start rows (no hand ...)
     InvokeRepeating("NextFootStep", 0.3, 1.0);
 }
 
@@ -273,7 +260,7 @@ void GamePlayHandler::TaskDone() {
     if (!level) return;
     const int32_t n = static_cast<int32_t>(level->Tasks.size());
     if (TaskNO < n) {
-        ph::Haptics::Pulse(ph::Engine::Get().input(), 120);  // a prank done
+        ph::Haptics::Pulse(ph::game::PlayerInput(), 120);  // a prank done
         if (ph::GameObject* entry = level->Tasks[static_cast<size_t>(TaskNO)].Get()) {
             if (auto* image = entry->GetComponent<ph::Image>()) image->color = ph::Color::Grey();
             if (auto* pop = entry->GetComponent<TaskEntryPop>()) pop->Play();

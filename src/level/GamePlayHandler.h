@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Routine.h"
+#include "platform/face/Game.h"
 #include "shell/GameLevels.h"
 
 class GamePlayHandler : public ph::Component {

@@ -10,9 +10,7 @@
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
 #include "level/StealthHud.h"
-#include "platform/content/Content.h"
-#include "platform/core/Scene.h"
-#include "platform/core/TypeInfo.h"
+#include "platform/face/GameChecks.h"
 
 #include <algorithm>
 #include <functional>

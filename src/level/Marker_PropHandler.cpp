@@ -6,11 +6,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/PrankRunner.h"
 #include "level/UIManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Tween.h"
-#include "platform/physics/Collider.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 
 namespace {
 
@@ -32,7 +28,7 @@ void Marker_PropHandler::SpawnEffect() {
     ph::GameObject* effect = CmpltEffect.Get();
     if (!effect) return;
     effect->SetPosition(gameObject()->Position());
-    ph::Engine::Get().Instantiate(*effect, gameObject()->Position());
+    ph::game::Instantiate(*effect, gameObject()->Position());
 }
 
 void Marker_PropHandler::OnTriggerEnter(ph::Collider& other) {

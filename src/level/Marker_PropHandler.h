@@ -2,9 +2,7 @@
 // name) and door data.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
+#include "platform/face/Game.h"
 
 class Marker_PropHandler : public ph::Component {
 public:

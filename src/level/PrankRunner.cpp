@@ -9,10 +9,7 @@
 #include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
 #include "level/UIManager.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
-#include "platform/core/Tween.h"
-#include "platform/physics/Collider.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
@@ -203,6 +200,17 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
         case Op::HideZone:
             if (ctx.zone) ctx.zone->gameObject()->SetActive(false);
             break;
+        case Op::HandsOff: {
+            GamePlayHandler* g = GamePlayHandler::instance.Get();
+            ph::GameObject* player = g ? g->Player.Get() : nullptr;
+            ph::GameObject* hands = player ? player->GetChild(0) : nullptr;
+            if (auto* c = hands ? hands->GetComponent<CollectableObjects>() : nullptr)
+                c->SetEnabled(false);
+            else
+                ph::Log::Warning(
+                    "player has no interaction on its first child; nothing to disable");
+            break;
+        }
         case Op::Run:
             if (const Sequence* s = FindSequence(e.text))
                 s->run(ctx);
@@ -212,7 +220,7 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
     }
 }
 
-constexpr char kLetters[] = {'H', 'P', 'C', 'S', 'B', 'Z', 'Z'};  // by Trigger
+constexpr char kLetters[] = {'H', 'P', 'C', 'S', 'B', 'Z', 'Z', 'L'};  // by Trigger
 
 bool HasOp(const PrankRow& r, Op op) {
     for (const Effect& e : r.effects)
@@ -308,6 +316,7 @@ const char* PrankRunner::OwnerType(Trigger trigger) {
         case Trigger::Enter:
         case Trigger::Leave: return "Marker_PropHandler";
         case Trigger::BirdNoise: return "UIManager";
+        case Trigger::LevelStart: return "GamePlayHandler";
         default: return "CollectableObjects";
     }
 }

@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "level/Pranks.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 class CollectableObjects;
 class Marker_PropHandler;

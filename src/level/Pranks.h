@@ -7,8 +7,9 @@
 #include <span>
 #include <string_view>
 
-// What sets a row off: a tool press, or the player walking into or out of a zone (by its name).
-enum class Trigger : uint8_t { Hand, Pliers, Call, Songs, BirdNoise, Enter, Leave };
+// What sets a row off: a tool press, the player walking into or out of a zone (by its name), or
+// the start of play (after the opening shot, once the player and the cast are placed).
+enum class Trigger : uint8_t { Hand, Pliers, Call, Songs, BirdNoise, Enter, Leave, LevelStart };
 
 // What a row's effect acts on: a prop by its child indices under the level's props (C[k],
 // C[k][j], C[k][j][i]), the hand's target (or one of its children), or nothing.
@@ -45,6 +46,7 @@ enum class Op : uint8_t {
     SpawnEffect,     // copy the zone's completion effect to the zone
     HideZone,        // hide the zone's own object
     Run,             // the named sequence `text` (see PrankRunner::Sequences)
+    HandsOff,        // switch off the player's interaction (its first child): no hand at all
 };
 
 struct Effect {

@@ -27,8 +27,10 @@ constexpr PrankRow kRows[] = {
      {Retag(C(1), kTagInteractables), Hide(kTarget), Flag("FirstTaskDone"),
       Retag(kTarget, kTagUntagged), kTaskDone}},
     {2, L(2), T::Hand, nullptr, 1, 1, {Show(C(2)), Retag(kTarget, kTagUntagged), kTaskDone}},
-    // Level 3 (no hand): the bedroom doorway is the sneak; the chair offers the bird noise,
-    // which shows the notes C[0] and the class looking round C[1] and ends the lesson.
+    // Level 3 (no hand): the player cannot interact at all; the bedroom doorway is the sneak;
+    // the chair offers the bird noise, which shows the notes C[0] and the class looking round
+    // C[1] and ends the lesson.
+    {2, L(3), T::LevelStart, nullptr, kAnyTask, kAnyTask, {Do(Op::HandsOff)}},
     {2, L(3), T::Enter, "Pushpin", 0, 0,
      {Do(Op::SpawnEffect), kTaskDone, Retag(C(2), kTagInteractables), Do(Op::HideZone)}},
     {2, L(3), T::Enter, "Chair 2 (2)", kAnyTask, kAnyTask, {Do(Op::OfferBirdNoise)}},

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 void ResultCounter::Describe(ph::TypeBuilder<ResultCounter>& t) {
     t.Field("ScoreText", &ResultCounter::ScoreText);

@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 
 // Sits on the badge drawn over the result panels ("Score" and "Coins" labels with a value
 // each). The result sequence hands over the award as it gives it (Award) and calls CountUp when

@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 // Each tick it looks at the current level's teachers. Mark k (a HUD text) follows teacher k on
 // screen: "?" while she is suspicious, "!" while she chases, hidden while she is calm, behind the

@@ -2,9 +2,7 @@
 // its scale), its label flashes gold, and a tick mark springs in at its right end.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 
 // Sits on a task-list entry. The level controller greys the entry as the task is done and calls
 // Play; the pop runs on game time and leaves the entry at its own scale with the label in its own

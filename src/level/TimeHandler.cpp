@@ -6,8 +6,7 @@
 
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 
 void TimeHandler::Describe(ph::TypeBuilder<TimeHandler>& t) {
     t.Field("timeLeft", &TimeHandler::timeLeft);

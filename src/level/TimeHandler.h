@@ -1,9 +1,7 @@
 // TimeHandler.h -- the level countdown: runs while its object is active, offers extra time once.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 
 class TimeHandler : public ph::Component {
 public:

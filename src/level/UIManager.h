@@ -2,10 +2,7 @@
 // level, the extra-time offer, the bird-noise tool, and the win and loss sequences.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 #include "level/ResultCounter.h"
 #include "shell/GameData.h"
 

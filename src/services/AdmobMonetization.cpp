@@ -3,8 +3,7 @@
 
 #include <utility>
 
-#include "platform/ads/AdNetworks.h"
-#include "platform/core/Log.h"
+#include "platform/face/Game.h"
 #include "shell/GameManager.h"
 
 namespace {

@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdTypes.h"
-#include "platform/ads/PrimaryBannerView.h"
-#include "platform/ads/PrimaryInterstitialAd.h"
-#include "platform/ads/PrimaryRewardedAd.h"
+#include "platform/face/Game.h"
 #include "services/AdsManager.h"
 
 // The mediation makes four of these: the tiers High, Med and Low (an interstitial and a

@@ -1,7 +1,7 @@
 // AdsManager.h -- the ad interface the mediation talks to; one implementation per ad network.
 #pragma once
 
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 
 namespace ph {
 class AdNetworks;

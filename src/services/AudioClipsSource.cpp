@@ -1,7 +1,7 @@
 // AudioClipsSource.cpp -- the clip table.
 #include "services/AudioClipsSource.h"
 
-#include "platform/core/Engine.h"
+#include "platform/face/Game.h"
 
 void AudioClipsSource::Describe(ph::TypeBuilder<AudioClipsSource>& t) {
     using A = AudioClipsSource;
@@ -23,7 +23,7 @@ void AudioClipsSource::Awake() {
         Instance = this;
         return;
     }
-    ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+    ph::game::DontDestroyOnLoad(*gameObject());
 }
 
 ph::AudioClipRef Clip(ph::AudioClipRef AudioClipsSource::*which, const char* what) {

@@ -1,8 +1,7 @@
 // AudioClipsSource.h -- the clip table: the game's named clips, reached through Instance.
 #pragma once
 
-#include "platform/audio/AudioClipRef.h"
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 
 class AudioClipsSource : public ph::Component {
 public:

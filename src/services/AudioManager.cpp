@@ -1,9 +1,7 @@
 // AudioManager.cpp -- the self-contained audio player.
 #include "services/AudioManager.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 
 void AudioManager::Describe(ph::TypeBuilder<AudioManager>& t) {
     t.Base<AudioClipsSource>();
@@ -21,10 +19,10 @@ void AudioManager::Describe(ph::TypeBuilder<AudioManager>& t) {
 void AudioManager::Awake() {
     if (!Instance.Get()) {
         Instance = this;
-        ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+        ph::game::DontDestroyOnLoad(*gameObject());
         return;
     }
-    ph::Engine::Get().Destroy(*gameObject());
+    ph::game::Destroy(*gameObject());
 }
 
 void AudioManager::setAudioPref(ph::AudioSource& source, const ph::AudioClipRef& clip, bool loop,
@@ -38,7 +36,7 @@ void AudioManager::setAudioPref(ph::AudioSource& source, const ph::AudioClipRef&
 
 ph::AudioSource* AudioManager::CheckNullAudioSource(ph::Ref<ph::AudioSource>& audio, bool is3D) {
     if (ph::AudioSource* existing = audio.Get()) return existing;
-    ph::GameObject* holder = ph::Engine::Get().CreateObject("AudioSource");
+    ph::GameObject* holder = ph::game::CreateObject("AudioSource");
     auto* created = holder->AddComponent<ph::AudioSource>();
     if (is3D) created->spatialBlend = 1.0f;
     holder->SetParent(gameObject());

@@ -1,8 +1,7 @@
 // AudioManager.h -- a self-contained audio player with its own channels and two switches.
 #pragma once
 
-#include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 
 // Derives from the clip table (so it carries the ten clips) but registers only itself, in its

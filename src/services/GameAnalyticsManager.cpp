@@ -1,9 +1,7 @@
 // GameAnalyticsManager.cpp -- the analytics events of screen visits, pauses and level results.
 #include "services/GameAnalyticsManager.h"
 
-#include "platform/analytics/AnalyticsSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/face/Game.h"
 #include "shell/GameManager.h"
 
 void GameAnalyticsManager::Describe(ph::TypeBuilder<GameAnalyticsManager>& t) {
@@ -23,25 +21,21 @@ void GameAnalyticsManager::Describe(ph::TypeBuilder<GameAnalyticsManager>& t) {
 
 void GameAnalyticsManager::Awake() {
     if (instance.Get() && instance.Get() != this) {
-        ph::Engine::Get().Destroy(*gameObject());
+        ph::game::Destroy(*gameObject());
         return;
     }
     instance = this;
-    ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+    ph::game::DontDestroyOnLoad(*gameObject());
 }
 
 void GameAnalyticsManager::Start() {
-    if (auto* analytics = ph::Engine::Get().GetSystem<ph::AnalyticsSystem>())
-        analytics->Initialize();
-    else
+    if (!ph::game::StartAnalytics())
         ph::Log::Warning(
             "GameAnalyticsManager: this run has no analytics service; events are dropped");
 }
 
 ph::AnalyticsClient* GameAnalyticsManager::Client() {
-    ph::Engine* engine = ph::Engine::Current();
-    auto* analytics = engine ? engine->GetSystem<ph::AnalyticsSystem>() : nullptr;
-    return analytics ? &analytics->client() : nullptr;
+    return ph::game::Analytics();
 }
 
 void GameAnalyticsManager::ScreenVisit(const char* designId, const char* progressionText) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 
 namespace ph {
 class AnalyticsClient;

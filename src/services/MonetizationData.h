@@ -1,7 +1,7 @@
 // MonetizationData.h -- the ad configuration record: placement switches and network priorities.
 #pragma once
 
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 
 // One shared data asset (content/assets/MonetizationData.json), referenced by every `MData`
 // field; the remote configuration overwrites it in memory at start-up for the rest of the run.

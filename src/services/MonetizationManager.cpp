@@ -1,9 +1,7 @@
 // MonetizationManager.cpp -- adapters, ad loads, the interstitial and rewarded waterfalls, banners.
 #include "services/MonetizationManager.h"
 
-#include "platform/ads/AdNetworks.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/face/Game.h"
 
 namespace OrvaneMonetization {
 namespace {
@@ -54,9 +52,9 @@ void MonetizationManager::Describe(ph::TypeBuilder<MonetizationManager>& t) {
 }
 
 void MonetizationManager::Awake() {
-    ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+    ph::game::DontDestroyOnLoad(*gameObject());
     if (instance.Get() && instance.Get() != this) {
-        ph::Engine::Get().Destroy(*gameObject());
+        ph::game::Destroy(*gameObject());
         return;
     }
     instance = this;

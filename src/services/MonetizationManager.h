@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 #include "services/AdmobMonetization.h"
 #include "services/MonetizationData.h"
 #include "services/UnityMonetization.h"

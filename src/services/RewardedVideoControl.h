@@ -3,10 +3,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 
 // Sits on a control that asks for a rewarded video (the extra-time offer's Watch, a locked
 // level's Play once). Every frame it shows whether the ad mediation could show a video now: the

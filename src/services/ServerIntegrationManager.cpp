@@ -1,11 +1,7 @@
 // ServerIntegrationManager.cpp -- the remote ad configuration: download, read, map and apply.
 #include "services/ServerIntegrationManager.h"
 
-#include "platform/ads/AdSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/net/HttpClient.h"
-#include "platform/prefs/JsonRecord.h"
+#include "platform/face/Game.h"
 
 namespace {
 
@@ -136,8 +132,7 @@ std::optional<T> ServerIntegrationManager::_download_serialized_json_data(const 
     options.totalTimeoutSeconds = kTotalTimeoutSeconds;
     options.maxBodyBytes = kMaxDocumentBytes;
     options.maxRedirects = kMaxRedirects;
-    if (const ph::Engine* engine = ph::Engine::Current())
-        options.userAgent = engine->options().userAgent;
+    options.userAgent = ph::game::UserAgent();
     std::string text;
     bool failed = false;
     {
@@ -198,10 +193,7 @@ void ServerIntegrationManager::Apply(const ServerDataAds& r, MonetizationData& d
 
 void ServerIntegrationManager::GdataInititalizationFromServer() {
     std::string url = URL;
-    ph::Engine* engine = ph::Engine::Current();
-    if (auto* ads = engine ? engine->GetSystem<ph::AdSystem>() : nullptr) {
-        if (ads->ConfigUrlOverride()) url = *ads->ConfigUrlOverride();
-    }
+    if (std::optional<std::string> given = ph::game::AdConfigUrl()) url = *given;
     std::optional<ServerDataAds> r = _download_serialized_json_data<ServerDataAds>(url);
     if (!r) return;
     if (!MData) {

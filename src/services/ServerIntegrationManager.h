@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 #include "services/MonetizationData.h"
 
 // When created (in the first scene, before any start hook) it downloads one JSON document of

@@ -1,5 +1,5 @@
 // ServiceTypes.cpp -- the services' reflected types (sound, ads, analytics).
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 #include "services/AdmobMonetization.h"
 #include "services/AudioClipsSource.h"
 #include "services/AudioManager.h"

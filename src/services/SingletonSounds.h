@@ -4,10 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
+#include "platform/face/Game.h"
 
 // Base of a component type T of which one instance serves the whole run. `instance()` finds the
 // live one in the loaded scenes, or creates one on a new kept-across-scenes object named
@@ -25,8 +22,7 @@ public:
         }
         std::lock_guard lock(s._lock);
         if (T* live = s._instance.Get()) return live;
-        ph::Engine& engine = ph::Engine::Get();
-        auto found = engine.FindComponents(ph::RecordOf<T>(), true);
+        auto found = ph::game::FindComponents(ph::RecordOf<T>(), true);
         s._instance = found.empty() ? nullptr : static_cast<T*>(found.front());
         if (found.size() >= 2) {
             ph::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 "
@@ -34,11 +30,11 @@ public:
             return s._instance.Get();
         }
         if (!s._instance.Get()) {
-            ph::GameObject* singleton = engine.CreateObject("GameObject");
+            ph::GameObject* singleton = ph::game::CreateObject("GameObject");
             T* created = singleton->AddComponent<T>();  // its creation hook runs here
             s._instance = created;
             singleton->name = "(singleton) " + TypeName();
-            engine.DontDestroyOnLoad(*singleton);
+            ph::game::DontDestroyOnLoad(*singleton);
             ph::Log::Info("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" +
                           singleton->name + "' was created with DontDestroyOnLoad.");
         } else {
@@ -58,6 +54,6 @@ private:
         bool applicationIsQuitting = false;
     };
     // Class-wide state belongs to one run: the engine keeps it, so a new engine starts afresh.
-    static State& TheState() { return ph::Engine::CurrentRunState<State>(); }
+    static State& TheState() { return ph::game::RunState<State>(); }
     static std::string TypeName() { return ph::ShortTypeName(typeid(T)); }
 };

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "shell/GameManager.h"
 
@@ -51,7 +49,7 @@ void SoundManager::Awake() {
     bg->channelName = "(AudioSource)BG";
     _BGAudioSource = bg;
     // The switch is on after construction: its text is the default when nothing is stored.
-    std::string stored = ph::Engine::Get().prefs().GetString(kSettingKey, _soundEnabled ? "True" : "False");
+    std::string stored = ph::game::Preferences().GetString(kSettingKey, _soundEnabled ? "True" : "False");
     std::string t = Trimmed(stored);
     if (t == "true") _soundEnabled = true;
     else if (t == "false") _soundEnabled = false;
@@ -151,7 +149,7 @@ void SoundManager::SetMusicVolume(float v) {
 }
 
 void SoundManager::PersistSetting() {
-    ph::Prefs& prefs = ph::Engine::Get().prefs();
+    ph::Prefs& prefs = ph::game::Preferences();
     prefs.SetString(kSettingKey, _soundEnabled ? "True" : "False");
     prefs.Flush();
 }

@@ -1,8 +1,7 @@
 // SoundManager.h -- the one sound player: background music and effects, one sound switch.
 #pragma once
 
-#include "platform/audio/AudioClipRef.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/face/Game.h"
 #include "services/SingletonSounds.h"
 
 // Owns two channels on its own object, a background one for music and a foreground one for

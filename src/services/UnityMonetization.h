@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdTypes.h"
-#include "platform/core/Routine.h"
+#include "platform/face/Game.h"
 #include "services/AdsManager.h"
 
 // The secondary network loads its placements by itself once initialised; the adapter only asks

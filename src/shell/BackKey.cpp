@@ -4,12 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Button.h"
+#include "platform/face/Game.h"
 
 namespace {
 
@@ -41,12 +36,11 @@ void BackKey::Update(float) {
 }
 
 bool BackKey::Back() {
-    ph::Engine& engine = ph::Engine::Get();
-    ph::Scene* scene = engine.ActiveScene();
-    if (!scene) return false;
+    const std::string_view scene = ph::game::ActiveSceneName();
+    if (scene.empty()) return false;
     for (const BackKeyRow& row : kBackRows) {
-        if (row.scene != scene->name()) continue;
-        ph::GameObject* go = engine.Find(std::string(row.button));
+        if (row.scene != scene) continue;
+        ph::GameObject* go = ph::game::Find(std::string(row.button));
         if (!go || !go->activeInHierarchy()) continue;
         auto* button = go->GetComponent<ph::Button>();
         if (button && button->Press()) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 
 // One row: on scene `scene`, when the button at `button` is shown, back presses it. The rows of
 // a scene are tried in order (panels before the screen under them); the first shown button

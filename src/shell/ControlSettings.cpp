@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <set>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Log.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 
@@ -57,18 +54,17 @@ std::span<const ControlSettingRow> ControlSettings::Rows() {
 
 int ControlSettings::StoredIndex(std::string_view key) {
     const ControlSettingRow* row = ControlRowOf(key);
-    ph::Engine* engine = ph::Engine::Current();
     if (!row) return 0;
-    if (!engine) return row->defaultIndex;
-    const auto stored = engine->prefs().GetString(key);
+    if (!ph::game::Running()) return row->defaultIndex;
+    const auto stored = ph::game::Preferences().GetString(key);
     if (!stored) return row->defaultIndex;
     auto it = std::find(row->stored.begin(), row->stored.end(), *stored);
     if (it != row->stored.end()) return int(it - row->stored.begin());
     // Read at every start of the panel and of the run; one line a run for each setting.
-    static std::map<std::string, uint64_t, std::less<>> warnedRun;
-    auto& warned = warnedRun[std::string(key)];
-    if (warned != engine->Serial()) {
-        warned = engine->Serial();
+    struct Warned {
+        std::set<std::string, std::less<>> keys;
+    };
+    if (ph::game::RunState<Warned>().keys.insert(std::string(key)).second) {
         ph::Log::Warning("Setting " + std::string(key) + " \"" + *stored +
                          "\" is not known; using " +
                          std::string(row->stored[size_t(row->defaultIndex)]));
@@ -77,10 +73,9 @@ int ControlSettings::StoredIndex(std::string_view key) {
 }
 
 void ControlSettings::ApplyStored() {
-    ph::Engine* engine = ph::Engine::Current();
-    if (!engine) return;
+    if (!ph::game::Running()) return;
     for (const ControlSettingRow& row : kControlRows)
-        row.apply(engine->input(), StoredIndex(row.key));
+        row.apply(ph::game::PlayerInput(), StoredIndex(row.key));
 }
 
 void ControlSettings::Start() {
@@ -98,9 +93,9 @@ void ControlSettings::Step(std::string key, int direction) {
     const int n = int(row->stored.size());
     int index = StoredIndex(key) + (direction < 0 ? -1 : 1);
     index = row->wraps ? (index + n) % n : std::clamp(index, 0, n - 1);
-    if (ph::Engine* engine = ph::Engine::Current()) {
-        engine->prefs().SetString(key, row->stored[size_t(index)]);
-        row->apply(engine->input(), index);
+    if (ph::game::Running()) {
+        ph::game::Preferences().SetString(key, row->stored[size_t(index)]);
+        row->apply(ph::game::PlayerInput(), index);
     }
     ph::Log::Info("Setting " + key + ": " + std::string(row->stored[size_t(index)]));
     Show();

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 namespace ph {
 class InputState;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 
 // One data asset shared by reference (every `Gdata` field and the persistence manager's
 // `gameData` point at the same record). Stored as JSON under the preference key "GameData".

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/TypeInfo.h"
+#include "platform/face/Game.h"
 
 // One level. All references point at objects of the level scene; lists may be empty where the
 // notes say so. Content check verifies the invariants (tasks have texts, teachers have a spot).

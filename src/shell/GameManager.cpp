@@ -2,10 +2,7 @@
 #include "shell/GameManager.h"
 
 #include "level/UIManager.h"
-#include "platform/core/Application.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/face/Game.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/MonetizationManager.h"
 #include "shell/LevelHandler.h"
@@ -62,11 +59,11 @@ void GameManager::Describe(ph::TypeBuilder<GameManager>& t) {
 
 void GameManager::Awake() {
     if (instance.Get() && instance.Get() != this) {
-        ph::Engine::Get().Destroy(*gameObject());
+        ph::game::Destroy(*gameObject());
         return;
     }
     instance = this;
-    ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+    ph::game::DontDestroyOnLoad(*gameObject());
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -83,7 +80,7 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 void GameManager::ChangeScene(std::string sceneName, bool chk) {
     ChangingSceneFromMainMenu = chk;
     if (MonetizationManager* ads = Ads("MonetizationManager.HideBigBanner")) ads->HideBigBanner();
-    ph::Engine::Get().LoadScene(sceneName);
+    ph::game::LoadScene(sceneName);
 }
 
 void GameManager::WinLevel(int32_t levelselected) {

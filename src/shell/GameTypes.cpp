@@ -1,12 +1,7 @@
 // GameTypes.cpp -- every reflected type of the game and every content check, gathered by area.
 #include "shell/GameTypes.h"
 
-#include "platform/audio/AudioSystem.h"
-#include "platform/graphics/MeshRenderer.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/content/Content.h"
-#include "platform/present/PresentTypes.h"
-#include "platform/ui/UiTypes.h"
+#include "platform/face/GameChecks.h"
 
 // Each area lists its own types and checks in its own file.
 void RegisterShellTypes();
@@ -18,11 +13,6 @@ void AddLevelContentChecks(ph::Content& content);
 void AddCharacterContentChecks(ph::Content& content);
 
 void RegisterGameTypes() {
-    ph::RegisterUiTypes();
-    ph::AudioSystem::RegisterTypes();
-    ph::RegisterGraphicsTypes();
-    ph::PhysicsSystem::RegisterTypes();
-    ph::RegisterPresentTypes();
     RegisterShellTypes();
     RegisterLevelTypes();
     RegisterCharacterTypes();
@@ -30,7 +20,6 @@ void RegisterGameTypes() {
 }
 
 void AddGameContentChecks(ph::Content& content) {
-    ph::AddMediaContentChecks(content);
     AddShellContentChecks(content);
     AddLevelContentChecks(content);
     AddCharacterContentChecks(content);

@@ -2,7 +2,7 @@
 // the rewarded temporary play of a locked one.
 #include "shell/LevelHandler.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"

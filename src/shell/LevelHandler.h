@@ -3,8 +3,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/ui/Button.h"
+#include "platform/face/Game.h"
 
 // Controller of the scene "Level". The scene shows every level locked (level control hidden and
 // not pressable, watch-video control shown); the start hook opens levels 0 to the mode's

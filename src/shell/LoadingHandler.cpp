@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Tween.h"
+#include "platform/face/Game.h"
 #include "shell/GameManager.h"
 #include "shell/SceneNames.h"
 
@@ -26,7 +25,7 @@ void LoadingHandler::Start() {
 
 ph::Routine LoadingHandler::LoadScene(std::string name, float timedelay) {
     co_await ph::WaitSeconds{timedelay};
-    auto load = ph::Engine::Get().LoadSceneAsync(name);
+    auto load = ph::game::LoadSceneAsync(name);
     while (!load->isDone()) {
         if (ph::Image* bar = FillImg.Get()) bar->fillAmount = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
         co_await ph::NextFrame{};

@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 
 class LoadingHandler : public ph::Component {
 public:

@@ -1,9 +1,7 @@
 // MainMenuHandler.cpp -- the main menu's start, panels, name entry, sound controls and exit.
 #include "shell/MainMenuHandler.h"
 
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
-#include "platform/core/Tween.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"

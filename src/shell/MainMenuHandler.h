@@ -3,12 +3,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/Text.h"
+#include "platform/face/Game.h"
 #include "shell/GameData.h"
 
 // Controller of the scene "MainMenu". Its operations are bound to the menu's controls in the

@@ -1,7 +1,7 @@
 // ModeSelection.cpp -- stepping through the modes and choosing one.
 #include "shell/ModeSelection.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 #include "services/SoundManager.h"
 #include "shell/GameManager.h"
 #include "shell/SceneNames.h"

@@ -3,8 +3,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/ui/Button.h"
+#include "platform/face/Game.h"
 
 // Controller of the scene "ModeSelection". The chosen mode lives in GameManager.Mode; the start
 // hook leaves it and the scene's shown mode control alone.

@@ -1,10 +1,7 @@
 // PersistentDataManager.cpp -- loading and saving the progress record.
 #include "shell/PersistentDataManager.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/JsonRecord.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/face/Game.h"
 
 namespace {
 constexpr const char* kKey = "GameData";
@@ -18,11 +15,11 @@ void PersistentDataManager::Describe(ph::TypeBuilder<PersistentDataManager>& t) 
 
 void PersistentDataManager::GetInstance() {
     if (instance.Get() && instance.Get() != this) {
-        ph::Engine::Get().Destroy(*gameObject());
+        ph::game::Destroy(*gameObject());
         return;
     }
     instance = this;
-    ph::Engine::Get().DontDestroyOnLoad(*gameObject());
+    ph::game::DontDestroyOnLoad(*gameObject());
 }
 
 void PersistentDataManager::SaveData() {
@@ -30,7 +27,7 @@ void PersistentDataManager::SaveData() {
         ph::Log::Error("PersistentDataManager has no progress record; nothing saved");
         return;
     }
-    ph::Prefs& prefs = ph::Engine::Get().prefs();
+    ph::Prefs& prefs = ph::game::Preferences();
     // A failed write has already said why in the log; the line below would claim a save.
     if (!prefs.SetString(kKey, ph::RecordToJson(*gameData))) return;
     ph::Log::Info("GameData Saved In PlayerPrefs: " + prefs.GetString(kKey, ""));
@@ -41,7 +38,7 @@ void PersistentDataManager::LoadData() {
         ph::Log::Error("PersistentDataManager has no progress record; nothing loaded");
         return;
     }
-    std::string text = ph::Engine::Get().prefs().GetString(kKey, "");
+    std::string text = ph::game::Preferences().GetString(kKey, "");
     GameData stored;
     ph::RecordReadResult r = ph::RecordFromJson(stored, text);
     switch (r.status) {

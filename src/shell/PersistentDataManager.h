@@ -1,7 +1,7 @@
 // PersistentDataManager.h -- keeps the progress record in the preference store between runs.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/face/Game.h"
 #include "shell/GameData.h"
 
 // Kept across scenes; one live instance. Loads the record once (start hook), saves it when

@@ -1,9 +1,7 @@
 // ShellTypes.cpp -- the game shell's reflected types and content checks.
 #include <vector>
 
-#include "platform/content/Content.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/face/GameChecks.h"
 #include "shell/GameData.h"
 #include "shell/GameLevels.h"
 #include "shell/GameManager.h"

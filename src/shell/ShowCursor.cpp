@@ -1,7 +1,7 @@
 // ShowCursor.cpp -- showing and releasing the pointer.
 #include "shell/ShowCursor.h"
 
-#include "platform/core/Application.h"
+#include "platform/face/Game.h"
 
 void ShowCursor::Release() {
     ph::Cursor::SetVisible(true);

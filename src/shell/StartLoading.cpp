@@ -1,7 +1,7 @@
 // StartLoading.cpp -- the boot screen.
 #include "shell/StartLoading.h"
 
-#include "platform/core/Tween.h"
+#include "platform/face/Game.h"
 #include "shell/GameManager.h"
 #include "shell/SceneNames.h"
 

@@ -1,8 +1,7 @@
 // StartLoading.h -- the boot screen: a 10-second bar, then the main menu.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 
 class StartLoading : public ph::Component {
 public:

@@ -2,8 +2,7 @@
 #include "shell/TeacherModeSetting.h"
 
 #include "characters/TeacherSenses.h"
-#include "platform/core/Log.h"
-#include "platform/ui/Image.h"
+#include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
 

@@ -1,8 +1,7 @@
 // TeacherModeSetting.h -- the "Teachers: Classic | Stealth" choice of the settings panel.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/face/Game.h"
 
 // Two buttons; the chosen rule set is stored in the preference store (Classic by default) and
 // its button is lit. Teachers read the setting when a level starts.

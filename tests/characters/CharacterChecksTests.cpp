@@ -2,6 +2,7 @@
 // declared on their animator, and route points the baked mesh cannot reach are reported.
 #include "CharacterFixture.h"
 #include "platform/content/Content.h"
+#include "platform/face/EngineTypes.h"
 
 namespace test {
 namespace {
@@ -13,6 +14,7 @@ protected:
         o.contentDir = m_dir.string();
         o.prefsPath = ":memory:";
         engine = std::make_unique<ph::Engine>(o);
+        ph::AddEngineContentChecks(engine->content());
         AddGameContentChecks(engine->content());
         std::vector<ph::ContentError> errors;
         loaded = engine->content().LoadSceneText(SceneText(objects), "scenes/Level.json", errors) !=

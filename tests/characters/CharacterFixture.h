@@ -22,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -47,6 +48,7 @@ inline const char* kAnimator =
 class CharacterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ph::RegisterEngineTypes();
         RegisterGameTypes();
         m_dir = std::filesystem::temp_directory_path() /
                 ("ph-chars-" + std::to_string(::getpid()) + "-" +

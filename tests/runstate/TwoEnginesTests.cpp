@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/graphics/Camera.h"
 #include "platform/present/MediaLibrary.h"
 #include "services/SoundManager.h"
@@ -49,6 +50,7 @@ public:
 class TwoEnginesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ph::RegisterEngineTypes();
         RegisterGameTypes();
         ph::RecordOf<FaceProbe>();
         m_dir = std::filesystem::temp_directory_path() /

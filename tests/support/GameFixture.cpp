@@ -10,6 +10,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/core/Scene.h"
@@ -20,6 +21,7 @@ namespace test {
 std::string GameFixture::ContentDir() { return std::string(PH_SOURCE_DIR) + "/content"; }
 
 void GameFixture::SetUp() {
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_dir = std::filesystem::temp_directory_path() /
@@ -52,6 +54,7 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     engine->AddSystem(std::make_unique<ph::NavigationSystem>(GameNavigationSettings()));
     engine->AddSystem(std::make_unique<ph::AnimationSystem>());
     AddSystems(*engine);
+    ph::AddEngineContentChecks(engine->content());
     AddGameContentChecks(engine->content());
     EXPECT_TRUE(engine->Start(scene)) << "content did not load";
     return *engine;

@@ -12,6 +12,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/face/EngineTypes.h"
 #include "platform/nav/bake/NavSceneBaker.h"
 #include "shell/GameTypes.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::filesystem::path contentDir = std::filesystem::path(PH_SOURCE_DIR) / "content";
     if (auto code = bakekit::ParseArgs(argc, argv, "nav-bake", check, contentDir)) return *code;
     ph::Log::SetStdout(false);
+    ph::RegisterEngineTypes();
     RegisterGameTypes();
     ph::Content content(contentDir.string());
     std::vector<ph::ContentError> errors;

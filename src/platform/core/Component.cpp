@@ -6,6 +6,7 @@
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
 
@@ -15,8 +16,8 @@ void Component::SetEnabled(bool on) {
     if (!m_gameObject || !m_gameObject->activeInHierarchy()) return;
     Engine* e = Engine::Current();
     if (!e) return;
-    if (on) e->EnableComponent(*this);
-    else e->DisableComponent(*this);
+    if (on) detail::HookDispatch::EnableComponent(*e, *this);
+    else detail::HookDispatch::DisableComponent(*e, *this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -69,7 +70,7 @@ bool Component::IsInvoking(std::string_view operation) const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     Engine& e = Engine::Get();
-    Engine::HookScope scope(this);
+    detail::HookScope scope(this);
     return e.routines().Start(*this, std::move(routine), e.clock().time, e.clock().frameCount);
 }
 

@@ -19,8 +19,11 @@
 #include "platform/core/Tween.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
+
+using detail::HookScope;
 
 // A background load. With threads a worker runs every step at once; without, the frames'
 // scene-switch points call Advance for a slice of them. Either way the steps are the scene

@@ -1,5 +1,7 @@
 // Engine.h -- the engine: owns scenes, clock, calls, routines, tweens and preferences, and runs
-// one frame at a time in a fixed order.
+// one frame at a time in a fixed order. This is the host's and the platform modules' header:
+// game code reaches the engine only through platform/face/Game.h, and the hook plumbing between
+// objects and the frame is in platform/core/detail/HookDispatch.h.
 //
 // Order inside a frame (Step), kept fixed so scripted runs repeat exactly:
 //   1. clock: game delta = unscaled delta x time scale
@@ -29,12 +31,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/AsyncSceneLoad.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Threads.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/EngineSystem.h"
 
 namespace ph {
 
@@ -48,6 +52,10 @@ class Scene;
 class Scheduler;
 class TweenSystem;
 struct ContentError;
+namespace detail {
+class HookScope;
+struct HookDispatch;
+}  // namespace detail
 
 struct EngineOptions {
     std::string contentDir;  // folder holding game.json, scenes/, assets/, prefabs/
@@ -83,54 +91,6 @@ struct EngineOptions {
     // fixed number of steps there instead, so the progress they see repeats too.
     double loadSliceSeconds = 0.008;
     int loadSliceSteps = 64;
-};
-
-// A platform module that takes part in the frame (physics, audio, navigation, input, ads).
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void BeginFrame(const Clock&) {}
-    virtual void Physics(float dt) { (void)dt; }
-    virtual void LateUpdate(float dt) { (void)dt; }
-    virtual void EndFrame(const Clock&) {}
-    // A scene is about to lose its objects, or has just been activated.
-    virtual void SceneUnloading(Scene&) {}
-    virtual void SceneActivated(Scene&) {}
-    // A scene has been read but not activated; runs on the loader thread for background loads
-    // (on the main thread between frames when the run has no threads): bake what the scene
-    // needs here. Must touch nothing but the scene and the system itself.
-    virtual void PrepareScene(Scene&) {}
-};
-
-// Wall time of the phases of one frame, seconds (the developer overlay shows them). Filled only
-// while phase timing is on (Engine::SetPhaseTiming): it costs six clock reads a frame.
-struct FramePhaseTimes {
-    double input = 0;    // systems' BeginFrame (input, ad networks)
-    double physics = 0;  // systems' Physics (step, triggers, collisions) and the starts after it
-    double update = 0;   // starts, ticks, routines, delayed calls, tweens
-    double late = 0;     // systems' LateUpdate (navigation agents, animation)
-    double end = 0;      // removals, scene switch, quit, systems' EndFrame (drawing)
-    double total = 0;    // the whole step
-};
-
-// Progress of a background scene load.
-class AsyncSceneLoad {
-public:
-    // 0..1, changed only at the frame's scene-switch point. Parsing and building the objects
-    // (off the main thread, or in slices between frames) moves it up to 0.9 (preparing the
-    // scene's systems happens at 0.9); it stays at 0.9 for one whole frame once everything is
-    // ready, and the activation on the main thread completes it.
-    float progress() const { return m_progress.load(); }
-    bool isDone() const { return m_done.load(); }
-    bool failed() const { return m_failed.load(); }
-    const std::string& sceneName() const { return m_name; }
-
-private:
-    friend class Engine;
-    std::string m_name;
-    std::atomic<float> m_progress{0};
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_failed{false};
 };
 
 class Engine {
@@ -173,6 +133,9 @@ public:
             return std::shared_ptr<void>(std::make_shared<T>());
         }));
     }
+    // The slot RunState<T> reads (and the game face's ph::game::RunState<T>): the T of this
+    // engine for `type`, made by `make` on first use.
+    void* RunStateSlot(const std::type_info& type, std::shared_ptr<void> (*make)());
     // The run state of the current engine; with no engine at all, one kept for the process
     // (code used without an engine: content tools, unit tests of a module).
     template <class T>
@@ -253,37 +216,26 @@ public:
         return nullptr;
     }
 
-    // --- hook dispatch (used by scene objects and platform modules) ---
-    // The component whose hook or callback is running (owner of new tweens and listeners).
-    Component* CurrentComponent() const { return m_current; }
-    class HookScope {
-    public:
-        explicit HookScope(Component* c) : m_prev(s_current->m_current) { s_current->m_current = c; }
-        ~HookScope() { s_current->m_current = m_prev; }
-        HookScope(const HookScope&) = delete;
-        HookScope& operator=(const HookScope&) = delete;
+    uint64_t frame() const { return m_clock.frameCount; }
 
-    private:
-        Component* m_prev;
-    };
+private:
+    // The hook plumbing (objects, components, tweens and events hand their hooks to the frame):
+    // reached through detail/HookDispatch.h.
+    friend class detail::HookScope;
+    friend struct detail::HookDispatch;
+    Component* CurrentComponent() const { return m_current; }
     void RegisterTick(Component& c);
     void UnregisterTick(Component& c);
     void QueueStart(Component& c);
     size_t TickingCount() const;
-    // Recomputes whether an object (and its subtree) is active in the hierarchy and delivers the
-    // creation, enable and disable hooks that follow from a change.
     void RefreshActivity(GameObject& object);
-    // Creation hook (once) and enable hook for a component of an active object.
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-    uint64_t frame() const { return m_clock.frameCount; }
 
-private:
     struct PendingAsync;  // a background load: its thread or steps, result, the frame it began
     static inline Engine* s_current = nullptr;
     static inline thread_local Engine* t_loaderEngine = nullptr;
-    void* RunStateSlot(const std::type_info& type, std::shared_ptr<void> (*make)());
     std::mutex m_runStateMutex;
     std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_runState;
     void UpdateSubtree(GameObject& object, bool parentActive);

@@ -7,11 +7,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
 
 int Event::AddListener(std::function<void()> listener) {
-    Component* owner = Engine::Current() ? Engine::Current()->CurrentComponent() : nullptr;
+    Engine* e = Engine::Current();
+    Component* owner = e ? detail::HookDispatch::CurrentComponent(*e) : nullptr;
     int id = m_nextId++;
     m_listeners.push_back(Listener{id, std::move(listener), Ref<Component>(owner), owner != nullptr});
     return id;
@@ -33,14 +35,14 @@ void Event::Invoke() {
             Log::Warning("event: " + b.description + " has no live target; skipped");
             continue;
         }
-        Engine::HookScope scope(target);
+        detail::HookScope scope(target);
         std::string error;
         if (!b.op->invoke(static_cast<Component*>(target), b.args, nullptr, error))
             Log::Error("event: " + b.description + ": " + error);
     }
     for (const Listener& l : listeners) {
         if (l.hasOwner && !l.owner.Get()) continue;
-        Engine::HookScope scope(l.owner.Get());
+        detail::HookScope scope(l.owner.Get());
         l.fn();
     }
 }

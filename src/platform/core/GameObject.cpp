@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
 namespace {
@@ -141,13 +142,13 @@ void GameObject::SetParent(GameObject* parent) {
         m_scene->AddRoot(this);
     }
     Touch();
-    if (Engine* e = Engine::Current()) e->RefreshActivity(*this);
+    if (Engine* e = Engine::Current()) detail::HookDispatch::RefreshActivity(*e, *this);
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
-    if (Engine* e = Engine::Current()) e->RefreshActivity(*this);
+    if (Engine* e = Engine::Current()) detail::HookDispatch::RefreshActivity(*e, *this);
 }
 
 Component* GameObject::GetComponent(const RecordInfo& type) const {
@@ -167,7 +168,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Recor
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     if (m_activeInHierarchy) {
-        if (Engine* e = Engine::Current()) e->WakeComponent(*raw);
+        if (Engine* e = Engine::Current()) detail::HookDispatch::WakeComponent(*e, *raw);
     }
     return raw;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
 namespace {
@@ -450,7 +451,7 @@ bool Inspector::Call(std::string_view typeDotOperation, std::span<const std::str
         error = "no live " + type->name;
         return false;
     }
-    Engine::HookScope scope(c);
+    detail::HookScope scope(c);
     return op->invoke(c, args, result, error);
 }
 

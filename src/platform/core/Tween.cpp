@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/core/detail/HookDispatch.h"
 
 namespace ph {
 
@@ -33,7 +34,8 @@ namespace {
 TweenRef Make(TweenSystem::Property p, Object& target, int axis, const Vec3& to, float seconds) {
     Engine& e = Engine::Get();
     TweenSystem& s = e.tweens();
-    return TweenRef(&s, s.Add(p, target, e.CurrentComponent(), axis, to, seconds));
+    Component* owner = detail::HookDispatch::CurrentComponent(e);
+    return TweenRef(&s, s.Add(p, target, owner, axis, to, seconds));
 }
 
 }  // namespace
@@ -223,7 +225,7 @@ void TweenSystem::Update(float dt) {
         if (it == m_callbacks.end()) continue;
         std::function<void()> callback = std::move(it->second);
         m_callbacks.erase(it);
-        Engine::HookScope scope(owner);
+        detail::HookScope scope(owner);
         callback();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/detail/HookDispatch.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/FirstPersonController.h"
@@ -31,7 +32,7 @@ void ToComponents(GameObject* go, F call) {
     for (auto& r : targets) {
         Component* c = r.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        Engine::HookScope scope(c);
+        detail::HookScope scope(c);
         call(*c);
     }
 }

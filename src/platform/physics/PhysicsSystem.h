@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsEvent.h"
+#include "platform/physics/PhysicsHit.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace ph {
@@ -17,14 +18,6 @@ namespace ph {
 class Collider;
 class CharacterController;
 class GameObject;
-
-struct PhysicsHit {
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
-    Vec3 point{0};
-    Vec3 normal{0};
-    float distance = 0;  // metres
-};
 
 // Each frame (physics phase): pushes moved objects' poses into the world (a moved static or
 // kinematic collider follows, a moved character is teleported), steps the world, writes dynamic

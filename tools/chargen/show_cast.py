@@ -5,8 +5,8 @@ and written as PNGs.
 
     python3 tools/chargen/show_cast.py OUT_DIR [--game build/bin/prankhouse] [--shot NAME]
 
-Shots: "walk" (the teacher walking, three quarters), "students", "caught" (lunging at the
-camera), "call" (on the phone), "lineup" (everyone). Needs GL (under a display, or offscreen
+Shots: "walk" and "run" (the teacher, from the side), "students", "caught" (lunging at the
+camera), "call" and "phone" (on the phone), "faces" (close up), "lineup" (everyone). Needs GL (under a display, or offscreen
 as --screenshot does headless).
 """
 
@@ -65,6 +65,9 @@ SHOTS = {
     "caught": ([("PatrolTeacher", (0, 0, 0), 0, "Caught")], (0.2, 1.6, -1.6), (0, 1.25, 0), 0.5),
     "call": ([("PatrolTeacher", (0, 0, 0), 20, "Call")], (0.5, 1.6, -2.0), (0, 1.3, 0), 0.5),
     "phone": ([("PatrolTeacher", (0, 0, 0), 50, "Call")], (0.0, 1.75, -0.9), (0, 1.65, 0), 0.5),
+    "faces": ([("PursuerTeacher", (-0.45, 0, 0), 15, "Idle"), ("Patroller", (0.45, 0, 0), -15, "Idle"),
+               ("StudentB", (-0.2, 0, -0.7), 10, "Idle"), ("StudentC", (0.25, 0, -0.7), -10, "Idle")],
+              (0, 1.45, -2.0), (0, 1.35, 0), 0.5),
     "lineup": ([("PatrolTeacher", (-1.6, 0, 0), 10, "Call"), ("PursuerTeacher", (-0.5, 0, 0), -10, "Walk"),
                 ("Patroller", (0.5, 0, 0), 0, "Idle"), ("Student", (1.3, 0, -0.2), 20, "Walk"),
                 ("StudentB", (1.95, 0, 0.1), -20, "Idle")], (0.2, 1.55, -4.6), (0.2, 0.95, 0), 0.7),

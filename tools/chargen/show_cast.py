@@ -6,8 +6,8 @@ and written as PNGs.
     python3 tools/chargen/show_cast.py OUT_DIR [--game build/bin/prankhouse] [--shot NAME]
 
 Shots: "walk" and "run" (the teacher, from the side), "students", "caught" (lunging at the
-camera), "call" and "phone" (on the phone), "faces" (close up), "lineup" (everyone). Needs GL (under a display, or offscreen
-as --screenshot does headless).
+camera), "call" and "phone" (on the phone), "faces" (close up), "lineup" (everyone). Needs GL
+(under a display, or offscreen as --screenshot does headless).
 """
 
 import json

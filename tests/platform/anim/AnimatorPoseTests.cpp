@@ -26,7 +26,7 @@ namespace {
 constexpr Vec3 kHips{0, 0.95f, 0};
 constexpr Vec3 kShoulder{0.205f, 0.53f, 0};  // right; the left one mirrors it
 constexpr Vec3 kElbow{0, -0.28f, 0};
-constexpr Vec3 kHand{0, -0.29f, 0};          // the palm's centre from the elbow
+constexpr Vec3 kHand{0, -0.29f, 0};  // the palm's centre from the elbow
 constexpr Vec3 kHeadJoint{0, 0.60f, 0};
 constexpr Vec3 kEar{0.107f, 0.132f, 0};      // right; in head space
 constexpr Vec3 kHipJoint{0.095f, 0.95f, 0};  // right; legs hang from the root
@@ -84,12 +84,12 @@ float Range(const std::vector<RigPose>& s, RigPart part) {
 TEST(AnimatorPoseTest, StridesSwingEachArmAgainstItsLegAndFoldTheKneesWhileTheLegSwingsThrough) {
     struct Case {
         const char* pose;
-        float armSwingDeg;   // at least, front to back
-        float legSwingDeg;   // at least
-        float leanDeg;       // the body's pitch is at most this (negative: leaning forward)
-        float elbowDeg;      // the elbows fold at least this much on average
-        float kneeFoldDeg;   // the deepest knee fold, at least
-        float heelKneeDeg;   // the knee fold when the thigh is furthest forward, at most
+        float armSwingDeg;  // at least, front to back
+        float legSwingDeg;  // at least
+        float leanDeg;      // the body's pitch is at most this (negative: leaning forward)
+        float elbowDeg;     // the elbows fold at least this much on average
+        float kneeFoldDeg;  // the deepest knee fold, at least
+        float heelKneeDeg;  // the knee fold when the thigh is furthest forward, at most
     };
     const Case cases[] = {
         {"Walk", 35, 45, 0, 10, 35, 15},
@@ -116,14 +116,15 @@ TEST(AnimatorPoseTest, StridesSwingEachArmAgainstItsLegAndFoldTheKneesWhileTheLe
         }
         EXPECT_GE(elbows / float(2 * s.size()), c.elbowDeg);
         for (const auto [thigh, shin] : {std::pair{RigPart::LeftLeg, RigPart::LeftShin},
-                                          std::pair{RigPart::RightLeg, RigPart::RightShin}}) {
+                                         std::pair{RigPart::RightLeg, RigPart::RightShin}}) {
             size_t deepest = 0, forward = 0;
             for (size_t i = 0; i < s.size(); ++i) {
                 if (Pitch(s[i], shin) < Pitch(s[deepest], shin)) deepest = i;
                 if (Pitch(s[i], thigh) > Pitch(s[forward], thigh)) forward = i;
             }
             EXPECT_LE(Pitch(s[deepest], shin), -c.kneeFoldDeg);
-            const size_t next = std::min(deepest + 1, s.size() - 1), before = deepest ? deepest - 1 : 0;
+            const size_t next = std::min(deepest + 1, s.size() - 1),
+                         before = deepest ? deepest - 1 : 0;
             EXPECT_GT(Pitch(s[next], thigh), Pitch(s[before], thigh))
                 << "the knee folds most while its thigh swings forward";
             EXPECT_GE(Pitch(s[forward], shin), -c.heelKneeDeg) << "and straightens to land";
@@ -193,8 +194,8 @@ constexpr const char* kFigure = R"({"objects": [{"name": "Teacher", "components"
 
 TEST(AnimatorPoseTest, TheFigureFoldsItsKneesWhenWalkingAndShowsThePhoneOnlyInACall) {
     AnimationSystem::RegisterTypes();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ph-anim-figure-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ph-anim-figure-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "assets");

@@ -103,14 +103,14 @@ def head(b, hair, glasses=False, beard=False):
     m, k = Mesh(), b.head
     cy = 0.125 * k
     rx, ry, rz = 0.098 * k, 0.118 * k, 0.108 * k
-    m.ellipsoid((0, cy, 0), (rx, ry, rz), SKIN, seg=16, rings=10)
-    m.ellipsoid((0, cy - 0.055 * k, -0.018 * k), (0.07 * k, 0.05 * k, 0.07 * k), SKIN, seg=10, rings=6)  # jaw
+    m.ellipsoid((0, cy, 0), (rx, ry, rz), SKIN, seg=14, rings=8)
+    m.ellipsoid((0, cy - 0.055 * k, -0.018 * k), (0.07 * k, 0.05 * k, 0.07 * k), SKIN, seg=8, rings=5)  # jaw
     for side in (-1, 1):
         x = side * 0.038 * k
         m.ellipsoid((side * 0.097 * k, cy - 0.005 * k, 0.005 * k), (0.016 * k, 0.03 * k, 0.02 * k), SKIN,
-                    seg=8, rings=5)                                                   # ear
-        m.ellipsoid((x, cy + 0.005 * k, -0.094 * k), (0.022 * k, 0.017 * k, 0.012 * k), EYE, seg=10, rings=6)
-        m.ellipsoid((x, cy + 0.003 * k, -0.103 * k), (0.011 * k, 0.013 * k, 0.006 * k), PUPIL, seg=8, rings=5)
+                    seg=6, rings=4)                                                   # ear
+        m.ellipsoid((x, cy + 0.005 * k, -0.094 * k), (0.022 * k, 0.017 * k, 0.012 * k), EYE, seg=8, rings=4)
+        m.ellipsoid((x, cy + 0.003 * k, -0.103 * k), (0.011 * k, 0.013 * k, 0.006 * k), PUPIL, seg=6, rings=3)
         m.box((x, cy + 0.038 * k, -0.1 * k), (0.042 * k, 0.011 * k, 0.014 * k), BROW,
               rot=(0, 0, -side * 8))                                                  # brow
         if glasses:
@@ -121,7 +121,7 @@ def head(b, hair, glasses=False, beard=False):
             m.box((side * 0.08 * k, cy + 0.02 * k, -0.06 * k), (0.005 * k, 0.005 * k, 0.09 * k), FRAME)
     if glasses:
         m.box((0, cy + 0.015 * k, -0.114 * k), (0.028 * k, 0.005 * k, 0.005 * k), FRAME)  # bridge
-    m.ellipsoid((0, cy - 0.025 * k, -0.106 * k), (0.016 * k, 0.026 * k, 0.02 * k), SKIN, seg=8, rings=5)  # nose
+    m.ellipsoid((0, cy - 0.025 * k, -0.106 * k), (0.016 * k, 0.026 * k, 0.02 * k), SKIN, seg=6, rings=4)  # nose
     m.box((0, cy - 0.066 * k, -0.09 * k), (0.05 * k, 0.012 * k, 0.008 * k), LIPS, rot=(8, 0, 0))  # mouth
     for side in (-1, 1):  # corners turned up: a small smile
         m.box((side * 0.027 * k, cy - 0.062 * k, -0.088 * k), (0.012 * k, 0.01 * k, 0.008 * k), LIPS,
@@ -142,22 +142,22 @@ def head(b, hair, glasses=False, beard=False):
     cap = (rx * 1.07, ry * 1.04, rz * 1.07)
     centre = (0, cy + 0.006 * k, 0.004 * k)
     if hair in ("short", "spiky"):
-        m.ellipsoid(centre, cap, HAIR, seg=16, rings=6, bottom=hairline(0.24, 0.42, 0.62))
+        m.ellipsoid(centre, cap, HAIR, seg=14, rings=5, bottom=hairline(0.24, 0.42, 0.62))
         if hair == "spiky":
             for i in range(7):
                 a = math.radians(-60 + 20 * i)
                 m.ellipsoid((math.sin(a) * 0.06 * k, cy + 0.1 * k, math.cos(a) * 0.04 * k - 0.02 * k),
                             (0.03 * k, 0.05 * k, 0.03 * k), HAIR, seg=6, rings=4, rot=(-25, 0, -math.degrees(a) / 2))
     elif hair == "bun":
-        m.ellipsoid(centre, cap, HAIR, seg=16, rings=6, bottom=hairline(0.26, 0.5, 0.66))
-        m.ellipsoid((0, cy + 0.09 * k, 0.085 * k), (0.055 * k, 0.05 * k, 0.05 * k), HAIR, seg=10, rings=6)
+        m.ellipsoid(centre, cap, HAIR, seg=14, rings=5, bottom=hairline(0.26, 0.5, 0.66))
+        m.ellipsoid((0, cy + 0.09 * k, 0.085 * k), (0.055 * k, 0.05 * k, 0.05 * k), HAIR, seg=8, rings=5)
     elif hair == "ponytail":
-        m.ellipsoid(centre, cap, HAIR, seg=16, rings=6, bottom=hairline(0.24, 0.5, 0.66))
+        m.ellipsoid(centre, cap, HAIR, seg=14, rings=5, bottom=hairline(0.24, 0.5, 0.66))
         m.ellipsoid((0, cy + 0.03 * k, 0.12 * k), (0.03 * k, 0.03 * k, 0.03 * k), PRINT, seg=8, rings=4)
         m.ellipsoid((0, cy - 0.07 * k, 0.13 * k), (0.035 * k, 0.1 * k, 0.035 * k), HAIR, seg=8, rings=6,
                     rot=(-12, 0, 0))
     elif hair == "bob":
-        m.ellipsoid(centre, (cap[0] * 1.08, cap[1] * 1.02, cap[2] * 1.06), HAIR, seg=16, rings=7,
+        m.ellipsoid(centre, (cap[0] * 1.08, cap[1] * 1.02, cap[2] * 1.06), HAIR, seg=14, rings=6,
                     bottom=hairline(0.22, 0.78, 0.8))
     return m
 
@@ -166,12 +166,12 @@ def upper_arm(b, sleeve):
     """Shoulder to elbow; `sleeve` "long" (the top's colour down to the elbow) or "short" (the
     sleeve ends above the elbow, then skin)."""
     m, s, w = Mesh(), b.s, b.s * b.g
-    m.ellipsoid((0, 0, 0), (0.058 * w, 0.06 * w, 0.058 * w), TOP, seg=10, rings=6)
+    m.ellipsoid((0, 0, 0), (0.058 * w, 0.06 * w, 0.058 * w), TOP, seg=8, rings=5)
     if sleeve == "long":
-        m.tube(0, -b.upper_arm, 0.054 * w, 0.046 * w, TOP, seg=10)
+        m.tube(0, -b.upper_arm, 0.054 * w, 0.046 * w, TOP, seg=8, caps=False)
     else:
-        m.tube(0, -0.13 * s, 0.062 * w, 0.058 * w, TOP, seg=10)
-        m.tube(-0.1 * s, -b.upper_arm, 0.045 * w, 0.038 * w, SKIN, seg=10)
+        m.tube(0, -0.13 * s, 0.062 * w, 0.058 * w, TOP, seg=8, caps=False)
+        m.tube(-0.1 * s, -b.upper_arm, 0.045 * w, 0.038 * w, SKIN, seg=8, caps=False)
     return m
 
 
@@ -180,13 +180,13 @@ def forearm(b, sleeve):
     m, s, w = Mesh(), b.s, b.s * b.g
     cloth = TOP if sleeve == "long" else SKIN
     m.ellipsoid((0, 0, 0), (0.046 * s, 0.046 * s, 0.046 * s) if sleeve == "long" else (0.04 * w,) * 3,
-                cloth, seg=10, rings=6)
+                cloth, seg=8, rings=5)
     m.tube(0, -b.forearm + 0.02 * s, 0.046 * w if sleeve == "long" else 0.038 * w, 0.04 * w if sleeve == "long"
-           else 0.032 * s, cloth, seg=10)
+           else 0.032 * s, cloth, seg=8, caps=False)
     if sleeve == "long":
-        m.tube(-b.forearm + 0.035 * s, -b.forearm, 0.041 * w, 0.041 * w, SHIRT, seg=10)   # cuff
+        m.tube(-b.forearm + 0.035 * s, -b.forearm, 0.041 * w, 0.041 * w, SHIRT, seg=8, caps=False)   # cuff
     hand_y = -b.forearm - 0.05 * s
-    m.ellipsoid((0, hand_y, 0), (0.028 * w, 0.058 * w, 0.044 * w), SKIN, seg=10, rings=6)
+    m.ellipsoid((0, hand_y, 0), (0.028 * w, 0.058 * w, 0.044 * w), SKIN, seg=8, rings=5)
     m.ellipsoid((0.0, hand_y + 0.02 * s, -0.04 * s), (0.016 * w, 0.03 * w, 0.016 * w), SKIN, seg=6, rings=4,
                 rot=(-30, 0, 0))                                                          # thumb
     return m
@@ -194,8 +194,8 @@ def forearm(b, sleeve):
 
 def thigh(b):
     m, s, w = Mesh(), b.s, b.s * b.g
-    m.ellipsoid((0, 0, 0), (0.086 * w, 0.07 * w, 0.086 * w), LEGS, seg=10, rings=6)
-    m.tube(0, -b.thigh, 0.085 * w, 0.064 * w, LEGS, seg=10)
+    m.ellipsoid((0, 0, 0), (0.086 * w, 0.07 * w, 0.086 * w), LEGS, seg=8, rings=5)
+    m.tube(0, -b.thigh, 0.085 * w, 0.064 * w, LEGS, seg=8, caps=False)
     return m
 
 
@@ -204,15 +204,15 @@ def shin(b, shoe):
     sole and toe cap)."""
     m, s, w = Mesh(), b.s, b.s * b.g
     ankle = -b.shin + 0.085 * s
-    m.ellipsoid((0, 0, 0), (0.064 * w, 0.064 * w, 0.064 * w), LEGS, seg=10, rings=6)
-    m.tube(0, ankle, 0.062 * w, 0.052 * w, LEGS, seg=10)
+    m.ellipsoid((0, 0, 0), (0.064 * w, 0.064 * w, 0.064 * w), LEGS, seg=8, rings=5)
+    m.tube(0, ankle, 0.062 * w, 0.052 * w, LEGS, seg=8, caps=False)
     sole_h = 0.025 * s
     m.box((0, -b.shin + sole_h / 2, -0.055 * s), (0.1 * s, sole_h, 0.27 * s),
           SOLE if shoe == "trainer" else SHOE)
-    m.ellipsoid((0, -b.shin + 0.04 * s, -0.06 * s), (0.05 * s, 0.045 * s, 0.13 * s), SHOE, seg=10, rings=6,
+    m.ellipsoid((0, -b.shin + 0.04 * s, -0.06 * s), (0.05 * s, 0.045 * s, 0.13 * s), SHOE, seg=8, rings=5,
                 top=0.0, bottom=0.5)
     m.box((0, -b.shin + 0.04 * s, 0.035 * s), (0.092 * s, 0.05 * s, 0.08 * s), SHOE)     # heel
-    m.tube(ankle + 0.01 * s, -b.shin + 0.06 * s, 0.046 * s, 0.046 * s, SHOE, seg=10)     # ankle of the shoe
+    m.tube(ankle + 0.01 * s, -b.shin + 0.06 * s, 0.046 * s, 0.046 * s, SHOE, seg=8, caps=False)     # ankle of the shoe
     if shoe == "trainer":
         m.ellipsoid((0, -b.shin + 0.03 * s, -0.15 * s), (0.048 * s, 0.032 * s, 0.045 * s), SOLE, seg=8, rings=5)
     return m

@@ -27,7 +27,8 @@ from props import part, cyl, ball, thing, zone, teacher
 COLLECTABLE = "Collectable"
 INTERACTABLES = "Interactables"
 UNTAGGED = "Untagged"
-STUDENT_PREFAB = "characters/Student"
+# The class in its three looks (tools/chargen), taken in turn.
+STUDENT_PREFABS = ["characters/Student", "characters/StudentB", "characters/StudentC"]
 GLOW = "#FFD60A99"
 BELOW_FLOOR = -3.0  # where effect templates wait until their zone moves them into view
 
@@ -47,9 +48,9 @@ def sparkle(name, below):
     ])
 
 
-def student(name, seat_path):
-    """A student who walks to its seat and stays there."""
-    return obj(name, prefab=STUDENT_PREFAB, active=False, components=[
+def student(name, seat_path, look=0):
+    """A student who walks to its seat and stays there; `look` picks its clothes and hair."""
+    return obj(name, prefab=STUDENT_PREFABS[look % len(STUDENT_PREFABS)], active=False, components=[
         {"type": "ChildrenAI", "_currentState": "ChildrenPatrolling", "_wayPoints": [seat_path]},
     ])
 
@@ -240,7 +241,7 @@ def level3():
                  play_props=["Props/Pushpin", "Props/Chair 2 (2)", "Props/ClassView", "Seats"],
                  route=[(213.9, 0, 5.0)],
                  cast=[teacher((213.9, 0, 5.0), TeachingChk=True)] +
-                      [student(f"Student {i + 1}", f"{base(3)}/Seats/Seat {i + 1}") for i in range(len(seats))],
+                      [student(f"Student {i + 1}", f"{base(3)}/Seats/Seat {i + 1}", i) for i in range(len(seats))],
                  teachers=["Teacher"], students=[f"Student {i + 1}" for i in range(len(seats))],
                  students_at=(210.0, 0, 9.0),
                  extra=[obj("Seats", active=False, children=seat_objects),

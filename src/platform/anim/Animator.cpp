@@ -104,6 +104,11 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("rightArm", &Animator::rightArm);
     t.Field("leftLeg", &Animator::leftLeg);
     t.Field("rightLeg", &Animator::rightLeg);
+    t.Field("leftForearm", &Animator::leftForearm);
+    t.Field("rightForearm", &Animator::rightForearm);
+    t.Field("leftShin", &Animator::leftShin);
+    t.Field("rightShin", &Animator::rightShin);
+    t.Field("heldItem", &Animator::heldItem);
     t.Property<float>("blendWeight", [](Animator& a) { return a.BlendWeight(); });
     t.Property<float>("stateTime", [](Animator& a) { return a.StateTime(); });
 }
@@ -119,7 +124,8 @@ void Animator::Awake() {
     m_states = StatesOf(*this);
     m_transitions = TransitionsOf(*this, m_states);
     m_rest.clear();
-    for (const Ref<GameObject>* part : {&body, &head, &leftArm, &rightArm, &leftLeg, &rightLeg}) {
+    for (const Ref<GameObject>* part : {&body, &head, &leftArm, &rightArm, &leftLeg, &rightLeg,
+                                        &leftForearm, &rightForearm, &leftShin, &rightShin}) {
         Rest r;
         r.part = *part;
         if (GameObject* go = part->Get()) {
@@ -131,6 +137,7 @@ void Animator::Awake() {
     m_previous.clear();
     m_stateTime = 0;
     m_blend = 1;
+    ShowHeldItem();
 }
 
 void Animator::OnEnable() {
@@ -265,6 +272,17 @@ void Animator::Pose() {
         part->SetLocalRotation(m_rest[i].rotation * EulerDegrees(pose[i].eulerDeg));
         part->SetLocalPosition(m_rest[i].position + pose[i].offsetM);
     }
+    ShowHeldItem();
+}
+
+void Animator::ShowHeldItem() {
+    GameObject* item = heldItem.Get();
+    if (!item) return;
+    const AnimatorState* now = FindState(state);
+    const AnimatorState* before = m_blend < 0.5f ? FindState(m_previous) : nullptr;
+    const AnimatorState* shown = before ? before : now;
+    const bool holds = shown && PoseHoldsItem(shown->pose);
+    if (item->activeSelf() != holds) item->SetActive(holds);
 }
 
 }  // namespace ph

@@ -48,7 +48,10 @@ struct AnimatorTransition {
 // Each frame (the animation system's late phase, after navigation) the controller takes the
 // first transition that applies, then poses the rig: the parts named below (child objects with
 // MeshRenderers) are turned and moved from the rest pose they had when the controller woke,
-// blending from the previous state's pose over `blendSeconds`. Missing parts are left alone.
+// blending from the previous state's pose over `blendSeconds`. Missing parts are left alone, so
+// a rig without elbows or knees swings its limbs straight. `heldItem` (the phone) is shown
+// while the state's pose holds it ("Call", from halfway through the blend in) and hidden
+// otherwise.
 class Animator : public Component {
 public:
     std::vector<std::string> bools;     // declared bool parameters
@@ -65,6 +68,11 @@ public:
     Ref<GameObject> rightArm;
     Ref<GameObject> leftLeg;
     Ref<GameObject> rightLeg;
+    Ref<GameObject> leftForearm;   // at the elbow, a child of leftArm
+    Ref<GameObject> rightForearm;  // at the elbow, a child of rightArm
+    Ref<GameObject> leftShin;      // at the knee, a child of leftLeg
+    Ref<GameObject> rightShin;     // at the knee, a child of rightLeg
+    Ref<GameObject> heldItem;      // shown only in poses that hold it
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
@@ -112,11 +120,12 @@ protected:
     const AnimatorState* FindState(std::string_view name) const;
     void Enter(const std::string& next);
     void Pose();
+    void ShowHeldItem();
 
     std::vector<Param> m_params;
     std::vector<AnimatorState> m_states;            // `states`, or one per pose
     std::vector<AnimatorTransition> m_transitions;  // `transitions`, or one per trigger
-    std::vector<Rest> m_rest;                       // body, head, arms, legs in that order
+    std::vector<Rest> m_rest;                       // the rig in RigPart order
     std::string m_previous;                         // state blended out of
     float m_stateTime = 0;                          // seconds in the current state
     float m_previousTime = 0;                       // phase clock of the state blended out of

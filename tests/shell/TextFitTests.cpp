@@ -238,5 +238,51 @@ TEST_F(TextFitTest, EveryTextOfEveryPanelFitsItsBoxInEveryLanguageAtBothSizes) {
     }
 }
 
+TEST_F(TextFitTest, BothInterfaceFontsHaveEveryLetterOfEveryLanguage) {
+    auto regular = Font(ph::kDefaultFontPath), bold = Font(ph::kDefaultBoldFontPath);
+    ASSERT_TRUE(regular && bold);
+    for (const Language& lang : Languages()) {
+        for (const std::string& key : lang.table.Keys()) {
+            const std::string shown = lang.table.Translate(key).text;
+            for (char32_t cp : ph::DecodeUtf8String(key + shown)) {
+                if (cp == U'\n') continue;
+                EXPECT_TRUE(regular->HasGlyph(cp) && bold->HasGlyph(cp))
+                    << lang.code << ": U+" << std::hex << uint32_t(cp) << " in \"" << shown << "\"";
+            }
+        }
+    }
+    for (char32_t cp :
+         std::u32string(U"\u00e4\u00f6\u00fc\u00c4\u00d6\u00dc\u00df\u00e9\u00e1\u00ed\u00f3\u00fa"
+                        U"\u00f1\u00d1\u00bf\u00a1\u00fc\u201e\u201c"))
+        EXPECT_TRUE(regular->HasGlyph(cp) && bold->HasGlyph(cp)) << std::hex << uint32_t(cp);
+}
+
+TEST_F(TextFitTest, TheMeasureCountsABrokenWordAndExtraLinesAsOverflow) {
+    auto font = Font(ph::kDefaultFontPath);
+    ASSERT_TRUE(font);
+    const struct {
+        const char* text;
+        glm::vec2 box;
+        bool wrap;
+        bool fits;
+    } cases[] = {
+        {"Settings", {200, 40}, true, true},
+        {"Settings", {60, 40}, true, false},          // the word is broken to fit
+        {"Look speed", {90, 80}, true, true},         // two lines, room for both
+        {"Look speed", {90, 40}, true, false},        // two lines, room for one
+        {"Einstellungen", {120, 200}, false, false},  // one line, too wide
+        {"\u2713", {32, 32}, true, true},             // the line's room under the letters
+    };
+    for (const auto& c : cases) {
+        ph::TextLayoutOptions o;
+        o.pixelSize = 28;
+        o.wrap = c.wrap;
+        const glm::vec2 need = Needed(*font, c.text, c.box, o);
+        EXPECT_EQ(need.x <= c.box.x + 0.5f && need.y <= c.box.y + 0.5f, c.fits)
+            << c.text << " in " << c.box.x << "x" << c.box.y << " needs " << need.x << "x"
+            << need.y;
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -32,7 +32,7 @@ def hud(task_lists):
             ui("TaskText", rect((0, 0), (-24, 0), (12, 0), (0, 0), anchor_max=(1, 1)), text("", 24, "#FFFFFFFF", "MiddleLeft"))]),
         label_button("PauseBtn", rect((1, 0), (110, 70), (-75, 50)), "II", SYS, "UIManager.PauseBtn",
                      color="#264653DD", size=34),
-        ui("TeacherProjection", rect((0.5, 0), (440, 44), (0, 106)), image("#E6394699", raycast=False),
+        ui("TeacherProjection", rect((0.5, 0), (360, 44), (40, 106)), image("#E6394699", raycast=False),
            active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
         obj("Tools", components=[stretch()], children=[
             tool_button("HandBtn", "Hand", "#2A9D8FEE", 0),

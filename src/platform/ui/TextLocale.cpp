@@ -48,6 +48,7 @@ bool TextLocale::SetLanguage(std::string_view code, const std::string& contentDi
             Log::Warning("language \"" + std::string(code) + "\" is not known; using en");
         return code == "en";
     }
+    if (code == m_failed) return false;  // said once this run; the fault is in the content
     const std::string path = contentDir + "/strings/" + std::string(code) + ".json";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -57,6 +58,7 @@ bool TextLocale::SetLanguage(std::string_view code, const std::string& contentDi
         in ? StringTable::Parse(text.str(), error) : std::optional<StringTable>();
     if (!table) {
         Log::Warning("strings " + path + ": " + error + "; using en");
+        m_failed = std::string(code);
         m_language = "en";
         m_table = StringTable();
         return false;
@@ -71,7 +73,7 @@ std::string_view TextLocale::Shown(const Text& text) {
 }
 
 std::string_view TextLocale::Shown(std::string_view english, bool translate) {
-    if (!translate || m_table.empty() || english.empty()) return english;
+    if (!translate || m_table.empty() || !StringTable::HasLetters(english)) return english;
     if (const std::string* exact = m_table.Find(english)) return *exact;
     StringTable::Lookup lookup = m_table.Translate(english);
     if (lookup.text == english) return english;

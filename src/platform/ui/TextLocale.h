@@ -31,7 +31,8 @@ public:
 
     // Switches to a language by code, reading <contentDir>/strings/<code>.json (English needs no
     // table). An unknown code, a missing or broken table leaves English in place, with one log
-    // line naming the file and the fault; false then.
+    // line naming the file and the fault (once a run: asking again for that language is refused
+    // quietly); false then.
     bool SetLanguage(std::string_view code, const std::string& contentDir);
     const std::string& language() const { return m_language; }
     const StringTable& table() const { return m_table; }
@@ -56,6 +57,7 @@ public:
 
 private:
     std::string m_language = "en";
+    std::string m_failed;  // the language whose table could not be read this run
     StringTable m_table;
     float m_textScale = 1;
     std::deque<std::string> m_formatted;  // texts made by formats this frame (stable addresses)

@@ -129,10 +129,14 @@ TEST_F(TextLocaleTest, ALanguageIsShownFromItsTableAndABadTableLeavesEnglishWith
               std::string::npos)
         << m_log[0];
 
+    EXPECT_FALSE(locale.SetLanguage("es", m_dir.string()));
+    EXPECT_EQ(m_log.size(), 1u) << "asked again in the same run: no second line";
+
     std::filesystem::remove(m_dir / "strings" / "de.json");
     m_log.clear();
-    EXPECT_FALSE(locale.SetLanguage("de", m_dir.string()));
-    EXPECT_EQ(locale.language(), "en");
+    TextLocale fresh;
+    EXPECT_FALSE(fresh.SetLanguage("de", m_dir.string()));
+    EXPECT_EQ(fresh.language(), "en");
     ASSERT_EQ(m_log.size(), 1u);
     EXPECT_NE(m_log[0].find("strings/de.json: cannot be read; using en"), std::string::npos);
 }

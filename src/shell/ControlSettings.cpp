@@ -20,7 +20,24 @@ constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
 constexpr std::array<std::string_view, 2> kSides = {"Right", "Left"};
 constexpr std::array<std::string_view, 2> kSidesShown = {"Right-handed", "Left-handed"};
 
-const std::array<ControlSettingRow, 4> kControlRows = {{
+// The interface's language and text size: shown at once, on every panel.
+constexpr std::array<std::string_view, 3> kLanguageCodes = {"en", "de", "es"};
+constexpr std::array<std::string_view, 3> kLanguageNames = {"English", "Deutsch", "Espa\u00f1ol"};
+constexpr std::array<std::string_view, 2> kTextSizes = {"Normal", "Large"};
+
+void ApplyLanguage(int index) {
+    const std::string_view code = kLanguageCodes[size_t(index)];
+    if (ph::game::Running() && ph::TextLocale::Current().language() != code)
+        ph::game::SetLanguage(code);
+}
+
+int SystemLanguageIndex() {
+    const std::string code = ph::TextLocale::SystemLanguage();
+    auto it = std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code);
+    return it == kLanguageCodes.end() ? 0 : int(it - kLanguageCodes.begin());
+}
+
+const std::array<ControlSettingRow, 6> kControlRows = {{
     {"look_sensitivity", "Sensitivity", kSensitivity, kSensitivityShown, 2, false,
      [](ph::InputState& in, int i) { in.lookSensitivity = kSensitivityValue[size_t(i)]; }},
     {"invert_look", "Invert", kOffOn, kOffOn, 0, true,
@@ -29,6 +46,12 @@ const std::array<ControlSettingRow, 4> kControlRows = {{
      [](ph::InputState& in, int i) { in.stickOnRight = i == 1; }},
     {"vibration", "Vibration", kOffOn, kOffOn, 1, true,
      [](ph::InputState& in, int i) { in.vibration = i == 1; }},
+    {"language", "Language", kLanguageCodes, kLanguageNames, 0, true,
+     [](ph::InputState&, int i) { ApplyLanguage(i); }, SystemLanguageIndex},
+    {"text_size", "TextSize", kTextSizes, kTextSizes, 0, true,
+     [](ph::InputState&, int i) {
+         ph::TextLocale::Current().SetTextScale(i == 1 ? ph::kLargeTextScale : 1.0f);
+     }},
 }};
 
 const ControlSettingRow* ControlRowOf(std::string_view key) {
@@ -55,9 +78,10 @@ std::span<const ControlSettingRow> ControlSettings::Rows() {
 int ControlSettings::StoredIndex(std::string_view key) {
     const ControlSettingRow* row = ControlRowOf(key);
     if (!row) return 0;
-    if (!ph::game::Running()) return row->defaultIndex;
+    const int fallback = row->systemDefault ? row->systemDefault() : row->defaultIndex;
+    if (!ph::game::Running()) return fallback;
     const auto stored = ph::game::Preferences().GetString(key);
-    if (!stored) return row->defaultIndex;
+    if (!stored) return fallback;
     auto it = std::find(row->stored.begin(), row->stored.end(), *stored);
     if (it != row->stored.end()) return int(it - row->stored.begin());
     // Read at every start of the panel and of the run; one line a run for each setting.
@@ -67,9 +91,9 @@ int ControlSettings::StoredIndex(std::string_view key) {
     if (ph::game::RunState<Warned>().keys.insert(std::string(key)).second) {
         ph::Log::Warning("Setting " + std::string(key) + " \"" + *stored +
                          "\" is not known; using " +
-                         std::string(row->stored[size_t(row->defaultIndex)]));
+                         std::string(row->stored[size_t(fallback)]));
     }
-    return row->defaultIndex;
+    return fallback;
 }
 
 void ControlSettings::ApplyStored() {

@@ -1,5 +1,6 @@
 // ControlSettings.h -- the settings panel's control rows: look sensitivity, invert vertical look,
-// stick side and vibration, one table of choices kept in the preference store.
+// stick side, vibration, language and text size, one table of choices kept in the preference
+// store.
 #pragma once
 
 #include <span>
@@ -23,6 +24,7 @@ struct ControlSettingRow {
     int defaultIndex;
     bool wraps;
     void (*apply)(ph::InputState& input, int index);
+    int (*systemDefault)() = nullptr;  // when set, the default is the device's (its language)
 };
 
 // Put on the panel's "Controls" object (rows are children showing the choice in "Value" or

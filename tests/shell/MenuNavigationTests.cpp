@@ -43,18 +43,39 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     EXPECT_EQ(nav->Focused(), nullptr) << "the focused control went with the main panel";
     EXPECT_FALSE(nav->MoveFocus(NavDirection::Up)) << "nothing to focus while the panel grows in";
     Seconds(1.3);
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Up));  // nearest the centre
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Up));
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/MusicBtn");
+    const std::string content = "Canvas/SettingPanel/Frame/Content/";
+    const Step toMusic[] = {
+        {NavDirection::Up, "Controls/Sensitivity/UpBtn"},  // nearest the centre
+        {NavDirection::Up, "Teachers/StealthBtn"},
+        {NavDirection::Up, "EffectsBtn"},
+        {NavDirection::Left, "MusicBtn"},
+    };
+    for (const Step& s : toMusic) {
+        EXPECT_TRUE(nav->MoveFocus(s.move));
+        EXPECT_EQ(Focus(), content + s.focus);
+    }
     ASSERT_TRUE(nav->Submit());
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
-    for (const char* row : {"Sensitivity/DownBtn", "Invert/ToggleBtn", "Stick/ToggleBtn",
-                            "Vibration/ToggleBtn"}) {
-        EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-        EXPECT_EQ(Focus(), std::string("Canvas/SettingPanel/Frame/Content/Controls/") + row);
+    // Down the control rows, over to the display column (language, text size) and back.
+    const Step back[] = {
+        {NavDirection::Down, "Teachers/ClassicBtn"},
+        {NavDirection::Down, "Controls/Sensitivity/DownBtn"},
+        {NavDirection::Down, "Controls/Invert/ToggleBtn"},
+        {NavDirection::Down, "Controls/Stick/ToggleBtn"},
+        {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
+        {NavDirection::Down, "CloseBtn"},
+        {NavDirection::Right, "Display/TextSize/ToggleBtn"},
+        {NavDirection::Up, "Display/Language/ToggleBtn"},
+        {NavDirection::Down, "Display/TextSize/ToggleBtn"},
+        {NavDirection::Left, "Teachers/StealthBtn"},
+        {NavDirection::Down, "Controls/Sensitivity/UpBtn"},
+        {NavDirection::Down, "Controls/Invert/ToggleBtn"},
+        {NavDirection::Down, "Controls/Stick/ToggleBtn"},
+        {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
+    };
+    for (const Step& s : back) {
+        EXPECT_TRUE(nav->MoveFocus(s.move));
+        EXPECT_EQ(Focus(), content + s.focus);
     }
     EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");

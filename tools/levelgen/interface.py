@@ -28,11 +28,11 @@ def hud(task_lists):
         ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),
-        ui("TaskBack", rect((0, 0), (500, 64), (270, 44)), image("#00000088", raycast=False), children=[
+        ui("TaskBack", rect((0, 0), (520, 76), (280, 46)), image("#00000088", raycast=False), children=[
             ui("TaskText", rect((0, 0), (-24, 0), (12, 0), (0, 0), anchor_max=(1, 1)), text("", 24, "#FFFFFFFF", "MiddleLeft"))]),
         label_button("PauseBtn", rect((1, 0), (110, 70), (-75, 50)), "II", SYS, "UIManager.PauseBtn",
                      color="#264653DD", size=34),
-        ui("TeacherProjection", rect((0.5, 0), (360, 40), (0, 104)), image("#E6394699", raycast=False),
+        ui("TeacherProjection", rect((0.5, 0), (360, 44), (40, 106)), image("#E6394699", raycast=False),
            active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
         obj("Tools", components=[stretch()], children=[
             tool_button("HandBtn", "Hand", "#2A9D8FEE", 0),
@@ -50,11 +50,11 @@ def task_list(name, texts):
     # Each entry pops and shows its tick when its task is done (TaskEntryPop).
     entries = []
     for i, t in enumerate(texts):
-        entries.append(ui(f"Task {i + 1}", rect((0, 0), (460, 40), (250, 100 + i * 46)), image("#2A9D8FDD"),
+        entries.append(ui(f"Task {i + 1}", rect((0, 0), (460, 50), (250, 114 + i * 56)), image("#2A9D8FDD"),
                           {"type": "TaskEntryPop", "Label": "./Label", "Tick": "./Tick"},
                           children=[ui("Label", rect((0, 0), (-56, 0), (10, 0), (0, 0), anchor_max=(1, 1)),
                                        text(f"{i + 1}. {t}", 18, "#FFFFFFFF", "MiddleLeft")),
-                                    ui("Tick", rect((1, 0.5), (40, 40), (-24, 0)),
+                                    ui("Tick", rect((1, 0.5), (44, 44), (-26, 0)),
                                        text("\u2713", 32, "#FFD166FF", bold=True), active=False, scale=0)]))
     return obj(name, active=False, components=[stretch()], children=entries)
 
@@ -67,14 +67,14 @@ MODAL = {"type": "ModalLayer"}  # banner ads are drawn below a panel that carrie
 
 
 def panels():
-    def btn(name, label, call, pos, color="#3A86FFFF", scale=None):
-        return label_button(name, rect((0.5, 0.5), (220, 70), pos), label, SYS, f"UIManager.{call}",
-                            color=color, scale=scale)
+    def btn(name, label, call, pos, color="#3A86FFFF", scale=None, width=250):
+        return label_button(name, rect((0.5, 0.5), (width, 70), pos), label, SYS, f"UIManager.{call}",
+                            color=color, scale=scale, size=28)
 
     objective = ui("ObjectivePanelStart", *panel("ObjectivePanelStart"), MODAL, children=[
-        ui("ObjectiveText", rect((0.5, 0.5), (680, 260), (0, -50)), text("", 30, "#F1FAEEFF")),
-        btn("SkipBtn", "Skip", "SkipBtnClick", (-130, 160), "#E63946FF"),
-        btn("CloseBtn", "Got it", "CloseStartObjectivePanelBtn", (130, 160), "#2A9D8FFF"),
+        ui("ObjectiveText", rect((0.5, 0.5), (720, 310), (0, -58)), text("", 28, "#F1FAEEFF")),
+        btn("SkipBtn", "Skip", "SkipBtnClick", (-150, 168), "#E63946FF", width=280),
+        btn("CloseBtn", "Got it", "CloseStartObjectivePanelBtn", (150, 168), "#2A9D8FFF", width=280),
     ])
     pause = ui("PausePanel", *panel("PausePanel"), MODAL, active=False, children=[
         ui("Title", rect((0.5, 0.5), (600, 80), (0, -150)), text("Paused", 54, "#FFFFFFFF", bold=True)),
@@ -84,18 +84,18 @@ def panels():
     ])
     # Watch shows whether a rewarded video is ready; pressed without one, the message line says
     # so (RewardedVideoControl.Pressed runs before UIManager.WatchVideo).
-    watch = btn("WatchBtn", "Watch", "WatchVideo", (-130, 120), "#2A9D8FFF")
+    watch = btn("WatchBtn", "Watch", "WatchVideo", (-140, 120), "#2A9D8FFF")
     watch["components"][2]["onClick"].insert(0, {"target": ".", "call": "RewardedVideoControl.Pressed"})
     watch["components"].append({
         "type": "RewardedVideoControl", "Label": "./Label", "Graphic": ".",
         "Message": "Panels/WatchVideoPanel/Message", "ReadyText": "Watch", "NotReadyText": "No video yet",
         "ReadyColor": "#2A9D8FFF", "NotReadyColor": "#5C6B73FF"})
     offer = ui("WatchVideoPanel", *panel("WatchVideoPanel"), MODAL, active=False, children=[
-        ui("Title", rect((0.5, 0.5), (680, 120), (0, -120)),
+        ui("Title", rect((0.5, 0.5), (700, 150), (0, -120)),
            text("Time is up! Watch a video for 40 more seconds?", 34, "#FFFFFFFF", bold=True)),
         ui("Message", rect((0.5, 0.5), (680, 40), (0, 35)), text("", 28, "#F4A261FF", bold=True)),
         watch,
-        btn("NoThanksBtn", "No thanks", "NoThanks", (130, 120), "#E63946FF"),
+        btn("NoThanksBtn", "No thanks", "NoThanks", (140, 120), "#E63946FF"),
     ])
     # Result panels: content (child 0) and its elements grow from their scene scale to 1.
     complete = ui("LevelCompletePanel", stretch(), image("#00000000", raycast=False), MODAL, active=False, children=[
@@ -103,18 +103,18 @@ def panels():
             ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Pranked it!", 60, "#FFFFFFFF", bold=True),
                scale=0),
             obj("Buttons", scale=0, components=[stretch()], children=[
-                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-130, 140), "#6D6875FF"),
-                btn("RestartBtn", "Replay", "RestartBtn", (130, 140)),
+                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-140, 140), "#6D6875FF"),
+                btn("RestartBtn", "Replay", "RestartBtn", (140, 140)),
             ]),
-            btn("NextBtn", "Next level", "NextBtn", (0, 50), "#F4A261FF", scale=0),
+            btn("NextBtn", "Next level", "NextBtn", (0, 50), "#F4A261FF", scale=0, width=320),
         ]),
     ])
     failed = ui("LevelFailed", stretch(), image("#00000000", raycast=False), MODAL, active=False, children=[
         ui("Content", *panel("Content", "#9D0208F0", (760, 480)), scale=0.3, children=[
             ui("Title", rect((0.5, 0.5), (640, 90), (0, -150)), text("Caught!", 60, "#FFFFFFFF", bold=True), scale=0),
             obj("Buttons", scale=0, components=[stretch()], children=[
-                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-130, 140), "#6D6875FF"),
-                btn("RestartBtn", "Try again", "RestartBtn", (130, 140)),
+                btn("MainMenuBtn", "Main menu", "MainMenuBtn", (-140, 140), "#6D6875FF"),
+                btn("RestartBtn", "Try again", "RestartBtn", (140, 140)),
             ]),
         ]),
     ])

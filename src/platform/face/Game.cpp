@@ -3,6 +3,7 @@
 
 #include "platform/ads/AdSystem.h"
 #include "platform/analytics/AnalyticsSystem.h"
+#include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -74,6 +75,12 @@ const std::string& UserAgent() {
     static const std::string none;
     Engine* e = Engine::Current();
     return e ? e->options().userAgent : none;
+}
+
+bool SetLanguage(std::string_view code) {
+    Engine* e = Engine::Current();
+    if (!e) return false;
+    return TextLocale::Current().SetLanguage(code, e->content().directory());
 }
 
 std::optional<PhysicsHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -47,6 +47,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLocale.h"
 // The clients of the outside services: the ad networks' calls, analytics events, HTTP.
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -105,6 +106,9 @@ Prefs& Preferences();
 InputState& PlayerInput();
 // The user agent the run's HTTP requests send (the app names it; empty: none).
 const std::string& UserAgent();
+// Shows every interface text in this language ("en", "de", "es") from the next draw, reading
+// its table from the content folder; false (and English) without a run or a usable table.
+bool SetLanguage(std::string_view code);
 // State that belongs to one run rather than to the process (one line a run, a singleton's
 // instance): one T per engine, made on first use, gone with the engine; without a run, one T
 // for the process. T must be default-constructible.

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLocale.h"
 
 namespace ph {
 namespace {
@@ -57,7 +58,7 @@ constexpr AlignmentRow kAlignments[] = {
 
 TextLayoutOptions OptionsOf(const Text& text, float scale) {
     TextLayoutOptions o;
-    o.pixelSize = std::max(text.fontSize * scale, 1.0f);
+    o.pixelSize = std::max(text.fontSize * TextLocale::Current().textScale() * scale, 1.0f);
     size_t a = std::min(size_t(text.alignment), std::size(kAlignments) - 1);
     o.align = kAlignments[a].horizontal;
     o.verticalAlign = kAlignments[a].vertical;
@@ -114,6 +115,8 @@ std::vector<UiDrawItem> BuildUiDrawList(const std::vector<UiElement>& elements, 
         if (target) tints[target] = b;
     }
 
+    TextLocale& locale = TextLocale::Current();
+    locale.BeginFrame();
     std::vector<UiDrawItem> out;
     out.reserve(elements.size() + 4);
     for (const UiElement& e : elements) {
@@ -138,7 +141,7 @@ std::vector<UiDrawItem> BuildUiDrawList(const std::vector<UiElement>& elements, 
             item.object = e.object;
             item.rect = RectOf(e);
             item.colour = ItemRgba(text->color);
-            item.text = text->text;
+            item.text = locale.Shown(*text);
             item.textOptions = OptionsOf(*text, e.scale);
             item.bold = text->bold;
             out.push_back(item);

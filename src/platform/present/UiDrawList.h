@@ -39,7 +39,8 @@ struct UiDrawItem {
 };
 
 // The interface's draws for the laid-out elements, in order (later on top). On one element the
-// image comes before the text. An image's colour (alpha is its opacity) is multiplied by the look
+// image comes before the text; a text is shown in the player's language at the player's text
+// scale (TextLocale). An image's colour (alpha is its opacity) is multiplied by the look
 // of the button it is the target graphic of (disabled, pressed, focused or normal colour; a
 // button without a target graphic tints the image on its own object). Texts are set at their
 // fontSize in reference pixels times the element's scale. Then, over everything, the caret of the

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Utf8.h"
 #include "platform/render/WindowImpl.h"
+#include "platform/ui/TextLocale.h"
 
 namespace ph {
 namespace {
@@ -304,7 +305,18 @@ WindowInput::WindowInput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {
 }
 WindowInput::~WindowInput() { Haptics::SetMotor({}); }
 
+// The languages the device's user prefers, for the default language of the interface.
+static void ReportSystemLanguages() {
+    std::vector<std::string> codes;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language; ++l) codes.emplace_back(l->language);
+        SDL_free(locales);
+    }
+    TextLocale::SetSystemLanguages(std::move(codes));
+}
+
 RenderResult<std::unique_ptr<WindowInput>> WindowInput::Create(Window* window) {
+    ReportSystemLanguages();
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {

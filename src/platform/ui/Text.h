@@ -10,8 +10,9 @@
 
 namespace ph {
 
-// UTF-8 text drawn inside the element's rectangle. The text is shown exactly as stored: no
-// markup is interpreted.
+// UTF-8 text drawn inside the element's rectangle. No markup is interpreted. The text is written
+// in English and shown in the player's language (TextLocale) unless `translate` is off (a typed
+// name, say), at fontSize times the player's text scale.
 class Text : public Component {
 public:
     enum class Alignment : int32_t {
@@ -27,6 +28,7 @@ public:
     bool bold = false;
     bool wrap = true;
     bool raycastTarget = false;
+    bool translate = true;
 
     static void Describe(TypeBuilder<Text>& t);
 };

@@ -54,6 +54,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
     t.Field("bold", &Text::bold);
     t.Field("wrap", &Text::wrap);
     t.Field("raycastTarget", &Text::raycastTarget);
+    t.Field("translate", &Text::translate);
 }
 
 void Button::Describe(TypeBuilder<Button>& t) {

@@ -7,6 +7,7 @@
 #include "characters/EnemyAI.h"
 #include "characters/TeacherAI.h"
 #include "level/GamePlayHandler.h"
+#include "level/Subtitles.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -93,6 +94,7 @@ void StealthHud::Update(float dt) {
         m_beat += HeartbeatSeconds > 0.1f ? HeartbeatSeconds : 0.1f;
         AudioClipsSource* clips = AudioClipsSource::Instance.Get();
         if (SoundManager* s = clips ? Sounds() : nullptr) s->PlayEffect(clips->HeartbeatClip);
+        Subtitles::Raise("HeartbeatClip");
     }
     // The vignette swells with each beat and fades until the next.
     if (auto* image = vignette ? vignette->GetComponent<ph::Image>() : nullptr) {

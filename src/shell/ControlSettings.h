@@ -1,5 +1,5 @@
 // ControlSettings.h -- the settings panel's control rows: look sensitivity, invert vertical look,
-// stick side and vibration, one table of choices kept in the preference store.
+// stick side and size, vibration and subtitles, one table of choices kept in the preference store.
 #pragma once
 
 #include <span>
@@ -23,7 +23,7 @@ struct ControlSettingRow {
     std::span<const std::string_view> shown;
     int defaultIndex;
     bool wraps;
-    void (*apply)(ph::InputState& input, int index);
+    void (*apply)(ph::InputState& input, int index);  // null: read where it is used
 };
 
 // Put on the panel's "Controls" object (rows are children showing the choice in "Value" or

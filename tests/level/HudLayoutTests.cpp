@@ -36,7 +36,7 @@ TEST_F(HudLayoutTest, NoHudControlLiesUnderTheGameplayBanner) {
             auto* kit = static_cast<ph::TouchControls*>(c);
             const float k = ph::UiLayout::CanvasScale(*hud->GetComponent<ph::Canvas>(), screen);
             const ph::Vec2 centre = kit->StickCentre() * k;
-            const float radius = kit->stickRadius * k;
+            const float radius = kit->Radius() * k;
             const ph::PixelRect stick{centre.x - radius, centre.y - radius, radius * 2, radius * 2};
             EXPECT_TRUE(ph::PixelRect::Intersect(stick, place).Empty()) << screen.x;
         }

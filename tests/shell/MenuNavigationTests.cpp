@@ -49,15 +49,26 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/MusicBtn");
     ASSERT_TRUE(nav->Submit());
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/Teachers/ClassicBtn");
-    for (const char* row : {"Sensitivity/DownBtn", "Invert/ToggleBtn", "Stick/ToggleBtn",
-                            "Vibration/ToggleBtn"}) {
-        EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-        EXPECT_EQ(Focus(), std::string("Canvas/SettingPanel/Frame/Content/Controls/") + row);
+    // The control rows stand in two columns: down and up the left one, across the Teachers row,
+    // down the right one.
+    const Step rows[] = {
+        {NavDirection::Down, "Controls/Sensitivity/DownBtn"},
+        {NavDirection::Down, "Controls/Invert/ToggleBtn"},
+        {NavDirection::Down, "Controls/Stick/ToggleBtn"},
+        {NavDirection::Up, "Controls/Invert/ToggleBtn"},
+        {NavDirection::Up, "Controls/Sensitivity/DownBtn"},
+        {NavDirection::Right, "Controls/Sensitivity/UpBtn"},
+        {NavDirection::Right, "Teachers/ClassicBtn"},
+        {NavDirection::Right, "Teachers/StealthBtn"},
+        {NavDirection::Down, "Controls/StickSize/ToggleBtn"},
+        {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
+        {NavDirection::Down, "Controls/Subtitles/ToggleBtn"},
+        {NavDirection::Down, "CloseBtn"},
+    };
+    for (const Step& s : rows) {
+        EXPECT_TRUE(nav->MoveFocus(s.move));
+        EXPECT_EQ(Focus(), std::string("Canvas/SettingPanel/Frame/Content/") + s.focus);
     }
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");
     ASSERT_TRUE(nav->Submit());
     Seconds(1.3);
     EXPECT_TRUE(Active("Canvas/MainPanel"));

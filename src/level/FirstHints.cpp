@@ -24,7 +24,7 @@ constexpr std::array<FirstHint, FirstHints::kCount> kHints = {{
     {"hint_walk", "Drag here to walk", {330, 420}, {180, 560}, 220, true, false},
     {"hint_look", "Drag here to look around", {900, 270}, {900, 440}, 240, true, false},
     {"hint_aim", "Aim at a prop that glints", {640, 250}, {640, 360}, 110, false, false},
-    {"hint_tool", "Tap the tool to use it", {870, 560}, {1155, 620}, 180, false, true},
+    {"hint_tool", "Tap the tool to use it", {830, 560}, {1155, 620}, 180, false, true},
 }};
 
 // Whether this run reads the store for hints (a real run) or plays as one who has seen them.

@@ -44,13 +44,15 @@ void SetShown(const ph::Ref<ph::GameObject>& ref, bool on) {
     if (ph::GameObject* go = ref.Get(); go && go->activeSelf() != on) go->SetActive(on);
 }
 
-// A tool button of the HUD is on offer.
+// A tool button of the HUD is on offer (shown, and not shrunk away: the songs button waits at
+// scale 0 until its prank grows it in).
 bool ToolOnOffer() {
     UIManager* ui = UIManager::instance.Get();
     if (!ui) return false;
     for (auto field : {&UIManager::HandBtn, &UIManager::PlierBtn, &UIManager::CallBtn,
                        &UIManager::BirdNoiseBtn, &UIManager::PlaySongsBtn})
-        if (ph::Button* b = (ui->*field).Get(); b && b->gameObject()->activeInHierarchy())
+        if (ph::Button* b = (ui->*field).Get();
+            b && b->gameObject()->activeInHierarchy() && b->gameObject()->localScale().x > 0.01f)
             return true;
     return false;
 }

@@ -45,8 +45,9 @@ void TaskEntryPop::ShowState(int currentTask) {
     ph::Text* mark = Mark.Get();
     ph::GameObject* list = gameObject()->Parent();
     if (!mark || !list) return;
-    int index = 0;
-    while (size_t(index) < list->ChildCount() && list->GetChild(size_t(index)) != gameObject()) ++index;
+    int index = 0;  // this entry's place in the list
+    while (size_t(index) < list->ChildCount() && list->GetChild(size_t(index)) != gameObject())
+        ++index;
     const int state = index < currentTask ? 0 : index == currentTask ? 1 : 2;
     if (state == m_shownState) return;
     m_shownState = state;

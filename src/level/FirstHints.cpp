@@ -112,6 +112,11 @@ bool FirstHints::Teaches() const {
 }
 
 void FirstHints::Update(float) {
+    UIManager* ui = UIManager::instance.Get();
+    if (m_showing && ui && std::string_view(ui->result()) != "open") {
+        Show(nullptr);  // the run ended under the hint: it counts as not seen
+        return;
+    }
     if (m_showing) {
         // The tool hint goes once its tool has been used (or is no longer offered).
         if (m_showing->needsTool && !ToolOnOffer()) Done(*m_showing);

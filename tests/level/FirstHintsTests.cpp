@@ -129,6 +129,17 @@ TEST_F(FirstHintsTest, LeftHandedPlayMovesTheWalkAndLookHintsToTheOtherSide) {
     EXPECT_EQ(SpotAt(), ph::Vec2(640, 360)) << "the crosshair stays in the middle";
 }
 
+TEST_F(FirstHintsTest, ACatchUnderAHintClosesItUnseen) {
+    Play(0, 0);
+    Frames(1);
+    ASSERT_EQ(Showing(), "hint_walk");
+    Ui().OpenLevelFail();
+    Frames(1);
+    EXPECT_EQ(Showing(), "");
+    EXPECT_FALSE(FirstHints::Holding());
+    EXPECT_EQ(Stored("hint_walk"), "(absent)") << "shown again next time";
+}
+
 TEST_F(FirstHintsTest, ARunPlayingAsOneWhoHasSeenThemShowsNoneAndStoresNothing) {
     useHintStore = false;  // scripted and test runs
     Play(0, 0);

@@ -86,7 +86,7 @@ bool AdScreen::Press(ph::Vec2 point, ph::Vec2 screen) {
 }
 
 void AdScreen::Key(std::string_view name) {
-    if (name != "escape" && name != "ac back" && name != "pad b") return;
+    if (name != "escape" && name != "back" && name != "pad b") return;
     if (ph::AdNetworks* n = Networks()) n->Close();
 }
 

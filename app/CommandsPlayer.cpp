@@ -6,6 +6,7 @@
 #include "GameHost.h"
 #include "HostSystems.h"
 #include "ScriptRunner.h"
+#include "level/FirstHints.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/TypeInfo.h"
@@ -44,13 +45,43 @@ std::optional<float> Number(const std::string& s) {
 }  // namespace
 
 void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
-    runner.AddCommand("key", [&host](const ScriptCommand& cmd, std::string& error) {
-        const std::string& state = cmd.args[1];
-        if (state != "down" && state != "up") {
-            error = "key NAME down|up";
+    // A scripted run plays as a player who has seen the first-time hints; `hints on` brings
+    // them back as a real run has them (read from and kept in the store).
+    {
+        ph::Engine::Scope scope(host.engine());
+        FirstHints::UseStore(false);
+    }
+    runner.AddCommand("hints", [&host](const ScriptCommand& cmd, std::string& error) {
+        if (cmd.args[0] != "on" && cmd.args[0] != "off") {
+            error = "hints on|off";
             return false;
         }
-        host.engine().input().SetKey(cmd.args[0], state == "down");
+        ph::Engine::Scope scope(host.engine());
+        FirstHints::UseStore(cmd.args[0] == "on");
+        return true;
+    });
+
+    // `key NAME down|up` holds or releases a key; `key NAME` presses it for one frame (down in
+    // that frame, released after it), as a tap of the key would.
+    runner.AddCommand("key", [&host, &runner](const ScriptCommand& cmd, std::string& error) {
+        ph::InputState& input = host.engine().input();
+        const std::string name = cmd.args[0];
+        if (cmd.args.size() == 1) {
+            input.SetKey(name, true);
+            const uint64_t pressed = host.engine().clock().frameCount;
+            runner.Await([&host, pressed] { return host.engine().clock().frameCount > pressed; }, 1,
+                         [&input, name](bool, std::string&) {
+                             input.SetKey(name, false);
+                             return true;
+                         });
+            return true;
+        }
+        const std::string& state = cmd.args[1];
+        if (state != "down" && state != "up") {
+            error = "key NAME [down|up]";
+            return false;
+        }
+        input.SetKey(name, state == "down");
         return true;
     });
 

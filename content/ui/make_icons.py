@@ -95,12 +95,42 @@ def white_glyph(glyph):
     return lambda x, y: WHITE if glyph(x, y) else None
 
 
+EDGE = (20, 20, 20)
+
+
+def outlined(glyph, width=4):
+    """A white glyph with a dark rim, so it reads on light walls and dark rooms alike (the image
+    colour tints the white, the rim stays dark)."""
+    offsets = [(dx * width, dy * width) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
+
+    def colour(x, y):
+        if glyph(x, y):
+            return WHITE
+        if any(glyph(x + dx, y + dy) for dx, dy in offsets):
+            return EDGE
+        return None
+    return colour
+
+
+def aim_plus(x, y):
+    # The resting crosshair: four short arms around an open centre.
+    return any(segment(x, y, 48 + ax * 14, 48 + ay * 14, 48 + ax * 34, 48 + ay * 34, 4)
+               for ax, ay in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+
+def aim_target(x, y):
+    # On a usable prop: a closed ring with a dot in it (a different shape, not only a colour).
+    return ring_arc(x, y, 48, 48, 32, 5, -math.pi, math.pi) or circle(x, y, 48, 48, 8)
+
+
 PICTURES = {
     "music_on.png": face(WHITE, note, False),
     "music_off.png": face(OFF_TILE, note, True),
     "effects_on.png": face(WHITE, lambda x, y: speaker(x, y) or waves(x, y), False),
     "effects_off.png": face(OFF_TILE, speaker, True),
     "lock.png": white_glyph(lock),
+    "crosshair.png": outlined(aim_plus),
+    "crosshair_target.png": outlined(aim_target),
 }
 
 

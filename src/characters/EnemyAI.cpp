@@ -3,6 +3,7 @@
 
 #include "characters/CharacterSight.h"
 #include "level/GamePlayHandler.h"
+#include "level/Subtitles.h"
 #include "level/UIManager.h"
 #include "platform/face/Game.h"
 
@@ -137,7 +138,9 @@ void EnemyAI::CatchCallOrChase(float d, ph::GameObject& target) {
     } else if (OnCallChk) {
         currentState = EnemyStates::OnCall;
         Fire("Call");
+        Subtitles::Raise("TeacherOnPhone");
     } else {
+        if (currentState != EnemyStates::Chasing) Subtitles::Raise("TeacherShout");
         currentState = EnemyStates::Chasing;
         Chase();
         if (currentState == EnemyStates::Caught) Caught();

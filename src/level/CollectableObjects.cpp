@@ -6,6 +6,7 @@
 #include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
 #include "level/PrankRunner.h"
+#include "level/Subtitles.h"
 #include "level/UIManager.h"
 #include "platform/face/Game.h"
 #include "services/SoundManager.h"
@@ -17,6 +18,24 @@ constexpr const char* kCollectable = "Collectable";
 constexpr const char* kInteractables = "Interactables";
 constexpr const char* kDoors = "Doors";
 constexpr const char* kUntagged = "Untagged";
+
+// The crosshair differs by shape as well as colour: open arms at rest, a ring with a dot (larger,
+// red) on a prop the hand can use.
+struct AimLook {
+    const char* sprite;
+    ph::Color colour;
+    float size;  // reference pixels
+};
+const AimLook kAimResting{"ui/crosshair.png", ph::Color::White(), 34};
+const AimLook kAimOnTarget{"ui/crosshair_target.png", ph::Color::Red(), 46};
+
+void ShowAim(ph::Image* crosshair, const AimLook& look) {
+    if (!crosshair) return;
+    crosshair->color = look.colour;
+    if (crosshair->sprite != look.sprite) crosshair->sprite = look.sprite;
+    if (auto* rect = crosshair->gameObject()->GetComponent<ph::RectTransform>())
+        rect->sizeDelta = ph::Vec2(look.size);
+}
 
 void SetButton(const ph::Ref<ph::Button>& b, bool on) {
     if (ph::Button* button = b.Get()) button->gameObject()->SetActive(on);
@@ -120,7 +139,7 @@ void CollectableObjects::Aim() {
     // The prop aimed at glows gently (the renderer highlights one object and its parts).
     ph::MeshRenderer::SetHighlighted(nullptr);
     if (!hit) {
-        if (crosshair) crosshair->color = ph::Color::White();
+        ShowAim(crosshair, kAimResting);
         return;
     }
     ph::GameObject* go = hit->gameObject;
@@ -128,7 +147,7 @@ void CollectableObjects::Aim() {
     if (tag == kCollectable || tag == kInteractables) {
         ph::MeshRenderer::SetHighlighted(go);
         ph::Log::Info("chala");
-        if (crosshair) crosshair->color = ph::Color::Red();
+        ShowAim(crosshair, kAimOnTarget);
         ph::Log::Info(go->name);
         if (ui && LevelTools::Due(Tool::Hand)) SetButton(ui->HandBtn, true);
         PickableObject = go;
@@ -148,7 +167,7 @@ void CollectableObjects::Aim() {
         go->tag = kUntagged;
     } else {
         ph::Log::Info("No");
-        if (crosshair) crosshair->color = ph::Color::White();
+        ShowAim(crosshair, kAimResting);
         HideHand();
         ShowPlier(false);
     }
@@ -158,11 +177,13 @@ void CollectableObjects::Aim() {
 
 void CollectableObjects::SongsAction() {
     if (!InTurn(Tool::Songs, "songs")) return;
+    Subtitles::Raise("SongsClip");
     PrankRunner::React(Trigger::Songs, *this);
 }
 
 void CollectableObjects::CallAction() {
     if (!InTurn(Tool::Call, "call")) return;
+    Subtitles::Raise("PhoneRingToneClip");
     PrankRunner::React(Trigger::Call, *this);
 }
 

@@ -7,6 +7,9 @@
 #include "level/PrankRunner.h"
 #include "level/ResultCounter.h"
 #include "level/TaskEntryPop.h"
+#include "level/FirstHints.h"
+#include "level/Subtitles.h"
+#include "level/ToolDock.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
 #include "level/StealthHud.h"
@@ -27,6 +30,9 @@ void RegisterLevelTypes() {
     ph::RecordOf<StealthHud>();
     ph::RecordOf<ResultCounter>();
     ph::RecordOf<TaskEntryPop>();
+    ph::RecordOf<FirstHints>();
+    ph::RecordOf<Subtitles>();
+    ph::RecordOf<ToolDock>();
 }
 
 namespace {

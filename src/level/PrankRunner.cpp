@@ -1,5 +1,6 @@
 // PrankRunner.cpp -- running the reaction rows, and what is derived from them.
 #include "level/PrankRunner.h"
+#include "level/Subtitles.h"
 
 #include <cstring>
 
@@ -185,8 +186,10 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
         case Op::Log: ph::Log::Info(e.text); break;
         case Op::Sound:
             for (const ClipName& c : kClips)
-                if (std::strcmp(c.name, e.text) == 0)
+                if (std::strcmp(c.name, e.text) == 0) {
                     if (SoundManager* s = Sounds()) s->PlayEffect(Clip(c.clip, c.name));
+                    Subtitles::Raise(c.name);
+                }
             break;
         case Op::HeldItem:
             if (ph::GameObject* held = ctx.hands && ctx.hands->gameObject()

@@ -7,6 +7,7 @@
 #include "characters/EnemyAI.h"
 #include "characters/TeacherAI.h"
 #include "level/GamePlayHandler.h"
+#include "level/Subtitles.h"
 #include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
@@ -90,6 +91,7 @@ void StealthHud::Update(float dt) {
         m_beat += HeartbeatSeconds > 0.1f ? HeartbeatSeconds : 0.1f;
         AudioClipsSource* clips = AudioClipsSource::Instance.Get();
         if (SoundManager* s = clips ? Sounds() : nullptr) s->PlayEffect(clips->HeartbeatClip);
+        Subtitles::Raise("HeartbeatClip");
     }
     // The vignette swells with each beat and fades until the next.
     if (auto* image = vignette ? vignette->GetComponent<ph::Image>() : nullptr) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/GamePlayHandler.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -21,6 +23,7 @@ void TaskEntryPop::Describe(ph::TypeBuilder<TaskEntryPop>& t) {
     t.Field("Tick", &TaskEntryPop::Tick);
     t.Field("Seconds", &TaskEntryPop::Seconds);
     t.Field("Swell", &TaskEntryPop::Swell);
+    t.Field("Mark", &TaskEntryPop::Mark);
     t.Property<bool>("playing", [](TaskEntryPop& p) { return p.m_playing; });
 }
 
@@ -38,7 +41,31 @@ void TaskEntryPop::Play() {
     Apply(0);
 }
 
+void TaskEntryPop::ShowState(int currentTask) {
+    ph::Text* mark = Mark.Get();
+    ph::GameObject* list = gameObject()->Parent();
+    if (!mark || !list) return;
+    int index = 0;  // this entry's place in the list
+    while (size_t(index) < list->ChildCount() && list->GetChild(size_t(index)) != gameObject())
+        ++index;
+    const int state = index < currentTask ? 0 : index == currentTask ? 1 : 2;
+    if (state == m_shownState) return;
+    m_shownState = state;
+    struct Look {
+        const char* glyph;
+        ph::Color colour;
+    };
+    static const Look kLooks[] = {
+        {"", ph::Color::White()},                        // done: the tick at the right
+        {"\u25b6", ph::Color{1.0f, 0.82f, 0.4f, 1.0f}},  // current: an arrow
+        {"\u25cb", ph::Color{1, 1, 1, 0.8f}},            // later: an open circle
+    };
+    mark->text = kLooks[state].glyph;
+    mark->color = kLooks[state].colour;
+}
+
 void TaskEntryPop::Update(float dt) {
+    if (GamePlayHandler* g = GamePlayHandler::instance.Get()) ShowState(g->TaskNO);
     if (!m_playing) return;
     m_elapsed += dt;
     float k = Seconds > 0 ? std::min(1.0f, m_elapsed / Seconds) : 1.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level/FirstHints.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/face/Game.h"
@@ -32,8 +33,10 @@ void TimeHandler::Format(float seconds, char (&out)[32]) {
 
 void TimeHandler::Update(float dt) {
     if (!check) return;
-    timeLeft -= dt;
-    bool ranOut = timeLeft <= 0;
+    // While a first-time hint waits for the player the clock shows the time but holds.
+    const bool held = FirstHints::Holding();
+    if (!held) timeLeft -= dt;
+    bool ranOut = timeLeft <= 0 && !held;
     if (ranOut) timeLeft = 0;
     UIManager* ui = UIManager::instance.Get();
     if (ui) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<BackKeyRow, 10> kBackRows = {{
+constexpr std::array<BackKeyRow, 11> kBackRows = {{
     {"MainMenu", "Canvas/NamePanel/Body/CloseBtn"},
     {"MainMenu", "Canvas/SettingPanel/Frame/Content/CloseBtn"},
     {"MainMenu", "Canvas/InfoPanel/Frame/Content/CloseBtn"},
@@ -18,8 +18,12 @@ constexpr std::array<BackKeyRow, 10> kBackRows = {{
     {"Level", "Canvas/BackBtn"},
     {"GamePlay", "Panels/PausePanel/ResumeBtn"},
     {"GamePlay", "Panels/ObjectivePanelStart/CloseBtn"},
+    {"GamePlay", "HUD/Hints/Catcher"},  // a first-time hint: go on
     {"GamePlay", "HUD/PauseBtn"},
 }};
+
+// Escape on a keyboard, the phone's back key, and a controller's "b".
+constexpr const char* kBackKeys[] = {"escape", "back", "pad b"};
 
 }  // namespace
 
@@ -32,7 +36,11 @@ std::span<const BackKeyRow> BackKey::Rows() {
 }
 
 void BackKey::Update(float) {
-    if (ph::Input::GetKeyDown("escape") || ph::Input::GetKeyDown("back")) Back();
+    for (const char* key : kBackKeys)
+        if (ph::Input::GetKeyDown(key)) {
+            Back();
+            return;
+        }
 }
 
 bool BackKey::Back() {

@@ -1,4 +1,4 @@
-// BackKey.h -- the phone's back key and Escape: what they do on each screen.
+// BackKey.h -- the phone's back key, Escape and a controller's "b": what they do on each screen.
 #pragma once
 
 #include <span>

@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 9> kSensitivityShown = {
 constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
 constexpr std::array<std::string_view, 2> kSides = {"Right", "Left"};
 constexpr std::array<std::string_view, 2> kSidesShown = {"Right-handed", "Left-handed"};
+constexpr std::array<std::string_view, 3> kSizes = {"Small", "Medium", "Large"};
+constexpr std::array<float, 3> kSizeScale = {0.75f, 1.0f, 1.35f};
 
 // The interface's language and text size: shown at once, on every panel.
 constexpr std::array<std::string_view, 3> kLanguageCodes = {"en", "de", "es"};
@@ -37,13 +39,15 @@ int SystemLanguageIndex() {
     return it == kLanguageCodes.end() ? 0 : int(it - kLanguageCodes.begin());
 }
 
-const std::array<ControlSettingRow, 6> kControlRows = {{
+const std::array<ControlSettingRow, 8> kControlRows = {{
     {"look_sensitivity", "Sensitivity", kSensitivity, kSensitivityShown, 2, false,
      [](ph::InputState& in, int i) { in.lookSensitivity = kSensitivityValue[size_t(i)]; }},
     {"invert_look", "Invert", kOffOn, kOffOn, 0, true,
      [](ph::InputState& in, int i) { in.invertLook = i == 1; }},
     {"stick_side", "Stick", kSides, kSidesShown, 0, true,
      [](ph::InputState& in, int i) { in.stickOnRight = i == 1; }},
+    {"stick_size", "StickSize", kSizes, kSizes, 1, true,
+     [](ph::InputState& in, int i) { in.stickScale = kSizeScale[size_t(i)]; }},
     {"vibration", "Vibration", kOffOn, kOffOn, 1, true,
      [](ph::InputState& in, int i) { in.vibration = i == 1; }},
     {"language", "Language", kLanguageCodes, kLanguageNames, 0, true,
@@ -52,6 +56,8 @@ const std::array<ControlSettingRow, 6> kControlRows = {{
      [](ph::InputState&, int i) {
          ph::TextLocale::Current().SetTextScale(i == 1 ? ph::kLargeTextScale : 1.0f);
      }},
+    // The caption band reads this row's choice as each cue plays (Subtitles); nothing to apply.
+    {"subtitles", "Subtitles", kOffOn, kOffOn, 1, true, nullptr},
 }};
 
 const ControlSettingRow* ControlRowOf(std::string_view key) {
@@ -98,8 +104,12 @@ int ControlSettings::StoredIndex(std::string_view key) {
 
 void ControlSettings::ApplyStored() {
     if (!ph::game::Running()) return;
-    for (const ControlSettingRow& row : kControlRows)
-        row.apply(ph::game::PlayerInput(), StoredIndex(row.key));
+    // Every row is read, also those with nothing to apply, so a damaged value is reported at
+    // the start of the run.
+    for (const ControlSettingRow& row : kControlRows) {
+        const int index = StoredIndex(row.key);
+        if (row.apply) row.apply(ph::game::PlayerInput(), index);
+    }
 }
 
 void ControlSettings::Start() {
@@ -119,7 +129,7 @@ void ControlSettings::Step(std::string key, int direction) {
     index = row->wraps ? (index + n) % n : std::clamp(index, 0, n - 1);
     if (ph::game::Running()) {
         ph::game::Preferences().SetString(key, row->stored[size_t(index)]);
-        row->apply(ph::game::PlayerInput(), index);
+        if (row->apply) row->apply(ph::game::PlayerInput(), index);
     }
     ph::Log::Info("Setting " + key + ": " + std::string(row->stored[size_t(index)]));
     Show();

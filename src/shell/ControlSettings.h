@@ -1,6 +1,6 @@
 // ControlSettings.h -- the settings panel's control rows: look sensitivity, invert vertical look,
-// stick side, vibration, language and text size, one table of choices kept in the preference
-// store.
+// stick side and size, vibration, subtitles, language and text size, one table of choices kept
+// in the preference store.
 #pragma once
 
 #include <span>
@@ -23,7 +23,7 @@ struct ControlSettingRow {
     std::span<const std::string_view> shown;
     int defaultIndex;
     bool wraps;
-    void (*apply)(ph::InputState& input, int index);
+    void (*apply)(ph::InputState& input, int index);  // null: read where it is used
     int (*systemDefault)() = nullptr;  // when set, the default is the device's (its language)
 };
 

@@ -90,6 +90,7 @@ void MainMenuHandler::Describe(ph::TypeBuilder<MainMenuHandler>& t) {
     t.Field("NameField", &M::NameField);
     t.Field("NameLimitText", &M::NameLimitText);
     t.Field("NameMessageText", &M::NameMessageText);
+    t.Field("CoinsText", &M::CoinsText);
     t.Property<bool>("musicStatus", [](M& m) { return m.musicStatus; });
     t.Property<bool>("effectStatus", [](M& m) { return m.effectStatus; });
     t.Operation("PlayBtn", &M::PlayBtn);
@@ -120,6 +121,8 @@ void MainMenuHandler::Start() {
             limit->text = "Up to " + std::to_string(field->characterLimit) + " characters";
     if (SoundManager* s = Sounds()) s->PlayBackgroundMusic(Clip(&AudioClipsSource::MainMenuClip, "MainMenuClip"));
     ShowName();
+    if (ph::Text* coins = CoinsText.Get(); coins && Gdata)
+        coins->text = std::to_string(Gdata->Coins);
     if (ph::Button* play = PlayButton.Live("MainMenuHandler Play pulse"))
         ph::Tween::ScaleTo(*play->gameObject(), 0.9f, kPulseSeconds).SetLoops(-1, ph::LoopMode::Yoyo);
     if (ph::Image* logo = Logo.Live("MainMenuHandler logo pulse"))

@@ -38,6 +38,8 @@ public:
     ph::Ref<ph::Text> NameLimitText;
     // Optional: the name panel's line that says why a name was refused (empty while none was).
     ph::Ref<ph::Text> NameMessageText;
+    // Optional: the coins earned so far, shown on the main panel.
+    ph::Ref<ph::Text> CoinsText;
 
     // What the name panel says when it refuses a name of blanks only, or text that is not UTF-8.
     static constexpr const char* kBlankNameMessage = "A name needs more than blanks";

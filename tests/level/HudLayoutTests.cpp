@@ -31,14 +31,20 @@ TEST_F(HudLayoutTest, NoHudControlLiesUnderTheGameplayBanner) {
                 << e.object->Path() << " on " << screen.x << "x" << screen.y;
         }
         EXPECT_GE(controls, 6) << "the pause button and the five tools were laid out";
-        // The touch kit's stick sits where a thumb rests, clear of the banner too.
+        // The touch kit's stick sits where a thumb rests, clear of the banner too, at each of the
+        // player's stick sizes.
         for (ph::Component* c : engine->FindComponents(ph::RecordOf<ph::TouchControls>(), false)) {
             auto* kit = static_cast<ph::TouchControls*>(c);
             const float k = ph::UiLayout::CanvasScale(*hud->GetComponent<ph::Canvas>(), screen);
-            const ph::Vec2 centre = kit->StickCentre() * k;
-            const float radius = kit->stickRadius * k;
-            const ph::PixelRect stick{centre.x - radius, centre.y - radius, radius * 2, radius * 2};
-            EXPECT_TRUE(ph::PixelRect::Intersect(stick, place).Empty()) << screen.x;
+            for (float size : {0.75f, 1.0f, 1.35f}) {
+                kit->sizeScale = size;
+                const ph::Vec2 centre = kit->StickCentre() * k;
+                const float radius = kit->Radius() * k;
+                const ph::PixelRect stick{centre.x - radius, centre.y - radius, radius * 2,
+                                          radius * 2};
+                EXPECT_TRUE(ph::PixelRect::Intersect(stick, place).Empty())
+                    << screen.x << ", stick size " << size;
+            }
         }
     }
 }

@@ -9,6 +9,10 @@
 #include "platform/core/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "level/FirstHints.h"
+#include "level/Subtitles.h"
+#include "platform/present/InputMapper.h"
+#include "platform/render/InputEvent.h"
 #include "shell/BackKey.h"
 #include "shell/ControlSettings.h"
 
@@ -50,6 +54,14 @@ const SettingCase kCases[] = {
      [](const ph::InputState& in) { return in.stickOnRight; }},
     {"vibration", "Vibration/ToggleBtn", 1, "Off", "Vibration/ToggleBtn/Label",
      [](const ph::InputState& in) { return !in.vibration && !ph::Haptics::Pulse(in, 100); }},
+    {"stick_size", "StickSize/ToggleBtn", 1, "Large", "StickSize/ToggleBtn/Label",
+     [](const ph::InputState& in) { return in.stickScale == 1.35f; }},
+    {"stick_size", "StickSize/ToggleBtn", 2, "Small", "StickSize/ToggleBtn/Label",
+     [](const ph::InputState& in) { return in.stickScale == 0.75f; }},
+    {"subtitles", "Subtitles/ToggleBtn", 1, "Off", "Subtitles/ToggleBtn/Label",
+     [](const ph::InputState&) { return !Subtitles::On(); }},
+    {"subtitles", "Subtitles/ToggleBtn", 2, "On", "Subtitles/ToggleBtn/Label",
+     [](const ph::InputState&) { return Subtitles::On(); }},
 };
 
 TEST_F(ControlSettingsTest, EachPressIsStoredAppliedAtOnceShownAndKeptAcrossARestart) {
@@ -109,6 +121,10 @@ TEST_F(ControlSettingsTest, ADamagedOrUnknownStoredTextReadsAsTheDefaultWithOneL
          [](const ph::InputState& in) { return !in.stickOnRight; }},
         {"vibration", "maybe", "Vibration/ToggleBtn/Label", "On",
          [](const ph::InputState& in) { return in.vibration; }},
+        {"stick_size", "huge", "StickSize/ToggleBtn/Label", "Medium",
+         [](const ph::InputState& in) { return in.stickScale == 1; }},
+        {"subtitles", "True", "Subtitles/ToggleBtn/Label", "On",
+         [](const ph::InputState&) { return Subtitles::On(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
@@ -189,6 +205,48 @@ TEST_F(BackKeyTest, OnTheMainMenuBackClosesTheOpenPanelOrOpensTheExitPanel) {
         EXPECT_TRUE(Active(c.shownAfter));
         Shutdown();
     }
+}
+
+TEST_F(BackKeyTest, AControllersBGoesBackThroughTheInputMapping) {
+    struct Case {
+        const char* openWith;  // a button of the main panel, or null
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"Canvas/MainPanel/SettingsBtn", "Canvas/MainPanel"},  // a panel closes
+        {nullptr, "Canvas/ExitPanel"},                         // the exit question opens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownAfter);
+        OpenScene("MainMenu");
+        ph::InputMapper mapper(*engine, {});
+        if (c.openWith) ASSERT_TRUE(Click(c.openWith));
+        Seconds(1.3);
+        ph::InputEvent b;
+        b.type = ph::InputEventType::ControllerButtonDown;
+        b.control = "b";
+        mapper.Handle(b);
+        Frames(1);
+        b.type = ph::InputEventType::ControllerButtonUp;
+        mapper.Handle(b);
+        Seconds(1.3);
+        EXPECT_TRUE(Active(c.shownAfter));
+        EXPECT_TRUE(Logged("Back: ")) << "the back table acted";
+        Shutdown();
+    }
+}
+
+TEST_F(BackKeyTest, InALevelBackGoesOnFromAFirstTimeHint) {
+    useHintStore = true;
+    OpenScene("GamePlay", [](GameManager& gm) { gm.LevelSelected = 0; });
+    Seconds(0.2);
+    ASSERT_TRUE(Click("Panels/ObjectivePanelStart/SkipBtn"));
+    Frames(2);
+    ASSERT_EQ(FirstHints::instance.Get()->showing(), "hint_walk");
+    PressBack("back");
+    EXPECT_EQ(FirstHints::instance.Get()->showing(), "hint_look") << "back goes on, not to pause";
+    EXPECT_FALSE(Active("Panels/PausePanel"));
+    EXPECT_EQ(engine->prefs().GetString("hint_walk", ""), "Seen");
 }
 
 TEST_F(BackKeyTest, EveryRowNamesAButtonOfItsScene) {

@@ -56,6 +56,15 @@ TEST_F(MainMenuTest, AFirstVisitShowsTheShippedNameStartsTheMenuAndClearsFirstTi
     EXPECT_NEAR(Scale("Canvas/MainPanel/PlayBtn"), 1.0f, 0.01f);
 }
 
+TEST_F(MainMenuTest, TheMainPanelShowsTheCoinsEarnedSoFar) {
+    for (int32_t coins : {0, 345, 1000000}) {
+        SCOPED_TRACE(coins);
+        OpenScene("MainMenu", [coins](GameManager& gm) { gm.Gdata->Coins = coins; });
+        EXPECT_EQ(TextAt("Canvas/MainPanel/CoinsBadge/Coins"), std::to_string(coins));
+        Shutdown();
+    }
+}
+
 TEST_F(MainMenuTest, AnAbsentNameShowsAsEmpty) {
     Boot();
     Frames(1);

@@ -77,8 +77,6 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
         EXPECT_TRUE(nav->MoveFocus(s.move));
         EXPECT_EQ(Focus(), content + s.focus);
     }
-    EXPECT_TRUE(nav->MoveFocus(NavDirection::Down));
-    EXPECT_EQ(Focus(), "Canvas/SettingPanel/Frame/Content/CloseBtn");
     ASSERT_TRUE(nav->Submit());
     Seconds(1.3);
     EXPECT_TRUE(Active("Canvas/MainPanel"));

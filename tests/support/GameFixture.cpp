@@ -14,6 +14,7 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/core/Scene.h"
+#include "level/FirstHints.h"
 #include "shell/GameTypes.h"
 
 namespace test {
@@ -47,6 +48,11 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     o.cacheDir = cacheDir;
     o.seed = 7;
     engine = std::make_unique<ph::Engine>(o);
+    // Plays as one who has seen the first-time hints (the hint tests turn the store back on).
+    {
+        ph::Engine::Scope scope(*engine);
+        FirstHints::UseStore(useHintStore);
+    }
     ph::AudioDeviceOptions audio;
     audio.simulate = true;  // playback as bookkeeping on the engine clock: fast and exact
     engine->AddSystem(std::make_unique<ph::AudioSystem>(audio));

@@ -42,6 +42,9 @@ protected:
     ph::EngineOptions engineOptions;
     std::string contentDir;  // the content Boot reads; empty: the checkout's content
     std::string cacheDir;    // the user's cache folder Boot passes on; empty: none
+    // Whether Boot's run reads the first-time hints from the store (as a real run does); off,
+    // the run plays as a player who has seen them all.
+    bool useHintStore = false;
 
 private:
     std::filesystem::path m_dir;

@@ -7,10 +7,29 @@ H = "UI"  # operations live on UIManager on the GameSystems object
 SYS = "GameSystems"
 
 
-def tool_button(name, label, color, slot, active=False, scale=None):
-    # Tool buttons sit in a column at the bottom right, one slot each (0 = lowest).
-    return label_button(name, rect((1, 1), (150, 90), (-100, -80 - slot * 105)), label,
+def tool_button(name, label, color, active=False, scale=None):
+    # Tool buttons start at the context button's place at the bottom right; the dock (ToolDock)
+    # keeps the one the current task takes there and moves any other shown one up its column.
+    return label_button(name, rect((1, 1), (170, 110), (-125, -100)), label,
                         SYS, None, color=color, size=26, active=active, scale=scale)
+
+
+def hints():
+    """The first-time hints (FirstHints): a dim layer that takes a tap to go on, the ring around
+    the spot a hint is about, its bubble and a Skip control; all hidden until a hint shows."""
+    return obj("Hints", components=[stretch(), {
+        "type": "FirstHints", "Catcher": "HUD/Hints/Catcher", "Spot": "HUD/Hints/Spot",
+        "Bubble": "HUD/Hints/Bubble", "Text": "HUD/Hints/Bubble/Text",
+        "SkipControl": "HUD/Hints/SkipBtn"}], children=[
+        ui("Catcher", stretch(), image("#00000066"), button("HUD/Hints", "FirstHints.NextBtn"), active=False),
+        ui("Spot", rect((0, 0), (200, 200)), image("#FFD166DD", sprite="ui/crosshair_target.png", raycast=False),
+           active=False),
+        ui("Bubble", rect((0, 0), (460, 100)), image("#FFD166F2", raycast=False), active=False, children=[
+            ui("Text", rect((0, 0), (-24, 56), (0, 8), (0.5, 0), anchor_max=(1, 0)), text("", 30, "#1D3557FF", bold=True)),
+            ui("Tap", rect((0, 1), (-24, 30), (0, -8), (0.5, 1), anchor_max=(1, 1)), text("Tap to go on", 20, "#1D3557FF"))]),
+        label_button("SkipBtn", rect((0.5, 0), (200, 60), (0, 170)), "Skip hints", "HUD/Hints", "FirstHints.SkipBtn",
+                     color="#264653EE", size=24, active=False),
+    ])
 
 
 def hud(task_lists):
@@ -25,21 +44,29 @@ def hud(task_lists):
             "Vignette": "HUD/Vignette", "Banner": "HUD/TeacherProjection"}], children=[
             ui(f"Mark {k}", rect((0.5, 0.5), (80, 90)), text("?", 72, "#FFD133FF", bold=True), active=False)
             for k in range(3)]),
-        ui("Crosshair", rect((0.5, 0.5), (14, 14)), image("#FFFFFFFF", raycast=False)),
+        # Open arms at rest, a ring with a dot on a usable prop (CollectableObjects sets the look).
+        ui("Crosshair", rect((0.5, 0.5), (34, 34)), image("#FFFFFFFF", sprite="ui/crosshair.png", raycast=False)),
         ui("TimeBack", rect((0.5, 0), (180, 64), (0, 44)), image("#00000088", raycast=False), children=[
             ui("TimeText", stretch(), text("00:00", 40, "#FFFFFFFF", bold=True))]),
         ui("TaskBack", rect((0, 0), (520, 76), (280, 46)), image("#00000088", raycast=False), children=[
             ui("TaskText", rect((0, 0), (-24, 0), (12, 0), (0, 0), anchor_max=(1, 1)), text("", 24, "#FFFFFFFF", "MiddleLeft"))]),
         label_button("PauseBtn", rect((1, 0), (110, 70), (-75, 50)), "II", SYS, "UIManager.PauseBtn",
                      color="#264653DD", size=34),
-        ui("TeacherProjection", rect((0.5, 0), (360, 44), (40, 106)), image("#E6394699", raycast=False),
+        # Right of the task list (whose entries reach x = 480), under the clock.
+        ui("TeacherProjection", rect((0.5, 0), (360, 44), (60, 106)), image("#E6394699", raycast=False),
            active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
-        obj("Tools", components=[stretch()], children=[
-            tool_button("HandBtn", "Hand", "#2A9D8FEE", 0),
-            tool_button("PlierBtn", "Pliers", "#E76F51EE", 1),
-            tool_button("CallBtn", "Call", "#8338ECEE", 2),
-            tool_button("BirdNoiseBtn", "Tweet", "#F4A261EE", 3),
-            tool_button("PlaySongsBtn", "Songs", "#FF006EEE", 4, active=True, scale=0),
+        # Captions of the sound cues, at the bottom centre: above the gameplay banner, between the
+        # stick and the tools.
+        ui("Subtitles", rect((0.5, 1), (620, 52), (0, -118)), image("#000000B0", raycast=False),
+           {"type": "Subtitles", "Line": "HUD/Subtitles/Line"}, children=[
+            ui("Line", stretch(), text("", 24, "#FFFFFFFF"))]),
+        hints(),  # under the tools, so a tool on offer takes its tap while a hint waits
+        obj("Tools", components=[stretch(), {"type": "ToolDock"}], children=[
+            tool_button("HandBtn", "Hand", "#2A9D8FEE"),
+            tool_button("PlierBtn", "Pliers", "#E76F51EE"),
+            tool_button("CallBtn", "Call", "#8338ECEE"),
+            tool_button("BirdNoiseBtn", "Tweet", "#F4A261EE"),
+            tool_button("PlaySongsBtn", "Songs", "#FF006EEE", active=True, scale=0),
         ]),
         obj("TaskLists", components=[stretch()], children=task_lists),
     ])
@@ -47,13 +74,16 @@ def hud(task_lists):
 
 def task_list(name, texts):
     """One level's task entries (an image each), shown at the top left under the task line."""
-    # Each entry pops and shows its tick when its task is done (TaskEntryPop).
+    # Each entry pops and shows its tick when its task is done (TaskEntryPop); its mark at the
+    # left tells the states apart by shape: an arrow for the current task, an open circle for
+    # a later one (a done one has its tick).
     entries = []
     for i, t in enumerate(texts):
         entries.append(ui(f"Task {i + 1}", rect((0, 0), (460, 50), (250, 114 + i * 56)), image("#2A9D8FDD"),
-                          {"type": "TaskEntryPop", "Label": "./Label", "Tick": "./Tick"},
-                          children=[ui("Label", rect((0, 0), (-56, 0), (10, 0), (0, 0), anchor_max=(1, 1)),
+                          {"type": "TaskEntryPop", "Label": "./Label", "Tick": "./Tick", "Mark": "./Mark"},
+                          children=[ui("Label", rect((0, 0), (-84, 0), (38, 0), (0, 0), anchor_max=(1, 1)),
                                        text(f"{i + 1}. {t}", 18, "#FFFFFFFF", "MiddleLeft")),
+                                    ui("Mark", rect((0, 0.5), (30, 44), (20, 0)), text("\u25cb", 22, "#FFFFFFFF", bold=True)),
                                     ui("Tick", rect((1, 0.5), (44, 44), (-26, 0)),
                                        text("\u2713", 32, "#FFD166FF", bold=True), active=False, scale=0)]))
     return obj(name, active=False, components=[stretch()], children=entries)

@@ -31,6 +31,7 @@ public:
     float lookSensitivity = 1;   // multiplies every look turn
     bool invertLook = false;     // up on the device turns the view down
     bool stickOnRight = false;   // the touch stick takes the right half, the look drag the left
+    float stickScale = 1;        // the touch stick's size (its reach and its drawing)
     bool vibration = true;
 
     // Movement wish of this frame: WASD / arrows plus moveAxis, length at most 1.

@@ -184,6 +184,7 @@ void InputMapper::PointerDown(PointerId id, Vec2 point) {
     if (id.first == PointerKind::Finger) {
         if (TouchControls* kit = Kit()) {
             kit->swapSides = m_engine.input().stickOnRight;
+            kit->sizeScale = m_engine.input().stickScale;
             float k = KitScale(*kit);
             if (kit->TouchDown(id.second, point / k, m_screen / k)) m_kit = Ref<TouchControls>(kit);
         }
@@ -338,7 +339,8 @@ void InputMapper::FinishEvents(float unscaledDt) {
     InputState& input = m_engine.input();
     Vec2 move(0);
     if (TouchControls* kit = Kit()) {
-        kit->swapSides = input.stickOnRight;  // the player's choice shows at once
+        kit->swapSides = input.stickOnRight;  // the player's choices show at once
+        kit->sizeScale = input.stickScale;
         move += kit->Stick();
     }
     for (const auto& [id, v] : m_padMove) {

@@ -13,6 +13,7 @@ void TouchControls::Describe(TypeBuilder<TouchControls>& t) {
     t.Field("stickHome", &TouchControls::stickHome);
     t.Field("showStick", &TouchControls::showStick);
     t.Field("swapSides", &TouchControls::swapSides);
+    t.Field("sizeScale", &TouchControls::sizeScale);
     t.Field("baseColor", &TouchControls::baseColor);
     t.Field("knobColor", &TouchControls::knobColor);
     t.Property<bool>("stickHeld", [](TouchControls& c) { return c.stickHeld(); });
@@ -40,7 +41,7 @@ Vec2 TouchControls::TouchMove(int64_t finger, Vec2 point) {
     if (m_stickFinger == finger) {
         Vec2 offset = point - m_stickCentre;
         float length = glm::length(offset);
-        float radius = std::max(stickRadius, 1.0f);
+        float radius = Radius();
         m_knobOffset = length > radius ? offset * (radius / length) : offset;
         return Vec2(0);
     }
@@ -72,7 +73,7 @@ bool TouchControls::Holds(int64_t finger) const {
 
 Vec2 TouchControls::Stick() const {
     if (!m_stickFinger) return Vec2(0);
-    Vec2 wish = Vec2(m_knobOffset.x, -m_knobOffset.y) / std::max(stickRadius, 1.0f);
+    Vec2 wish = Vec2(m_knobOffset.x, -m_knobOffset.y) / Radius();
     float length = glm::length(wish);
     float dead = std::clamp(deadZone, 0.0f, 0.95f);
     if (length <= dead) return Vec2(0);

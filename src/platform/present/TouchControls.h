@@ -2,6 +2,7 @@
 // drag-to-look on the right, configured in the scene and drawn by the user interface.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -28,6 +29,9 @@ public:
     // Left-handed play: the stick takes the right side (`stickSide` measured from the right) and
     // its home is mirrored; the input mapping copies the player's choice in.
     bool swapSides = false;
+    // The player's stick size: the reach (and the drawn stick) is stickRadius times this; the
+    // input mapping copies the player's choice in.
+    float sizeScale = 1;
     Color baseColor{1, 1, 1, 0.22f};
     Color knobColor{1, 1, 1, 0.55f};
 
@@ -52,6 +56,8 @@ public:
     Vec2 KnobPosition(float width = 0) const {
         return m_stickFinger ? m_stickCentre + m_knobOffset : Home(width);
     }
+    // The knob's reach in reference pixels: the scene's radius at the player's size.
+    float Radius() const { return std::max(stickRadius * sizeScale, 1.0f); }
     Vec2 Home(float width) const {
         return swapSides && width > 0 ? Vec2(width - stickHome.x, stickHome.y) : stickHome;
     }

@@ -96,7 +96,7 @@ void AddStick(const UiElement& e, const TouchControls& kit, glm::vec2 screen,
         item.colour = ItemRgba(colour);
         out.push_back(item);
     };
-    float radius = kit.stickRadius * k;
+    float radius = kit.Radius() * k;
     const float width = k > 0 ? screen.x / k : 0;
     disc(kit.StickCentre(width) * k, radius, kit.baseColor);
     disc(kit.KnobPosition(width) * k, radius * 0.45f, kit.knobColor);

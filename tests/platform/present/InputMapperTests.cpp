@@ -225,6 +225,28 @@ TEST_F(InputMapperTest, TheTouchStickMovesAndTheRightHalfLooks) {
     EXPECT_FALSE(kit->stickHeld());
 }
 
+TEST_F(InputMapperTest, ThePlayersStickSizeReachesTheKitAtOnce) {
+    Start();
+    auto* kit = Object("Canvas").GetComponent<TouchControls>();
+    ASSERT_NE(kit, nullptr);
+    struct Case {
+        float size;
+        float pushUp;  // reference pixels from where the finger landed
+        float wish;
+    };
+    // The kit's radius is 80: a large stick (x1.35) reaches its rim at 108, a small (x0.75) at 60.
+    const Case cases[] = {{1.35f, 80, (80 / 108.f - 0.12f) / 0.88f}, {1.35f, 108, 1}, {0.75f, 60, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        In().stickScale = c.size;
+        Send({Pointer(InputEventType::TouchDown, {300, 500}, 1)});
+        EXPECT_FLOAT_EQ(kit->sizeScale, c.size);
+        Send({Pointer(InputEventType::TouchMove, {300, 500 - c.pushUp}, 1)});
+        EXPECT_NEAR(In().moveAxis.y, c.wish, 1e-3f);
+        Send({Pointer(InputEventType::TouchUp, {300, 500 - c.pushUp}, 1)});
+    }
+}
+
 TEST_F(InputMapperTest, MovementOthersWroteIsLeftAloneWhileNoStickIsPushed) {
     Start();
     In().moveAxis = {0, 0.5f};  // a script walking the player

@@ -42,6 +42,28 @@ TEST_F(TouchControlsTest, TheStickReadsZeroInItsDeadZoneAndOneAtItsRim) {
     }
 }
 
+TEST_F(TouchControlsTest, TheStickSizeScalesItsReach) {
+    struct Case {
+        float size;
+        float offset;  // finger straight right of where it landed
+        float wish;
+    };
+    const Case cases[] = {
+        {0.75f, 75, 1},  {0.75f, 200, 1},                     // small: the rim at 75
+        {1.35f, 100, (100 / 135.f - 0.2f) / 0.8f}, {1.35f, 135, 1},  // large: at 135
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", offset " + std::to_string(c.offset));
+        kit->sizeScale = c.size;
+        EXPECT_FLOAT_EQ(kit->Radius(), 100 * c.size);
+        ASSERT_TRUE(kit->TouchDown(5, {300, 500}, screen));
+        kit->TouchMove(5, {300 + c.offset, 500});
+        EXPECT_NEAR(kit->Stick().x, c.wish, 1e-4f);
+        EXPECT_LE(glm::length(kit->KnobPosition() - kit->StickCentre()), 100 * c.size + 1e-3f);
+        kit->TouchUp(5);
+    }
+}
+
 TEST_F(TouchControlsTest, EachSideTakesOneFingerAndSwitchingTheKitOffLetsGo) {
     EXPECT_TRUE(kit->TouchDown(1, {100, 600}, screen));
     EXPECT_FALSE(kit->TouchDown(2, {200, 600}, screen)) << "the stick has its finger";

@@ -143,7 +143,13 @@ void FirstHints::Show(const FirstHint* hint) {
         return mirror ? ph::Vec2(kReferenceWidth - at.x, at.y) : at;
     };
     Place(Spot.Get(), side(hint->spot), hint->spotSize);
-    Place(Bubble.Get(), side(hint->bubble));
+    // The bubble stays whole on the reference screen, however wide its text made it.
+    ph::Vec2 bubble = side(hint->bubble);
+    if (auto* rect = Bubble.Get() ? Bubble.Get()->GetComponent<ph::RectTransform>() : nullptr) {
+        const float half = rect->sizeDelta.x / 2 + 12;
+        bubble.x = std::clamp(bubble.x, half, kReferenceWidth - half);
+    }
+    Place(Bubble.Get(), bubble);
     if (ph::Text* text = Text.Get()) text->text = std::string(hint->text);
 }
 

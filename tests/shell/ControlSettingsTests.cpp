@@ -19,7 +19,9 @@
 namespace test {
 namespace {
 
-constexpr const char* kControls = "Canvas/SettingPanel/Frame/Content/Controls/";
+// The settings panel: the control rows in its left column (Controls), the display and comfort
+// rows in its right one (Display).
+constexpr const char* kControls = "Canvas/SettingPanel/Frame/Content/";
 
 class ControlSettingsTest : public MenuFixture {
 protected:
@@ -34,33 +36,33 @@ protected:
 
 struct SettingCase {
     const char* key;
-    const char* button;  // under the panel's Controls object
+    const char* button;  // under the panel's content (Controls/ or Display/)
     int presses;
     const char* stored;
-    const char* valueText;  // under Controls
+    const char* valueText;  // the same
     std::function<bool(const ph::InputState&)> applied;
 };
 
 const SettingCase kCases[] = {
-    {"look_sensitivity", "Sensitivity/UpBtn", 2, "1.5", "Sensitivity/Value",
+    {"look_sensitivity", "Controls/Sensitivity/UpBtn", 2, "1.5", "Controls/Sensitivity/Value",
      [](const ph::InputState& in) { return in.lookSensitivity == 1.5f; }},
-    {"look_sensitivity", "Sensitivity/DownBtn", 1, "0.75", "Sensitivity/Value",
+    {"look_sensitivity", "Controls/Sensitivity/DownBtn", 1, "0.75", "Controls/Sensitivity/Value",
      [](const ph::InputState& in) { return in.lookSensitivity == 0.75f; }},
-    {"invert_look", "Invert/ToggleBtn", 1, "On", "Invert/ToggleBtn/Label",
+    {"invert_look", "Controls/Invert/ToggleBtn", 1, "On", "Controls/Invert/ToggleBtn/Label",
      [](const ph::InputState& in) { return in.invertLook; }},
-    {"invert_look", "Invert/ToggleBtn", 2, "Off", "Invert/ToggleBtn/Label",
+    {"invert_look", "Controls/Invert/ToggleBtn", 2, "Off", "Controls/Invert/ToggleBtn/Label",
      [](const ph::InputState& in) { return !in.invertLook; }},
-    {"stick_side", "Stick/ToggleBtn", 1, "Left", "Stick/ToggleBtn/Label",
+    {"stick_side", "Controls/Stick/ToggleBtn", 1, "Left", "Controls/Stick/ToggleBtn/Label",
      [](const ph::InputState& in) { return in.stickOnRight; }},
-    {"vibration", "Vibration/ToggleBtn", 1, "Off", "Vibration/ToggleBtn/Label",
+    {"vibration", "Controls/Vibration/ToggleBtn", 1, "Off", "Controls/Vibration/ToggleBtn/Label",
      [](const ph::InputState& in) { return !in.vibration && !ph::Haptics::Pulse(in, 100); }},
-    {"stick_size", "StickSize/ToggleBtn", 1, "Large", "StickSize/ToggleBtn/Label",
+    {"stick_size", "Display/StickSize/ToggleBtn", 1, "Large", "Display/StickSize/ToggleBtn/Label",
      [](const ph::InputState& in) { return in.stickScale == 1.35f; }},
-    {"stick_size", "StickSize/ToggleBtn", 2, "Small", "StickSize/ToggleBtn/Label",
+    {"stick_size", "Display/StickSize/ToggleBtn", 2, "Small", "Display/StickSize/ToggleBtn/Label",
      [](const ph::InputState& in) { return in.stickScale == 0.75f; }},
-    {"subtitles", "Subtitles/ToggleBtn", 1, "Off", "Subtitles/ToggleBtn/Label",
+    {"subtitles", "Display/Subtitles/ToggleBtn", 1, "Off", "Display/Subtitles/ToggleBtn/Label",
      [](const ph::InputState&) { return !Subtitles::On(); }},
-    {"subtitles", "Subtitles/ToggleBtn", 2, "On", "Subtitles/ToggleBtn/Label",
+    {"subtitles", "Display/Subtitles/ToggleBtn", 2, "On", "Display/Subtitles/ToggleBtn/Label",
      [](const ph::InputState&) { return Subtitles::On(); }},
 };
 
@@ -94,10 +96,10 @@ TEST_F(ControlSettingsTest, TheSensitivityStopsAtItsEndsWhileTogglesWrap) {
     OpenScene("MainMenu");
     ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
     Frames(1);
-    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Sensitivity/UpBtn"));
+    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Controls/Sensitivity/UpBtn"));
     EXPECT_EQ(Stored("look_sensitivity"), "3");
-    EXPECT_EQ(Shown("Sensitivity/Value"), "3x");
-    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Sensitivity/DownBtn"));
+    EXPECT_EQ(Shown("Controls/Sensitivity/Value"), "3x");
+    for (int i = 0; i < 12; ++i) Click(kControls + std::string("Controls/Sensitivity/DownBtn"));
     EXPECT_EQ(Stored("look_sensitivity"), "0.5");
     EXPECT_EQ(In().lookSensitivity, 0.5f);
 }
@@ -111,19 +113,19 @@ TEST_F(ControlSettingsTest, ADamagedOrUnknownStoredTextReadsAsTheDefaultWithOneL
         std::function<bool(const ph::InputState&)> isDefault;
     };
     const Case cases[] = {
-        {"look_sensitivity", "fast", "Sensitivity/Value", "1x",
+        {"look_sensitivity", "fast", "Controls/Sensitivity/Value", "1x",
          [](const ph::InputState& in) { return in.lookSensitivity == 1; }},
-        {"look_sensitivity", "1e9", "Sensitivity/Value", "1x",
+        {"look_sensitivity", "1e9", "Controls/Sensitivity/Value", "1x",
          [](const ph::InputState& in) { return in.lookSensitivity == 1; }},
-        {"invert_look", "", "Invert/ToggleBtn/Label", "Off",
+        {"invert_look", "", "Controls/Invert/ToggleBtn/Label", "Off",
          [](const ph::InputState& in) { return !in.invertLook; }},
-        {"stick_side", "LEFT\x01", "Stick/ToggleBtn/Label", "Right-handed",
+        {"stick_side", "LEFT\x01", "Controls/Stick/ToggleBtn/Label", "Right-handed",
          [](const ph::InputState& in) { return !in.stickOnRight; }},
-        {"vibration", "maybe", "Vibration/ToggleBtn/Label", "On",
+        {"vibration", "maybe", "Controls/Vibration/ToggleBtn/Label", "On",
          [](const ph::InputState& in) { return in.vibration; }},
-        {"stick_size", "huge", "StickSize/ToggleBtn/Label", "Medium",
+        {"stick_size", "huge", "Display/StickSize/ToggleBtn/Label", "Medium",
          [](const ph::InputState& in) { return in.stickScale == 1; }},
-        {"subtitles", "True", "Subtitles/ToggleBtn/Label", "On",
+        {"subtitles", "True", "Display/Subtitles/ToggleBtn/Label", "On",
          [](const ph::InputState&) { return Subtitles::On(); }},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,8 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     }
     ASSERT_TRUE(nav->Submit());
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
-    // Down the control rows, over to the display column (language, text size) and back.
+    // Down the control rows, over to the display column (language, text size, stick size,
+    // subtitles) and back.
     const Step back[] = {
         {NavDirection::Down, "Teachers/ClassicBtn"},
         {NavDirection::Down, "Controls/Sensitivity/DownBtn"},
@@ -64,14 +65,18 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
         {NavDirection::Down, "Controls/Stick/ToggleBtn"},
         {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
         {NavDirection::Down, "CloseBtn"},
-        {NavDirection::Right, "Display/TextSize/ToggleBtn"},
+        {NavDirection::Right, "Display/Subtitles/ToggleBtn"},
+        {NavDirection::Up, "Display/StickSize/ToggleBtn"},
+        {NavDirection::Up, "Display/TextSize/ToggleBtn"},
         {NavDirection::Up, "Display/Language/ToggleBtn"},
         {NavDirection::Down, "Display/TextSize/ToggleBtn"},
-        {NavDirection::Left, "Teachers/StealthBtn"},
+        {NavDirection::Left, "EffectsBtn"},
+        {NavDirection::Down, "Teachers/StealthBtn"},
         {NavDirection::Down, "Controls/Sensitivity/UpBtn"},
         {NavDirection::Down, "Controls/Invert/ToggleBtn"},
         {NavDirection::Down, "Controls/Stick/ToggleBtn"},
         {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
+        {NavDirection::Down, "CloseBtn"},
     };
     for (const Step& s : back) {
         EXPECT_TRUE(nav->MoveFocus(s.move));

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "MenuFixture.h"
+#include "level/FirstHints.h"
 #include "level/GamePlayHandler.h"
+#include "level/Subtitles.h"
 #include "level/UIManager.h"
 #include "platform/content/Content.h"
 #include "platform/render/FontAtlas.h"
@@ -74,6 +76,13 @@ protected:
         }
         for (const ShownText& s : CodeShownTexts())
             if (s.scene == scene) AddBox(boxes, engine->Find(s.box), std::string(s.text), scene);
+        if (scene == "GamePlay") {
+            // The first-time hints' bubbles and the sound cues' captions, from their own tables.
+            for (const FirstHint& hint : FirstHints::Hints())
+                AddBox(boxes, engine->Find("HUD/Hints/Bubble/Text"), std::string(hint.text), scene);
+            for (const SubtitleCue& cue : Subtitles::Cues())
+                AddBox(boxes, engine->Find("HUD/Subtitles/Line"), std::string(cue.caption), scene);
+        }
         AddCatalogueBoxes(boxes, scene);
         for (ph::Component* c : engine->FindComponents(ph::RecordOf<ControlSettings>(), true)) {
             for (const ControlSettingRow& row : ControlSettings::Rows()) {

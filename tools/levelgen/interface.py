@@ -24,10 +24,10 @@ def hints():
         ui("Catcher", stretch(), image("#00000066"), button("HUD/Hints", "FirstHints.NextBtn"), active=False),
         ui("Spot", rect((0, 0), (200, 200)), image("#FFD166DD", sprite="ui/crosshair_target.png", raycast=False),
            active=False),
-        ui("Bubble", rect((0, 0), (460, 100)), image("#FFD166F2", raycast=False), active=False, children=[
-            ui("Text", rect((0, 0), (-24, 56), (0, 8), (0.5, 0), anchor_max=(1, 0)), text("", 30, "#1D3557FF", bold=True)),
+        ui("Bubble", rect((0, 0), (700, 112)), image("#FFD166F2", raycast=False), active=False, children=[
+            ui("Text", rect((0, 0), (-24, 64), (0, 8), (0.5, 0), anchor_max=(1, 0)), text("", 28, "#1D3557FF", bold=True)),
             ui("Tap", rect((0, 1), (-24, 30), (0, -8), (0.5, 1), anchor_max=(1, 1)), text("Tap to go on", 20, "#1D3557FF"))]),
-        label_button("SkipBtn", rect((0.5, 0), (200, 60), (0, 170)), "Skip hints", "HUD/Hints", "FirstHints.SkipBtn",
+        label_button("SkipBtn", rect((0.5, 0), (360, 60), (0, 170)), "Skip hints", "HUD/Hints", "FirstHints.SkipBtn",
                      color="#264653EE", size=24, active=False),
     ])
 
@@ -57,7 +57,7 @@ def hud(task_lists):
            active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
         # Captions of the sound cues, at the bottom centre: above the gameplay banner, between the
         # stick and the tools.
-        ui("Subtitles", rect((0.5, 1), (620, 52), (0, -118)), image("#000000B0", raycast=False),
+        ui("Subtitles", rect((0.5, 1), (780, 56), (0, -118)), image("#000000B0", raycast=False),
            {"type": "Subtitles", "Line": "HUD/Subtitles/Line"}, children=[
             ui("Line", stretch(), text("", 24, "#FFFFFFFF"))]),
         hints(),  # under the tools, so a tool on offer takes its tap while a hint waits

@@ -231,13 +231,35 @@ def plot_edges(rows):
 
 
 def furniture(items, materials=None):
-    """Static boxes: (name, center, size, colour); `materials` maps names to MATERIALS keys."""
+    """Static boxes: (name, center, size, colour); `materials` maps names (or their first word,
+    for the pieces of one piece of furniture: "OfficeDesk Top") to MATERIALS keys."""
     materials = materials or {}
     out = []
     for n, c, s, col in items:
         box = solid_box(n, c, s, col)
-        out.append(textured(box, *MATERIALS[materials[n]]) if n in materials else box)
+        look = materials.get(n) or materials.get(n.split()[0])
+        out.append(textured(box, *MATERIALS[look]) if look else box)
     return out
+
+
+def box_between(name, lo, hi, color):
+    """A furniture row for the box from corner `lo` to corner `hi`."""
+    return (name, tuple((a + b) / 2 for a, b in zip(lo, hi)), tuple(b - a for a, b in zip(lo, hi)), color)
+
+
+def office_desk(name, x0, x1, z0, z1, color, slot):
+    """A desk whose front faces +z: a 0.1 m top at 0.7..0.8 m on a pedestal at each end, the right
+    one with a drawer slot open at the front (`slot`: x0, x1, y0, depth), where a drawer that
+    slides out can sit without sinking into anything."""
+    sx0, sx1, sy0, depth = slot
+    return [
+        box_between(name, (x0, 0.7, z0), (x1, 0.8, z1), color),
+        box_between(f"{name} Left", (x0 + 0.05, 0, z0 + 0.02), (x0 + 0.65, 0.7, z1), color),
+        box_between(f"{name} Base", (sx0 - 0.05, 0, z0 + 0.02), (sx1 + 0.05, sy0, z1), color),
+        box_between(f"{name} SideL", (sx0 - 0.05, sy0, z0 + 0.02), (sx0, 0.7, z1), color),
+        box_between(f"{name} SideR", (sx1, sy0, z0 + 0.02), (sx1 + 0.05, 0.7, z1), color),
+        box_between(f"{name} Back", (sx0, sy0, z0 + 0.02), (sx1, 0.7, z1 - depth), color),
+    ]
 
 
 def views(cx):
@@ -378,7 +400,8 @@ def townhouse():
         ("DiningChair", (210, 0.45, 3.6), (0.6, 0.9, 0.6), "#F2CC8FFF"),
         ("PoolTable", (190, 0.45, -5), (2.6, 0.9, 1.5), "#2D6A4FFF"),
         ("Bed", (212.5, 0.3, -6.5), (2.2, 0.6, 3.0), "#E07A5FFF"),
-        ("OfficeDesk", (200, 0.4, -8.4), (2.2, 0.8, 1.0), "#5E548EFF"),
+        # the drawer of mode 2 level 7 slides out of the slot in its right pedestal
+        *office_desk("OfficeDesk", 198.9, 201.1, -8.9, -7.9, "#5E548EFF", (200.25, 200.75, 0.44, 0.43)),
         ("Shed", (186, 1.0, 22), (3.0, 2.0, 3.0), "#9C6644FF"),
         ("Bench", (212, 0.25, 16), (2.0, 0.5, 0.6), "#7F5539FF"),
     ]

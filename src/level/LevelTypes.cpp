@@ -6,6 +6,8 @@
 #include "level/Marker_PropHandler.h"
 #include "level/PrankRunner.h"
 #include "level/ResultCounter.h"
+#include "level/Roof.h"
+#include "level/SwingDoor.h"
 #include "level/TaskEntryPop.h"
 #include "level/TimeHandler.h"
 #include "level/UIManager.h"
@@ -29,6 +31,8 @@ void RegisterLevelTypes() {
     ph::RecordOf<StealthHud>();
     ph::RecordOf<ResultCounter>();
     ph::RecordOf<TaskEntryPop>();
+    ph::RecordOf<SwingDoor>();
+    ph::RecordOf<Roof>();
 }
 
 namespace {

@@ -11,8 +11,8 @@
 class SwingDoor : public ph::Component {
 public:
     float openAngle = 90;  // degrees about the vertical, shut to open (the sign picks the side)
-    float radius = 2.5;    // metres (on the ground) from the hinge within which it opens
-    float seconds = 0.45;  // one whole swing
+    float radius = 3.2;    // metres (on the ground) from the hinge within which it opens
+    float seconds = 0.3;   // one whole swing: open before a running player gets there
 
     void Awake() override;
     void Update(float dt) override;

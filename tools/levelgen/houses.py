@@ -216,7 +216,7 @@ def door_leaves(rows, color="#A47148FF"):
             if swing:
                 # opening towards `side`: the turn's sign depends on which way the leaf runs
                 sign = side * (1 if kind == "h" else -1) * direction
-                comps = [{"type": "SwingDoor", "openAngle": -sign * swing, "radius": 2.6}]
+                comps = [{"type": "SwingDoor", "openAngle": -sign * swing}]
             out.append(obj(f"Door {n}{'' if len(hinges) == 1 else 'AB'[k]}", pos=pos, rot=(0, yaw, 0),
                            components=comps, children=leaf))
     return obj("Doors", children=out)

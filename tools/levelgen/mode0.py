@@ -118,7 +118,7 @@ def level1():
         # C[0] The teacher's usb stick on the hall table.
         # It turns on the spot (the highlight motion), so it hovers high enough to clear the table
         # whichever way it faces; bigger than life, so it reads across the hall.
-        obj("usb", pos=(3.5, 0.92, 9.5), scale=(0.2, 0.05, 0.08), tag=COLLECTABLE,
+        obj("usb", pos=(3.5, 0.935, 9.5), scale=(0.22, 0.06, 0.1), tag=COLLECTABLE,
             components=[mesh("box", "#3A86FFFF"), box_collider((1.6, 3, 3), trigger=True), {"type": "Arrows"}],
             children=[obj("Plug", pos=(0.62, 0, 0), scale=(0.25, 0.6, 0.7),
                           components=[mesh("box", "#DEE2E6FF")])]),
@@ -128,12 +128,14 @@ def level1():
             cyl("Smile", (0, 0.006, 0), 0.1, 0.002, "#1B1B1BFF"),
         ]),
         # C[2] The glass on the living-room coffee table.
-        obj("glass", pos=(-10, 0.6, 6.3), scale=(0.1, 0.1, 0.1), tag=COLLECTABLE,
+        obj("glass", pos=(-10, 0.61, 6.3), scale=(0.12, 0.11, 0.12), tag=COLLECTABLE,
             components=[mesh("cylinder", "#BDE0FEAA"), box_collider((2.4, 2.2, 2.4), trigger=True),
                         {"type": "Arrows"}]),
-        # C[3] The salt shaker on the kitchen table.
-        obj("Salt", pos=(9, 0.9, 5), scale=(0.08, 0.08, 0.08), tag=COLLECTABLE,
-            components=[mesh("cylinder", "#F8F9FAFF"), box_collider((3, 2, 3), trigger=True), {"type": "Arrows"}]),
+        # C[3] The salt shaker on the kitchen table (it tumbles on the spot: high enough to clear
+        # the table), with its silver cap.
+        obj("Salt", pos=(9, 0.925, 5), scale=(0.1, 0.1, 0.1), tag=COLLECTABLE,
+            components=[mesh("cylinder", "#F8F9FAFF"), box_collider((3, 2, 3), trigger=True), {"type": "Arrows"}],
+            children=[obj("Cap", pos=(0, 0.9, 0), scale=(1.05, 0.2, 1.05), components=[mesh("cylinder", "#ADB5BDFF")])]),
         # C[4] The hall table.
         thing("HallTable", (3.5, 0, 9.5), parts=[part("Top", (0, 0.4, 0), (1.4, 0.8, 0.5), "#7F5539FF", collide=True)]),
     ]
@@ -398,9 +400,10 @@ def level7():
     props = [
         # C[0] The wardrobe key, on the study desk.
         thing("WardrobeKey", (-12, 0.82, -8.6), collider=(0.3, 0.14, 0.2), tag=COLLECTABLE, parts=[
-            part("Blade", (0.05, 0, 0), (0.14, 0.02, 0.03), "#E9C46AFF"),
-            cyl("Bow", (-0.06, 0, 0), 0.07, 0.02, "#E9C46AFF"),
-            ball("Glint", (0, 0.05, 0), 0.06, "#FFF3B0CC"),
+            part("Blade", (0.06, 0, 0), (0.18, 0.025, 0.05), "#E9C46AFF"),
+            cyl("Bow", (-0.08, 0, 0), 0.1, 0.025, "#E9C46AFF"),
+            part("Tag", (-0.16, 0, 0), (0.08, 0.012, 0.06), "#E63946FF"),
+            ball("Glint", (0, 0.05, 0), 0.08, "#FFF3B0CC"),
         ]),
         # C[1] The wardrobe's keyhole, glowing once you have the key.
         thing("Keyhole", (7, 1.1, -8.86), collider=(0.3, 0.4, 0.08), tag=COLLECTABLE, active=False, parts=[

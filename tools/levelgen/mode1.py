@@ -362,8 +362,11 @@ def level7():
     lid (C[3], "box with wire (1)"), which closes over the opening so it cannot be used twice;
     the pliers on the lid are the last task."""
     props = [
-        usable("Firecracker", (89.1, 1.13, 6.9), (0.06, 0.25, 0.06), "#D00000FF", kind="cylinder",
-               collider=(0.22, 0.3, 0.22)),                                     # C[0]
+        usable("Firecracker", (89.1, 1.14, 6.9), (0.09, 0.27, 0.09), "#D00000FF", kind="cylinder",
+               collider=(0.22, 0.34, 0.22), children=[
+                   deco("Band", (0, 0.02, 0), (0.095, 0.06, 0.095), "#FFD60AFF", "cylinder"),
+                   deco("Wick", (0, 0.165, 0), (0.015, 0.06, 0.015), "#F8F9FAFF", "cylinder"),
+               ]),                                                              # C[0]
         # It turns on the spot (the highlight motion): high enough to clear the stove all round.
         usable("matchbox", (89.1, 1.1, 6.1), (0.16, 0.05, 0.1), "#FFBE0BFF", tag="Untagged", active=False,
                collider=(0.22, 0.1, 0.18), extra=[{"type": "Arrows"}]),         # C[1]

@@ -47,6 +47,14 @@ def sparkle(name, below):
     ])
 
 
+def die(name, at, color, pip_color, pips, yaw):
+    """A 12 cm die with `pips` (3 or 5) showing on its top face."""
+    spots = [(0, 0), (-0.27, -0.27), (0.27, 0.27)] + ([(-0.27, 0.27), (0.27, -0.27)] if pips == 5 else [])
+    return obj(name, pos=at, rot=(0, yaw, 0), scale=(0.12, 0.12, 0.12), components=[mesh("box", color)],
+               children=[obj(f"Pip {i}", pos=(u, 0.5, v), scale=(0.17, 0.02, 0.17),
+                             components=[mesh("cylinder", pip_color)]) for i, (u, v) in enumerate(spots)])
+
+
 def student(name, seat_path):
     """A student who walks to its seat and stays there."""
     return obj(name, prefab=STUDENT_PREFAB, active=False, components=[
@@ -137,9 +145,10 @@ def level1():
     pot_at = (186.0, 0, 8.9)
     props = [
         # C[0] The dice on the pool table: taking them hides them.
-        thing("Dice", dice_at, collider=(0.3, 0.14, 0.22), tag=COLLECTABLE, parts=[
-            part("Die A", (-0.07, -0.005, 0), (0.1, 0.1, 0.1), "#FFFFFFFF", rot=(0, 20, 0)),
-            part("Die B", (0.08, -0.005, 0.03), (0.1, 0.1, 0.1), "#D62828FF", rot=(0, -15, 0)),
+        # Bigger than life (12 cm), so they read across the room, pips up.
+        thing("Dice", dice_at, collider=(0.38, 0.16, 0.26), tag=COLLECTABLE, parts=[
+            die("Die A", (-0.08, 0.006, 0), "#FFFFFFFF", "#1B1B1BFF", 5, 20),
+            die("Die B", (0.09, 0.006, 0.03), "#D62828FF", "#FFFFFFFF", 3, -15),
         ]),
         # C[1] The plant pot in the lounge corner: usable once the dice are in hand; C[1][0] the
         # ring that then glows above it.
@@ -152,8 +161,8 @@ def level1():
         ]),
         # C[2] The dice in the pot's soil: shown by the second press.
         thing("DiceInPot", (pot_at[0], 0.53, pot_at[2] - 0.15), active=False, parts=[
-            part("Die A", (-0.06, 0, 0), (0.1, 0.1, 0.1), "#FFFFFFFF", rot=(10, 30, 0)),
-            part("Die B", (0.07, 0, 0.02), (0.1, 0.1, 0.1), "#D62828FF", rot=(0, -25, 15)),
+            part("Die A", (-0.07, 0.01, 0), (0.12, 0.12, 0.12), "#FFFFFFFF", rot=(10, 30, 0)),
+            part("Die B", (0.08, 0.01, 0.02), (0.12, 0.12, 0.12), "#D62828FF", rot=(0, -25, 15)),
         ]),
         # C[3] The board game laid out beside the dice.
         thing("BoardGame", (189.7, 0.9, -5.1), parts=[
@@ -316,9 +325,9 @@ def level5():
         # hidden when taken), C[1][1] the note left instead.
         thing("KeyBox", box, collider=(0.36, 0.12, 0.26), center=(0, 0.06, 0), keep=[
             thing("Keys", (0, 0.105, 0), active=False, parts=[
-                cyl("Ring", (0, 0, 0), 0.06, 0.01, "#ADB5BDFF"),
-                part("Key A", (0.06, 0, 0.01), (0.08, 0.01, 0.025), "#E9C46AFF", rot=(0, 15, 0)),
-                part("Fob", (-0.05, 0.005, -0.02), (0.05, 0.02, 0.03), "#D62828FF"),
+                cyl("Ring", (0, 0, 0), 0.08, 0.012, "#ADB5BDFF"),
+                part("Key A", (0.08, 0, 0.01), (0.11, 0.012, 0.035), "#E9C46AFF", rot=(0, 15, 0)),
+                part("Fob", (-0.07, 0.006, -0.02), (0.07, 0.024, 0.045), "#D62828FF"),
             ]),
             part("Note", (0, 0.103, 0), (0.2, 0.005, 0.14), "#F8F9FAFF", active=False),
         ], parts=[part("Base", (0, 0.05, 0), (0.36, 0.1, 0.26), "#99582AFF")]),
@@ -415,27 +424,29 @@ def level7():
     props = [
         # C[0] The teacher's phone on the bedside table (it turns slowly): taking it hides it and
         # makes the desk drawer usable.
-        obj("phone", pos=(210.7, 0.62, -9.3), scale=(0.09, 0.02, 0.17), tag=COLLECTABLE,
-            components=[mesh("box", "#111111FF"), box_collider((3, 6, 1.6), trigger=True), {"type": "Arrows"}]),
+        obj("phone", pos=(210.7, 0.62, -9.3), scale=(0.1, 0.025, 0.2), tag=COLLECTABLE,
+            components=[mesh("box", "#111111FF"), box_collider((3, 6, 1.6), trigger=True), {"type": "Arrows"}],
+            children=[obj("Screen", pos=(0, 0.55, 0), scale=(0.85, 0.1, 0.85),
+                          components=[dict(mesh("box", "#4CC9F0FF"), glow=0.3)])]),
         # C[1] The desk drawer's knob; C[1][0] the drawer, which slides out to local z 0.446;
         # C[1][0][0] the SIM card on it (its tall trigger also covers the knob once the drawer is
         # out, so a second press takes the card rather than the knob).
         thing("DeskDrawer", drawer_front, collider=(0.14, 0.07, 0.06), center=(0, 0, 0.03), keep=[
             thing("Drawer", (0, 0.075, -0.22), collider=(0.5, 0.25, 0.42), trigger=False, keep=[
                 thing("SimCard", (0, 0.125, 0), collider=(0.44, 0.4, 0.38), center=(0, 0.2, 0), parts=[
-                    part("Card", (0, 0.004, 0), (0.09, 0.006, 0.06), "#E9C46AFF"),
+                    part("Card", (0, 0.005, 0), (0.12, 0.01, 0.08), "#E9C46AFF"),
                 ]),
             ], parts=[
                 part("Box", (0, 0, 0), (0.5, 0.25, 0.42), "#6D597AFF"),
                 part("Front", (0, 0, 0.212), (0.52, 0.27, 0.01), "#8D6B94FF"),
             ]),
-        ], parts=[part("Knob", (0, 0, 0.025), (0.12, 0.05, 0.05), "#E9C46AFF")]),
+        ], parts=[part("Knob", (0, 0, 0.025), (0.16, 0.06, 0.05), "#E9C46AFF")]),
         # C[2] The phone laid on the desk with its card slot open: shown when the card is taken;
         # using it slides the card in.
         thing("PhoneOnDesk", (199.3, 0.815, -8.3), collider=(0.3, 0.12, 0.3), tag=COLLECTABLE, active=False, parts=[
-            part("Body", (0, 0, 0), (0.09, 0.02, 0.17), "#111111FF"),
-            part("Screen", (0, 0.011, 0), (0.08, 0.002, 0.15), "#4CC9F0FF"),
-            part("Slot", (0.05, 0, 0.04), (0.02, 0.01, 0.04), "#E9C46AFF"),
+            part("Body", (0, 0, 0), (0.1, 0.025, 0.2), "#111111FF"),
+            part("Screen", (0, 0.0135, 0), (0.085, 0.002, 0.17), "#4CC9F0FF"),
+            part("Slot", (0.055, 0, 0.04), (0.02, 0.012, 0.05), "#E9C46AFF"),
         ]),
         # C[3] Rings over the hall telephone: shown by a call made before the chain is done.
         thing("Ringing", (195.9, 1.3, 8.0), active=False, parts=[

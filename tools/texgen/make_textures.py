@@ -146,7 +146,7 @@ def diamonds(seed, count=4, light=0.92):
     return f
 
 
-def wall_tiles(seed, rows=8, cols=4, grout=0.05, light=0.96):
+def wall_tiles(seed, rows=8, cols=4, grout=0.035, light=0.96):
     """Wall tiles twice as wide as high, each row offset by half a tile."""
     n = [Noise(seed, 32)]
     rng = random.Random(seed)
@@ -158,7 +158,7 @@ def wall_tiles(seed, rows=8, cols=4, grout=0.05, light=0.96):
         uu = (u * cols + (0.5 if row % 2 else 0.0)) % cols
         col, fu = int(uu) % cols, uu % 1.0
         if fv < grout * 2 or fu < grout:
-            return grey(0.7)
+            return grey(0.84)
         return grey(light + shade[row][col] + 0.04 * (1 - fv) + 0.015 * (n[0].at(u, v) - 0.5))
     return f
 

@@ -209,9 +209,10 @@ def door_leaves(rows, color="#A47148FF"):
             if direction < 0:
                 yaw += 180
             leaf = [visual_box("Leaf", (width / 2, (DOOR_H - FRAME_W) / 2, 0), (width - 0.01, DOOR_H - FRAME_W - 0.01, 0.04),
-                               color, "wood_narrow", 1.0),
-                    obj("Knob", pos=(width - 0.1, 1.0, 0), scale=(0.06, 0.06, 0.1),
-                        components=[mesh("sphere", "#E9C46AFF")])]
+                               color, "wood_narrow", 1.0)]
+            if swing:  # a knob where it shows: on the doors that open and shut
+                leaf.append(obj("Knob", pos=(width - 0.1, 1.0, 0), scale=(0.06, 0.06, 0.1),
+                                components=[mesh("sphere", "#E9C46AFF")]))
             comps = None
             if swing:
                 # opening towards `side`: the turn's sign depends on which way the leaf runs

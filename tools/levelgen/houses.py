@@ -398,25 +398,20 @@ def floor_lamp(name, x, z, shade="#FFE8A3FF"):
     ])
 
 
-def books_on(name, kind, fixed, along0, along1, levels, height=0.28):
-    """Rows of books along a shelf front (a box face at `fixed` on the line `kind`): the books
-    picture repeated along it, one row per shelf height in `levels`."""
-    out = []
-    for i, y in enumerate(levels):
-        c, sz = box_along(kind, fixed, along0, along1, y, y + height, 0.02)
-        out.append(visual_box(f"{name} {i}", c, sz, "#FFFFFFFF", "books", 0.0))
-    return out
-
-
-def shelf_front(name, x0, x1, z0, z1, face, levels):
-    """Books on the face of a bookshelf box (x0..x1, z0..z1) that looks towards `face`: "+x",
-    "-x", "+z" or "-z"."""
+def shelf_front(name, x0, x1, z0, z1, face, top):
+    """Books over the face of a bookshelf box (x0..x1, z0..z1, `top` m high) that looks towards
+    `face` ("+x", "-x", "+z" or "-z"): the book-spines picture repeated every BOOK_ROW metres, so
+    each repeat is a shelf of books."""
     axis, sign = face[1], 1 if face[0] == "+" else -1
     if axis == "x":
-        fixed = (x1 if sign > 0 else x0) + sign * 0.011
-        return books_on(name, "v", fixed, z0 + 0.06, z1 - 0.06, levels)
-    fixed = (z1 if sign > 0 else z0) + sign * 0.011
-    return books_on(name, "h", fixed, x0 + 0.06, x1 - 0.06, levels)
+        kind, fixed, a, b = "v", (x1 if sign > 0 else x0) + sign * 0.011, z0 + 0.06, z1 - 0.06
+    else:
+        kind, fixed, a, b = "h", (z1 if sign > 0 else z0) + sign * 0.011, x0 + 0.06, x1 - 0.06
+    c, sz = box_along(kind, fixed, a, b, 0.08, top - 0.08, 0.02)
+    return [visual_box(name, c, sz, "#FFFFFFFF", "books", BOOK_ROW)]
+
+
+BOOK_ROW = 0.45
 
 
 def bed_dressing(name, x0, x1, z0, z1, top, head, cover, pillows=2):
@@ -543,8 +538,8 @@ def mansion():
         visual_box("FridgeHandle", (14.08, 1.2, 9.2), (0.03, 0.5, 0.04), STEEL),
         visual_box("KitchenChairBack", (7.62, 0.75, 5.0), (0.05, 0.6, 0.5), WOOD, "wood_narrow", 1.0),
         # study
-        *shelf_front("Books", -14.7, -14.1, -5.5, -2.5, "+x", [0.1]),
-        *shelf_front("Books 2", -5.55, -5.12, -9.6, -7.2, "-x", [0.1]),
+        *shelf_front("Books", -14.7, -14.1, -5.5, -2.5, "+x", 2.0),
+        *shelf_front("Books 2", -5.55, -5.12, -9.6, -7.2, "-x", 2.0),
         visual_box("StudyChairBack", (-14.8, 0.7, -0.9), (0.1, 0.56, 0.8), "#6B705CFF", "fabric", 0.6),
         floor_lamp("StudyLamp", -14.5, -2.0),
         rug("StudyRug", -12.6, -9.4, -6.6, -3.4, "#9C6644FF"),
@@ -668,7 +663,7 @@ def cottage():
         visual_box("BasinTop", (106.4, 0.88, 7.65), (0.7, 0.16, 0.46), WHITE),
         on_wall("Mirror", "h", 8, -1, 106.4, 1.55, 0.6, 0.7, 0.03, "#CAF0F8FF"),
         # study
-        *shelf_front("Books", 111.5, 111.9, -3.4, -1.4, "-x", [0.1]),
+        *shelf_front("Books", 111.5, 111.9, -3.4, -1.4, "-x", 2.0),
         rug("StudyRug", 106.0, 108.8, -5.2, -2.2, "#BC6C25FF"),
         picture("StudyPicture", "h", -8, 1, 109.0),
     ]
@@ -766,7 +761,7 @@ def townhouse():
         visual_box("TV", (192.6, 0.92, 0.3), (1.4, 0.8, 0.08), BLACK),
         visual_box("ArmchairBack", (193.7, 0.7, 9.35), (0.8, 0.56, 0.1), "#3D405BFF", "fabric", 0.6),
         floor_lamp("LoungeLamp", 194.55, 7.9),
-        *shelf_front("Books", 194.5, 194.9, 1.0, 3.0, "-x", [0.1]),
+        *shelf_front("Books", 194.5, 194.9, 1.0, 3.0, "-x", 2.0),
         picture("LoungePicture", "v", 185, 1, 7.0),
         # dining room
         picture("DiningPicture", "v", 215, -1, 8.3),
@@ -780,11 +775,11 @@ def townhouse():
             components=[mesh("cylinder", "#D62828FF")]),
         obj("Bull", pos=(194.86, 1.7, -1.8), rot=(0, 0, 90), scale=(0.12, 0.02, 0.12),
             components=[mesh("cylinder", "#F8F9FAFF")]),
-        *shelf_front("Games", 185.1, 185.5, -3.2, -1.4, "+x", [0.1]),
+        *shelf_front("Games", 185.1, 185.5, -3.2, -1.4, "+x", 1.6),
         visual_box("BeanBag", (193.8, 0.22, -8.8), (0.9, 0.44, 0.9), "#F77F00FF", "fabric", 0.6),
         rug("GamesRug", 187.9, 192.1, -6.5, -3.5, "#588157FF"),
         # office
-        *shelf_front("Books 2", 195.1, 195.5, -9.5, -7.0, "+x", [0.1]),
+        *shelf_front("Books 2", 195.1, 195.5, -9.5, -7.0, "+x", 2.0),
         picture("OfficePicture", "v", 205, -1, -1.8),
         plant("OfficePlant", 195.6, -0.6),
         # bedroom

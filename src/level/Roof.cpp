@@ -5,7 +5,9 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 
-void Roof::Describe(ph::TypeBuilder<Roof>& t) { t.Field("hideAbove", &Roof::hideAbove); }
+void Roof::Describe(ph::TypeBuilder<Roof>& t) {
+    t.Field("hideAbove", &Roof::hideAbove);
+}
 
 void Roof::Update(float) {
     const ph::Camera* main = ph::Camera::Main();

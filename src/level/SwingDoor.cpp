@@ -21,7 +21,9 @@ void SwingDoor::Describe(ph::TypeBuilder<SwingDoor>& t) {
     t.Field("seconds", &SwingDoor::seconds);
 }
 
-void SwingDoor::Awake() { m_shut = gameObject()->localRotation(); }
+void SwingDoor::Awake() {
+    m_shut = gameObject()->localRotation();
+}
 
 bool SwingDoor::SomeoneNear() const {
     ph::Vec3 hinge = gameObject()->Position();
@@ -31,7 +33,8 @@ bool SwingDoor::SomeoneNear() const {
     };
     // The player walks with a character controller; teachers and students with a navigation agent.
     ph::Engine& engine = ph::Engine::Get();
-    for (const ph::RecordInfo* type : {&ph::RecordOf<ph::CharacterController>(), &ph::RecordOf<ph::NavMeshAgent>()})
+    for (const ph::RecordInfo* type :
+         {&ph::RecordOf<ph::CharacterController>(), &ph::RecordOf<ph::NavMeshAgent>()})
         for (ph::Component* c : engine.FindComponents(*type, false))
             if (c->enabled() && near(c)) return true;
     return false;

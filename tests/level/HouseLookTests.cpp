@@ -37,8 +37,8 @@ TEST_F(HouseLookTest, AFrontDoorOpensForThePlayerAndShutsBehind) {
         const char* name;
         int mode, level;
         const char* leaf;
-        float doorZ;    // where the front wall stands
-        bool walksOn;   // the hall runs on far enough to leave the door behind
+        float doorZ;   // where the front wall stands
+        bool walksOn;  // the hall runs on far enough to leave the door behind
     } cases[] = {
         {"the mansion", 0, 1, "M0_Env/Doors/Door 0A", 10, true},
         {"the cottage", 1, 0, "M1_Env/Doors/Door 0B", 8, false},  // the television is in the way

@@ -497,7 +497,7 @@ def mansion():
     rooms = [(-5, 5, 0, 10, "wallpaper_stripes", "#EADFC9FF"), (-15, -5, 0, 10, "wallpaper_diamonds", "#F0D9B5FF"),
              (5, 15, 0, 10, "tiles_wall", "#F4FAFFFF"), (-15, -5, -10, 0, "plaster", "#B9CBB0FF"),
              (5, 15, -10, 0, "wallpaper_flowers", "#E5D4EEFF"), (-5, 5, -10, 0, "plaster", "#F3E6B5FF")]
-    looks.update({"TVStand": "board", "Armchair": "fabric", "Fridge": None, "KitchenChair": "board",
+    looks.update({"TVStand": "board", "Armchair": "fabric", "KitchenChair": "board",
                   "StudyShelf": "board", "StudyChair": "fabric", "Dresser": "board", "SchoolDesk": "board",
                   "TeacherChair": "board", "HallBench": "board"})
     items += [
@@ -621,8 +621,7 @@ def cottage():
     rooms = [(96, 104, -8, 8, "wallpaper_flowers", "#F1E3D3FF"), (88, 96, 0, 8, "tiles_wall", "#FFF8E8FF"),
              (88, 96, -8, 0, "wallpaper_stripes", "#CFE3F3FF"), (104, 112, 0, 8, "tiles_wall", "#E4F6FAFF"),
              (104, 112, -8, 0, "wallpaper_diamonds", "#D9C6A5FF")]
-    looks.update({"TVStand": "board", "Counter": "small", "Wardrobe": "board", "Toilet": None, "Basin": None,
-                  "StudyShelf": "board"})
+    looks.update({"TVStand": "board", "Counter": "small", "Wardrobe": "board", "StudyShelf": "board"})
     items += [
         # living room: the stand the television stands on
         box_between("TVStand", (99.0, 0, 5.0), (101.0, 0.3, 5.45), DARK_WOOD),
@@ -736,8 +735,7 @@ def townhouse():
              (205, 215, 0, 10, "wallpaper_stripes", "#F4DCC8FF"), (185, 195, -10, 0, "plaster", "#BFD8B8FF"),
              (195, 205, -10, 0, "wallpaper_stripes", "#E6E2D3FF"), (205, 215, -10, 0, "wallpaper_flowers", "#F7D6DEFF")]
     looks.update({"TVStand": "board", "Armchair": "fabric", "LoungeShelf": "board", "Sideboard": "board",
-                  "GamesShelf": "board", "OfficeShelf": "board", "FilingCabinet": None, "Wardrobe": "board",
-                  "Tree": None})
+                  "GamesShelf": "board", "OfficeShelf": "board", "Wardrobe": "board"})
     items += [
         # lounge: a television unit by the games-room door, an armchair by the sofa, a bookshelf
         box_between("TVStand", (191.6, 0, 0.1), (193.6, 0.5, 0.55), DARK_WOOD),

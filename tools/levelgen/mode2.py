@@ -151,7 +151,7 @@ def level1():
             die("Die B", (0.09, 0.006, 0.03), "#D62828FF", "#FFFFFFFF", 3, -15),
         ]),
         # C[1] The plant pot in the lounge corner: usable once the dice are in hand; C[1][0] the
-        # ring that then glows above it.
+        # collar that then glows on its rim.
         thing("PlantPot", pot_at, collider=(0.7, 1.25, 0.7), center=(0, 0.625, 0), trigger=False, keep=[
             cyl("PotGlow", (0, 0.515, 0), 0.62, 0.03, GLOW, active=False),  # a glowing collar on the rim
         ], parts=[

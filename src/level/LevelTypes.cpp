@@ -6,6 +6,8 @@
 #include "level/Marker_PropHandler.h"
 #include "level/PrankRunner.h"
 #include "level/ResultCounter.h"
+#include "level/Roof.h"
+#include "level/SwingDoor.h"
 #include "level/TaskEntryPop.h"
 #include "level/FirstHints.h"
 #include "level/Subtitles.h"
@@ -33,6 +35,8 @@ void RegisterLevelTypes() {
     ph::RecordOf<FirstHints>();
     ph::RecordOf<Subtitles>();
     ph::RecordOf<ToolDock>();
+    ph::RecordOf<SwingDoor>();
+    ph::RecordOf<Roof>();
 }
 
 namespace {

@@ -1,14 +1,26 @@
 """Reports level props that sink into furniture or float above it, from a scene file.
 
-A prop is a child of a level's `Props` container: the box round all its meshes in world space
-(primitives only: a 1 m box, a sphere 1 m across, a cylinder and a capsule 1 m across and 2 m
-tall, a flat 1 m plane). Props are checked against the solid things around them: the houses'
-`Furniture` boxes and the solid (non-trigger) collider boxes of the other props.
+A prop is a child of a level's `Props` container, seen as the boxes round its meshes in world
+space (primitives only: a 1 m box, a sphere 1 m across, a cylinder and a capsule 1 m across and
+2 m tall, a flat 1 m plane). Meshes of a prop that touch each other make one piece; a prop whose
+parts lie apart (a remote on the sofa and the glowing ring on the floor in front of it,
+confetti over the floor and the table) is checked piece by piece. Pieces are checked against the
+solid things around them: the houses' `Furniture` boxes and the solid (non-trigger) collider
+boxes of the other props.
 
-- intersecting: the prop's box overlaps a solid's by more than OVERLAP metres on every axis;
-- floating: the highest solid top (or the floor at y = 0) under the prop's footprint lies
-  between GAP and LIFT metres below the prop (LIFT_FLOOR over the bare floor). Props higher up
-  than that hang on walls and are left alone.
+- intersecting: the piece's box overlaps a solid's by more than OVERLAP metres on every axis;
+- floating: the highest top under the piece's footprint (a solid, a mesh of a prop such as the
+  box a lid sits on, or the floor at y = 0) lies between GAP and LIFT metres below
+  the piece (LIFT_FLOOR over the bare floor), and nothing holds it from the side (touching one
+  of its sides over part of its height, like a fuse box on the back of a cupboard). Pieces
+  higher up than that hang on walls and are left alone.
+- a prop with the highlight motion (an `Arrows` component) hovers and turns on its own: it is
+  never reported as floating, and it is checked for intersecting as the cube it sweeps while it
+  turns.
+
+Findings that are the design (the dice pushed into the soil of a plant pot whose collider is the
+whole plant) are listed in ALLOWED with the reason; an allowance that no longer matches anything
+is reported, so the list stays true.
 
     python3 tools/levelgen/check_props.py [SCENE ...]   # default: the level scene; exit 1 on findings
     python3 tools/levelgen/check_props.py --report      # print the findings, exit 0
@@ -24,6 +36,7 @@ SCENE = os.path.join(ROOT, "content", "scenes", "GamePlay.json")
 
 OVERLAP = 0.03
 GAP = 0.03
+TOUCH = 0.01  # meshes of a prop closer than this make one piece
 LIFT = 0.5
 LIFT_FLOOR = 0.3
 
@@ -125,27 +138,32 @@ def solid_box(o, world):
 
 
 def gather(scene):
-    """(props, solids): props as (path, box); solids as (path, box, owner prop path or None)."""
+    """(props, solids): props as (path, [(mesh path, box)], spin); solids as (path, box, owner
+    prop path or None). `spin` is how the prop's highlight motion turns it: None, "yaw" or
+    "tumble"."""
     props, solids = [], []
 
     def in_props(o, world, path):
         if o["name"] == "Props":
             for child in o.get("children", []):
                 prop_path = f"{path}/{child['name']}"
-                acc = {"box": None}
+                meshes = []
 
-                def visit(x, w, p, acc=acc, prop_path=prop_path):
+                def visit(x, w, p, prop_path=prop_path, meshes=meshes):
                     b = mesh_box(x, w)
                     if b:
-                        acc["box"] = union(acc["box"], b)
+                        meshes.append((p, b))
                     s = solid_box(x, w)
                     if s:
                         solids.append((p, s, prop_path))
 
                 walk(child, world, path, visit)
-                if acc["box"]:
-                    props.append((prop_path, acc["box"]))
-        elif path.split("/")[-2:-1] == ["Furniture"]:
+                spin = None
+                if any(c["type"] == "Arrows" for c in child.get("components", [])):
+                    spin = "yaw" if child["name"] in YAW_ONLY else "tumble"
+                if meshes:
+                    props.append((prop_path, meshes, spin))
+        elif path.split("/")[-2:-1] == ["Furniture"] or "/Furniture/" in path:
             s = solid_box(o, world)
             if s:
                 solids.append((path, s, None))
@@ -168,34 +186,117 @@ def overlap(a, b):
     return [min(a[1][i], b[1][i]) - max(a[0][i], b[0][i]) for i in range(3)]
 
 
-def findings(scene):
-    """Lines naming each prop that sinks into a solid or floats above one."""
+def pieces(meshes):
+    """The meshes of one prop grouped into pieces of touching boxes: [(first mesh path, box,
+    {mesh paths})]."""
+    groups = [[p, b, {p}] for p, b in meshes]
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(groups)):
+            for j in range(i + 1, len(groups)):
+                if min(overlap(groups[i][1], groups[j][1])) >= -TOUCH:
+                    groups[i][1] = union(groups[i][1], groups[j][1])
+                    groups[i][2] |= groups[j][2]
+                    del groups[j]
+                    merged = True
+                    break
+            if merged:
+                break
+    return [tuple(g) for g in groups]
+
+
+def swept(box, spin):
+    """The box a box sweeps while it turns about its centre: about the vertical ("yaw") or any
+    way ("tumble")."""
+    c = [(box[0][i] + box[1][i]) / 2 for i in range(3)]
+    h = [(box[1][i] - box[0][i]) / 2 for i in range(3)]
+    if spin == "yaw":
+        r = math.hypot(h[0], h[2])
+        h = [r, h[1], r]
+    else:
+        h = [math.sqrt(sum(v * v for v in h))] * 3
+    return [c[i] - h[i] for i in range(3)], [c[i] + h[i] for i in range(3)]
+
+
+def held(box, other):
+    """Does `other` hold the piece from the side (a fuse box on the back of a cupboard, a wire
+    along a case)? It reaches lower than the piece and touches the piece's side over some of its
+    height without sinking in."""
+    o = overlap(box, other)
+    side = sorted((o[0], o[2]))
+    reaches_below = other[0][1] < box[0][1] - GAP
+    return reaches_below and o[1] > 0.02 and -TOUCH <= side[0] <= OVERLAP and side[1] > 0
+
+
+# Props the highlight motion (src/level/Arrows.cpp) only turns about the vertical; the others
+# with an `Arrows` component tumble.
+YAW_ONLY = ("phone", "glass")
+
+
+# Findings that are the design: (prop path, what) -> why. `what` is "floats" or the path of the
+# solid it intersects.
+ALLOWED = {
+    ("Levels/Mode2/L1/Props/DiceInPot", "Levels/Mode2/L1/Props/PlantPot"):
+        "the dice are pushed into the pot's soil; the pot's solid collider is the whole plant, so "
+        "the hand can aim at it from anywhere",
+    ("Levels/Mode2/L7/Props/Ringing", "floats"):
+        "the rings of the ringing telephone are drawn in the air above it",
+}
+
+
+def raw_findings(scene):
+    """(prop path, what, line) for each piece that sinks into a solid or floats above one."""
     props, solids = gather(scene)
+    every_mesh = [(p, b) for _, meshes, _ in props for p, b in meshes]
     out = []
-    for path, box in props:
+    for path, meshes, spin in props:
+        parts = pieces(meshes)
         others = [(p, s) for p, s, owner in solids if owner != path]
-        for p, s in others:
-            o = overlap(box, s)
-            if min(o) > OVERLAP:
-                out.append(f"{path}: intersects {p} by {min(o):.2f} m")
-        bottom = box[0][1]
-        below, under = 0.0, "the floor"
-        for p, s in others:
-            o = overlap(box, s)
-            if o[0] > 0 and o[2] > 0 and below < s[1][1] <= bottom + OVERLAP:
-                below, under = s[1][1], p
-        gap = bottom - below
-        limit = LIFT_FLOOR if under == "the floor" else LIFT
-        if GAP < gap <= limit:
-            out.append(f"{path}: floats {gap:.2f} m above {under}")
+        for part_path, box, members in parts:
+            name = path if len(parts) == 1 else part_path
+            # Anything may rest on a solid or on a mesh of a prop (shown now or later), its own
+            # other pieces included.
+            supports = others + [(p, b) for p, b in every_mesh if p not in members]
+            test_box = swept(box, spin) if spin else box
+            for p, s in others:
+                o = overlap(test_box, s)
+                if min(o) > OVERLAP:
+                    out.append((path, p, f"{name}: intersects {p} by {min(o):.2f} m"))
+            if spin:
+                continue
+            if any(held(box, s) for _, s in supports):
+                continue
+            bottom = box[0][1]
+            below, under = 0.0, "the floor"
+            for p, s in supports:
+                o = overlap(box, s)
+                if o[0] > 0 and o[2] > 0 and below < s[1][1] <= bottom + OVERLAP:
+                    below, under = s[1][1], p
+            gap = bottom - below
+            limit = LIFT_FLOOR if under == "the floor" else LIFT
+            if GAP < gap <= limit:
+                out.append((path, "floats", f"{name}: floats {gap:.2f} m above {under}"))
     return out
+
+
+def findings(scene, allowed=None):
+    """Lines naming each piece of a prop that sinks into a solid or floats above one, less the
+    allowed ones, and a line for each allowance that matched nothing."""
+    allowed = ALLOWED if allowed is None else allowed
+    raw = raw_findings(scene)
+    lines = [line for path, what, line in raw if (path, what) not in allowed]
+    used = {(path, what) for path, what, _ in raw}
+    lines += [f"{path}: allowed to {'float' if what == 'floats' else 'intersect ' + what} but does not"
+              for path, what in allowed if (path, what) not in used]
+    return lines
 
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     lines = []
     for path in args or [SCENE]:
-        lines += findings(load(path))
+        lines += findings(load(path), None if not args else {})
     for line in lines:
         print(line)
     if "--report" in sys.argv:

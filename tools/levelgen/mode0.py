@@ -69,7 +69,7 @@ def level0():
         # C[0] The way in: the doorway of the townhouse. Entering it plays the entrance into the
         # mansion and wins the level.
         zone("key", (200, 1.0, 10.2), (1.8, 2.0, 0.8), effect=f"{L0}/key/Glint", parts=[
-            ball("Glint", (0, -0.7, 0.8), 0.12, "#FFF3B0CC"),
+            ball("Glint", (0, 0.2, 0), 0.12, "#FFF3B0CC"),  # in the doorway, at hand height
         ]),
         # C[1] The guard dog's patch of lawn beside the path: walking onto it wakes the dog.
         zone("DogPatch", (195, 1.0, 16.5), (4.0, 2.0, 5.0), tag="Teachers", parts=[
@@ -93,10 +93,13 @@ def level0():
         # C[5] The dog and its kennel.
         thing("Kennel", (194.2, 0, 15.2), parts=[
             part("Hut", (0, 0.45, 0), (1.0, 0.9, 1.0), "#9C6644FF", collide=True),
-            part("Roof", (0, 1.0, 0), (1.15, 0.12, 1.15), "#6F1D1BFF"),
+            part("Roof", (0, 0.96, 0), (1.15, 0.12, 1.15), "#6F1D1BFF"),
             part("Door", (0.505, 0.35, 0), (0.01, 0.5, 0.4), "#1B1B1BFF"),
-            part("Dog", (1.2, 0.25, 0.3), (0.9, 0.35, 0.35), "#B08968FF", "capsule", rot=(0, 0, 90)),
-            ball("DogHead", (1.75, 0.35, 0.3), 0.32, "#B08968FF"),
+            part("Dog", (1.2, 0.36, 0.3), (0.34, 0.3, 0.34), "#B08968FF", "capsule", rot=(0, 0, 90)),
+            ball("DogHead", (1.58, 0.56, 0.3), 0.3, "#B08968FF"),
+        ] + [
+            cyl(f"Leg {i}", (0.98 + 0.44 * (i % 2), 0.11, 0.2 + 0.2 * (i // 2)), 0.08, 0.22, "#9C7A5BFF")
+            for i in range(4)
         ]),
     ]
     return level(0, 0, ["Sneak in through the front door"],
@@ -113,20 +116,26 @@ def level0():
 def level1():
     props = [
         # C[0] The teacher's usb stick on the hall table.
-        obj("usb", pos=(3.5, 0.86, 9.5), scale=(0.18, 0.05, 0.07), tag=COLLECTABLE,
-            components=[mesh("box", "#3A86FFFF"), box_collider((1.6, 3, 3), trigger=True), {"type": "Arrows"}]),
+        # It turns on the spot (the highlight motion), so it hovers high enough to clear the table
+        # whichever way it faces; bigger than life, so it reads across the hall.
+        obj("usb", pos=(3.5, 0.935, 9.5), scale=(0.22, 0.06, 0.1), tag=COLLECTABLE,
+            components=[mesh("box", "#3A86FFFF"), box_collider((1.6, 3, 3), trigger=True), {"type": "Arrows"}],
+            children=[obj("Plug", pos=(0.62, 0, 0), scale=(0.25, 0.6, 0.7),
+                          components=[mesh("box", "#DEE2E6FF")])]),
         # C[1] The prankster's calling card, left on the hall table by the first prank.
-        thing("CallingCard", (2.8, 0.81, 9.5), active=False, parts=[
+        thing("CallingCard", (2.8, 0.805, 9.5), active=False, parts=[
             part("Card", (0, 0, 0), (0.3, 0.01, 0.2), "#FFD60AFF"),
-            ball("Smile", (0, 0.01, 0), 0.1, "#1B1B1BFF"),
+            cyl("Smile", (0, 0.006, 0), 0.1, 0.002, "#1B1B1BFF"),
         ]),
         # C[2] The glass on the living-room coffee table.
-        obj("glass", pos=(-10, 0.6, 6.3), scale=(0.1, 0.1, 0.1), tag=COLLECTABLE,
+        obj("glass", pos=(-10, 0.61, 6.3), scale=(0.12, 0.11, 0.12), tag=COLLECTABLE,
             components=[mesh("cylinder", "#BDE0FEAA"), box_collider((2.4, 2.2, 2.4), trigger=True),
                         {"type": "Arrows"}]),
-        # C[3] The salt shaker on the kitchen table.
-        obj("Salt", pos=(9, 0.9, 5), scale=(0.08, 0.08, 0.08), tag=COLLECTABLE,
-            components=[mesh("cylinder", "#F8F9FAFF"), box_collider((3, 2, 3), trigger=True), {"type": "Arrows"}]),
+        # C[3] The salt shaker on the kitchen table (it tumbles on the spot: high enough to clear
+        # the table), with its silver cap.
+        obj("Salt", pos=(9, 0.925, 5), scale=(0.1, 0.1, 0.1), tag=COLLECTABLE,
+            components=[mesh("cylinder", "#F8F9FAFF"), box_collider((3, 2, 3), trigger=True), {"type": "Arrows"}],
+            children=[obj("Cap", pos=(0, 0.9, 0), scale=(1.05, 0.2, 1.05), components=[mesh("cylinder", "#ADB5BDFF")])]),
         # C[4] The hall table.
         thing("HallTable", (3.5, 0, 9.5), parts=[part("Top", (0, 0.4, 0), (1.4, 0.8, 0.5), "#7F5539FF", collide=True)]),
     ]
@@ -167,7 +176,13 @@ def level2():
                 for i in range(5)
             ]),
         ], parts=[
+            # The drawer pulled out: bottom, sides, back and front (inside the closed drawer's box
+            # until that is hidden).
             part("Bottom", (0, -0.11, 0), (0.74, 0.02, 0.32), "#583101FF"),
+            part("SideL", (-0.37, -0.02, 0), (0.02, 0.2, 0.32), "#7F4F24FF"),
+            part("SideR", (0.37, -0.02, 0), (0.02, 0.2, 0.32), "#7F4F24FF"),
+            part("Back", (0, -0.02, -0.16), (0.74, 0.2, 0.02), "#7F4F24FF"),
+            part("Front", (0, -0.01, 0.165), (0.78, 0.22, 0.02), "#7F4F24FF"),
         ], comps=[dict(box_collider((0.7, 0.2, 0.3), trigger=True), enabled=False)]),
         # C[3] A chalk ledge under the blackboard.
         part("Ledge", (0, 0.88, -9.68), (4.0, 0.04, 0.16), "#6F4E37FF"),
@@ -280,11 +295,13 @@ def level5():
         # safety wire.
         thing("ConfettiCannon", table, collider=(0.22, 0.44, 0.22), center=(0, 0.22, 0), tag=COLLECTABLE,
               active=False, keep=[
-                  thing("box with wire (1)", (0, 0.3, 0), collider=(0.64, 0.64, 0.64), tag=COLLECTABLE,
+                  thing("box with wire (1)", (0, 0.32, 0), collider=(0.64, 0.64, 0.64), tag=COLLECTABLE,
                         active=False, parts=[
                             part("Casing", (0, 0, 0), (0.62, 0.62, 0.62), "#495057FF"),
                             ball("Light", (0, 0.33, 0.2), 0.08, "#06D6A0FF"),
-                            cyl("Wire", (0.25, -0.5, 0.33), 0.03, 0.7, "#D00000FF", rot=(30, 0, 0)),
+                            # The safety wire: down the casing's side and along the table.
+                            cyl("Wire", (0.25, -0.12, 0.325), 0.03, 0.36, "#D00000FF"),
+                            cyl("Lead", (0.25, -0.305, 0.45), 0.03, 0.26, "#D00000FF", rot=(90, 0, 0)),
                         ]),
               ], parts=[
                   cyl("Tube", (0, 0.22, 0), 0.2, 0.4, "#8338ECFF"),
@@ -383,9 +400,10 @@ def level7():
     props = [
         # C[0] The wardrobe key, on the study desk.
         thing("WardrobeKey", (-12, 0.82, -8.6), collider=(0.3, 0.14, 0.2), tag=COLLECTABLE, parts=[
-            part("Blade", (0.05, 0, 0), (0.14, 0.02, 0.03), "#E9C46AFF"),
-            cyl("Bow", (-0.06, 0, 0), 0.07, 0.02, "#E9C46AFF"),
-            ball("Glint", (0, 0.05, 0), 0.06, "#FFF3B0CC"),
+            part("Blade", (0.06, 0, 0), (0.18, 0.025, 0.05), "#E9C46AFF"),
+            cyl("Bow", (-0.08, 0, 0), 0.1, 0.025, "#E9C46AFF"),
+            part("Tag", (-0.16, 0, 0), (0.08, 0.012, 0.06), "#E63946FF"),
+            ball("Glint", (0, 0.05, 0), 0.08, "#FFF3B0CC"),
         ]),
         # C[1] The wardrobe's keyhole, glowing once you have the key.
         thing("Keyhole", (7, 1.1, -8.86), collider=(0.3, 0.4, 0.08), tag=COLLECTABLE, active=False, parts=[

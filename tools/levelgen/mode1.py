@@ -141,7 +141,7 @@ def level1():
     """One hand row: each use shows C[1] and hides what was used, so the task count is the number
     of Collectable props: the pillow (C[0]) and the teddy under it (C[1], shown by the first use).
     The teacher sleeps on the sofa inside a "Teachers" zone."""
-    teddy = usable("Teddy", (91.0, 0.78, -6.5), (0.3, 0.3, 0.26), "#BC6C25FF", kind="sphere",
+    teddy = usable("Teddy", (91.0, 0.75, -6.5), (0.3, 0.3, 0.26), "#BC6C25FF", kind="sphere",
                    active=False, children=[
                        deco("Head", (0, 0.2, 0), (0.2, 0.2, 0.2), "#BC6C25FF", "sphere"),
                        deco("EarL", (-0.08, 0.3, 0), (0.07, 0.07, 0.07), "#99582AFF", "sphere"),
@@ -149,7 +149,7 @@ def level1():
                    ], collider=(0.34, 0.5, 0.3))
     sleeper = obj("SleepingTeacher", pos=(100, 0.9, -6.8), children=[
         deco("Body", (0.2, 0.22, 0), (0.44, 1.5, 0.44), "#B23A48FF", "capsule", rot=(0, 0, 90)),
-        deco("Head", (-0.85, 0.3, 0), (0.3, 0.3, 0.3), "#E9C46AFF", "sphere"),
+        deco("Head", (-0.7, 0.15, 0), (0.3, 0.3, 0.3), "#E9C46AFF", "sphere"),
         deco("Z1", (-1.0, 0.7, 0), (0.12, 0.12, 0.02), "#FFFFFFFF"),
         deco("Z2", (-1.15, 0.95, 0), (0.16, 0.16, 0.02), "#FFFFFFFF"),
     ])
@@ -322,7 +322,7 @@ def level6():
     with the pliers; the pliers show the cut wire (C[6]) and the router's red light (C[7]),
     untag the box, stop the countdown and win 7.21 s later. The list is one longer ("Get away")
     so the pliers' own task never finishes it. C[3] to C[5] are the cabinet's parts."""
-    wire_box = usable("box with wire (1)", (88.2, 1.35, -2.2), (0.03, 0.26, 0.36), "#6C757DFF",
+    wire_box = usable("box with wire (1)", (88.145, 1.35, -2.2), (0.03, 0.26, 0.36), "#6C757DFF",
                       tag="Interactables", active=False, children=[
                           deco("Wire", (0.03, 0, 0), (0.02, 0.02, 0.3), "#0077B6FF", "box"),
                       ])
@@ -330,22 +330,22 @@ def level6():
         usable("CabinetDoor", (88.44, 1.2, -2.2), (0.04, 0.7, 0.84), "#DEE2E6FF", children=[
             deco("Knob", (0.04, 0, 0.35), (0.05, 0.05, 0.05), "#495057FF", "sphere"),
         ]),                                                                     # C[0]
-        usable("CableCover", (88.27, 1.35, -2.2), (0.04, 0.2, 0.3), "#F8F9FAFF", tag="Untagged"),  # C[1]
+        usable("CableCover", (88.15, 1.35, -2.2), (0.04, 0.2, 0.3), "#F8F9FAFF", tag="Untagged"),  # C[1]
         wire_box,                                                               # C[2]
-        deco("Router", (88.3, 1.0, -2.2), (0.2, 0.08, 0.4), "#212529FF"),       # C[3]
-        deco("GreenLight", (88.41, 1.03, -2.05), (0.02, 0.02, 0.05), "#38B000FF"),  # C[4]
+        deco("Router", (88.3, 0.89, -2.2), (0.2, 0.08, 0.4), "#212529FF"),       # C[3] on the shelf
+        deco("GreenLight", (88.41, 0.9, -2.05), (0.02, 0.02, 0.05), "#38B000FF"),  # C[4]
         obj("Cabinet", children=[                                               # C[5]
             deco("Back", (88.12, 1.2, -2.2), (0.02, 0.72, 0.86), "#ADB5BDFF"),
             deco("Top", (88.27, 1.56, -2.2), (0.32, 0.02, 0.86), "#ADB5BDFF"),
             deco("Bottom", (88.27, 0.84, -2.2), (0.32, 0.02, 0.86), "#ADB5BDFF"),
         ]),
-        obj("CutWire", pos=(88.24, 1.35, -2.2), active=False, children=[       # C[6] a gap in the wire
+        obj("CutWire", pos=(88.16, 1.35, -2.2), active=False, children=[       # C[6] a gap in the wire
             deco("Gap", (0.005, 0, 0), (0.01, 0.05, 0.07), "#6C757DFF"),
             deco("EndLeft", (0.01, 0, -0.045), (0.03, 0.03, 0.03), "#0077B6FF", "sphere"),
             deco("EndRight", (0.01, 0, 0.045), (0.03, 0.03, 0.03), "#0077B6FF", "sphere"),
             deco("Spark", (0.02, 0.04, 0), (0.04, 0.04, 0.04), "#FFD60AFF", "sphere"),
         ]),
-        deco("RedLight", (88.41, 1.03, -2.35), (0.02, 0.03, 0.06), "#D00000FF", active=False),  # C[7]
+        deco("RedLight", (88.41, 0.9, -2.35), (0.02, 0.03, 0.06), "#D00000FF", active=False),  # C[7]
     ]
     return level(1, 6, ["Open the network cabinet", "Pull off the cable cover", "Cut the wire", "Get away"],
                  "Cut the teacher's internet. The router hides in a cabinet in the bedroom. Once the wire is "
@@ -362,9 +362,13 @@ def level7():
     lid (C[3], "box with wire (1)"), which closes over the opening so it cannot be used twice;
     the pliers on the lid are the last task."""
     props = [
-        usable("Firecracker", (89.1, 1.13, 6.9), (0.06, 0.25, 0.06), "#D00000FF", kind="cylinder",
-               collider=(0.22, 0.3, 0.22)),                                     # C[0]
-        usable("matchbox", (89.1, 1.03, 6.1), (0.16, 0.05, 0.1), "#FFBE0BFF", tag="Untagged", active=False,
+        usable("Firecracker", (89.1, 1.14, 6.9), (0.09, 0.27, 0.09), "#D00000FF", kind="cylinder",
+               collider=(0.22, 0.34, 0.22), children=[
+                   deco("Band", (0, 0.02, 0), (0.095, 0.06, 0.095), "#FFD60AFF", "cylinder"),
+                   deco("Wick", (0, 0.165, 0), (0.015, 0.06, 0.015), "#F8F9FAFF", "cylinder"),
+               ]),                                                              # C[0]
+        # It turns on the spot (the highlight motion): high enough to clear the stove all round.
+        usable("matchbox", (89.1, 1.1, 6.1), (0.16, 0.05, 0.1), "#FFBE0BFF", tag="Untagged", active=False,
                collider=(0.22, 0.1, 0.18), extra=[{"type": "Arrows"}]),         # C[1]
         usable("BinOpening", (96.65, 0.52, -7.35), (0.3, 0.02, 0.3), "#FFD166AA", kind="cylinder",
                active=False, collider=(0.3, 0.08, 0.3)),                        # C[2]

@@ -48,6 +48,14 @@ def sparkle(name, below):
     ])
 
 
+def die(name, at, color, pip_color, pips, yaw):
+    """A 12 cm die with `pips` (3 or 5) showing on its top face."""
+    spots = [(0, 0), (-0.27, -0.27), (0.27, 0.27)] + ([(-0.27, 0.27), (0.27, -0.27)] if pips == 5 else [])
+    return obj(name, pos=at, rot=(0, yaw, 0), scale=(0.12, 0.12, 0.12), components=[mesh("box", color)],
+               children=[obj(f"Pip {i}", pos=(u, 0.5, v), scale=(0.17, 0.02, 0.17),
+                             components=[mesh("cylinder", pip_color)]) for i, (u, v) in enumerate(spots)])
+
+
 def student(name, seat_path, look=0):
     """A student who walks to its seat and stays there; `look` picks its clothes and hair."""
     return obj(name, prefab=STUDENT_PREFABS[look % len(STUDENT_PREFABS)], active=False, components=[
@@ -101,15 +109,23 @@ def level0():
         ]),
         # C[1] The toy chest in the games room; C[1][0] the glow over its open top, shown when the
         # ball is taken: aiming at it is how the ball goes in.
+        # The chest is open: full of toys up to 0.38 m, its rim standing 0.12 m above them.
         thing("ToyChest", chest_at, keep=[
-            thing("ChestGlow", (0, 0.57, 0), collider=(1.0, 0.14, 0.6), tag=INTERACTABLES, active=False,
+            thing("ChestGlow", (0, 0.52, 0), collider=(1.0, 0.14, 0.6), tag=INTERACTABLES, active=False,
                   parts=[part("Glow", (0, 0, 0), (1.0, 0.04, 0.6), GLOW)]),
         ], parts=[
-            part("Body", (0, 0.25, 0), (1.0, 0.5, 0.6), "#BC6C25FF", collide=True),
+            part("Body", (0, 0.19, 0), (1.0, 0.38, 0.6), "#BC6C25FF", collide=True),
+            part("RimFront", (0, 0.44, 0.28), (1.0, 0.12, 0.04), "#BC6C25FF", collide=True),
+            part("RimBack", (0, 0.44, -0.28), (1.0, 0.12, 0.04), "#BC6C25FF", collide=True),
+            part("RimLeft", (-0.48, 0.44, 0), (0.04, 0.12, 0.52), "#BC6C25FF", collide=True),
+            part("RimRight", (0.48, 0.44, 0), (0.04, 0.12, 0.52), "#BC6C25FF", collide=True),
             part("Band", (0, 0.42, 0.305), (1.0, 0.06, 0.01), "#DDA15EFF"),
+            part("Block A", (-0.25, 0.44, 0.08), (0.14, 0.12, 0.14), "#3A86FFFF", rot=(0, 20, 0)),
+            part("Block B", (-0.05, 0.43, -0.1), (0.12, 0.1, 0.12), "#FFBE0BFF", rot=(0, -10, 0)),
+            cyl("Ring", (-0.3, 0.395, -0.12), 0.16, 0.03, "#E63946FF"),
         ]),
-        # C[2] The ball peeking out of the chest: shown by the second press.
-        ball("BallInChest", (chest_at[0] + 0.15, 0.55, chest_at[2]), 0.32, "#F8F9FAFF", active=False),
+        # C[2] The ball peeking out of the chest, on the toys: shown by the second press.
+        ball("BallInChest", (chest_at[0] + 0.2, 0.54, chest_at[2]), 0.32, "#F8F9FAFF", active=False),
         # C[3] A rug under the ball.
         cyl("Rug", (ball_at[0] + 0.4, 0.012, ball_at[2] - 0.3), 2.0, 0.01, "#E07A5FFF"),
     ]
@@ -130,14 +146,15 @@ def level1():
     pot_at = (186.0, 0, 8.9)
     props = [
         # C[0] The dice on the pool table: taking them hides them.
-        thing("Dice", dice_at, collider=(0.3, 0.14, 0.22), tag=COLLECTABLE, parts=[
-            part("Die A", (-0.07, -0.005, 0), (0.1, 0.1, 0.1), "#FFFFFFFF", rot=(0, 20, 0)),
-            part("Die B", (0.08, -0.005, 0.03), (0.1, 0.1, 0.1), "#D62828FF", rot=(0, -15, 0)),
+        # Bigger than life (12 cm), so they read across the room, pips up.
+        thing("Dice", dice_at, collider=(0.38, 0.16, 0.26), tag=COLLECTABLE, parts=[
+            die("Die A", (-0.08, 0.006, 0), "#FFFFFFFF", "#1B1B1BFF", 5, 20),
+            die("Die B", (0.09, 0.006, 0.03), "#D62828FF", "#FFFFFFFF", 3, -15),
         ]),
         # C[1] The plant pot in the lounge corner: usable once the dice are in hand; C[1][0] the
-        # ring that then glows above it.
+        # collar that then glows on its rim.
         thing("PlantPot", pot_at, collider=(0.7, 1.25, 0.7), center=(0, 0.625, 0), trigger=False, keep=[
-            cyl("PotGlow", (0, 1.45, 0), 0.6, 0.04, GLOW, active=False),
+            cyl("PotGlow", (0, 0.515, 0), 0.62, 0.03, GLOW, active=False),  # a glowing collar on the rim
         ], parts=[
             cyl("Pot", (0, 0.25, 0), 0.5, 0.5, "#BC4749FF"),
             ball("Leaves", (0, 0.95, 0.05), 0.5, "#386641FF"),
@@ -145,8 +162,8 @@ def level1():
         ]),
         # C[2] The dice in the pot's soil: shown by the second press.
         thing("DiceInPot", (pot_at[0], 0.53, pot_at[2] - 0.15), active=False, parts=[
-            part("Die A", (-0.06, 0, 0), (0.1, 0.1, 0.1), "#FFFFFFFF", rot=(10, 30, 0)),
-            part("Die B", (0.07, 0, 0.02), (0.1, 0.1, 0.1), "#D62828FF", rot=(0, -25, 15)),
+            part("Die A", (-0.07, 0.01, 0), (0.12, 0.12, 0.12), "#FFFFFFFF", rot=(10, 30, 0)),
+            part("Die B", (0.08, 0.01, 0.02), (0.12, 0.12, 0.12), "#D62828FF", rot=(0, -25, 15)),
         ]),
         # C[3] The board game laid out beside the dice.
         thing("BoardGame", (189.7, 0.9, -5.1), parts=[
@@ -303,17 +320,17 @@ def level5():
     tank = (186.0, 0.95, 5.0)   # the water of the fish tank in the lounge
     props = [
         # C[0] The lid of the key box: lifting it hides it.
-        thing("KeyBoxLid", (box[0], box[1] + 0.14, box[2]), collider=(0.38, 0.05, 0.28), tag=COLLECTABLE,
+        thing("KeyBoxLid", (box[0], box[1] + 0.12, box[2]), collider=(0.38, 0.05, 0.28), tag=COLLECTABLE,
               parts=[part("Lid", (0, 0, 0), (0.38, 0.04, 0.28), "#6F4518FF")]),
         # C[1] The key box: usable once open. C[1][0] the keys (shown when the lid comes off,
         # hidden when taken), C[1][1] the note left instead.
         thing("KeyBox", box, collider=(0.36, 0.12, 0.26), center=(0, 0.06, 0), keep=[
-            thing("Keys", (0, 0.12, 0), active=False, parts=[
-                cyl("Ring", (0, 0, 0), 0.06, 0.01, "#ADB5BDFF"),
-                part("Key A", (0.06, 0, 0.01), (0.08, 0.01, 0.025), "#E9C46AFF", rot=(0, 15, 0)),
-                part("Fob", (-0.05, 0.005, -0.02), (0.05, 0.02, 0.03), "#D62828FF"),
+            thing("Keys", (0, 0.105, 0), active=False, parts=[
+                cyl("Ring", (0, 0, 0), 0.08, 0.012, "#ADB5BDFF"),
+                part("Key A", (0.08, 0, 0.01), (0.11, 0.012, 0.035), "#E9C46AFF", rot=(0, 15, 0)),
+                part("Fob", (-0.07, 0.006, -0.02), (0.07, 0.024, 0.045), "#D62828FF"),
             ]),
-            part("Note", (0, 0.125, 0), (0.2, 0.005, 0.14), "#F8F9FAFF", active=False),
+            part("Note", (0, 0.103, 0), (0.2, 0.005, 0.14), "#F8F9FAFF", active=False),
         ], parts=[part("Base", (0, 0.05, 0), (0.36, 0.1, 0.26), "#99582AFF")]),
         # C[2] The fish tank: once the keys are in hand, walking up to it drops them in.
         zone("Marker", tank, (1.2, 2.0, 1.8), center=(1.3, 0.05, 0), effect=f"{L}/Marker/KeysInTank", parts=[
@@ -350,12 +367,12 @@ def level5():
 def level6():
     L = f"{base(6)}/Props"
     shed_door = (187.55, 0, 22.0)
-    lamp = (187.75, 2.1, 22.0)
+    lamp = (187.62, 2.1, 22.0)  # against the shed's front wall
     props = [
         # C[0] The teacher's bag on the lounge sofa: taking it hides it and shows C[1].
-        thing("Bag", (190.6, 1.05, 8.7), collider=(0.4, 0.3, 0.22), tag=COLLECTABLE, parts=[
+        thing("Bag", (190.6, 1.03, 8.7), collider=(0.4, 0.3, 0.22), tag=COLLECTABLE, parts=[
             part("Body", (0, 0, 0), (0.4, 0.26, 0.18), "#9B2226FF"),
-            part("Handle", (0, 0.17, 0), (0.26, 0.03, 0.03), "#582F0EFF"),
+            part("Handle", (0, 0.145, 0), (0.26, 0.03, 0.03), "#582F0EFF"),
         ]),
         # C[1] The shed door: walking up to it stashes the bag, shows C[2] and hides itself.
         zone("Marker", (shed_door[0] + 0.35, 0, shed_door[2]), (1.4, 2.0, 2.0), center=(0.6, 1.0, 0),
@@ -363,16 +380,17 @@ def level6():
                  floor_ring("Spot", (0.6, 0.015, 0), 1.3),
                  thing("StashedBag", (0, BELOW_FLOOR, 0), parts=[
                      part("Body", (0, 0.13, 0), (0.4, 0.26, 0.18), "#9B2226FF"),
-                     part("Handle", (0, 0.3, 0), (0.26, 0.03, 0.03), "#582F0EFF"),
+                     part("Handle", (0, 0.275, 0), (0.26, 0.03, 0.03), "#582F0EFF"),
                  ]),
              ]),
         # C[2] The shed's light switch box, with its wire up to the lamp: aiming at it offers the
         # pliers, whose cut shows C[6] and C[7] and ends the level 7.21 s later.
-        thing("box with wire (1)", (shed_door[0] + 0.03, 1.5, shed_door[2] - 0.8), collider=(0.14, 0.3, 0.26),
+        thing("box with wire (1)", (shed_door[0] - 0.02, 1.5, shed_door[2] - 0.8), collider=(0.14, 0.3, 0.26),
               tag=COLLECTABLE, active=False, parts=[
                   part("Case", (0, 0, 0), (0.06, 0.26, 0.2), "#ADB5BDFF"),
-                  part("Wire", (0.02, 0.35, 0.4), (0.02, 0.02, 0.8), "#111111FF"),
-                  part("Riser", (0.02, 0.45, 0.8), (0.02, 0.2, 0.02), "#111111FF"),
+                  part("Wire", (0.0, 0.24, 0), (0.02, 0.22, 0.02), "#111111FF"),
+                  part("Run", (0.0, 0.35, 0.4), (0.02, 0.02, 0.82), "#111111FF"),
+                  part("Riser", (0.0, 0.45, 0.8), (0.02, 0.2, 0.02), "#111111FF"),
               ]),
         # C[3] The shed door.
         part("ShedDoor", (shed_door[0], 0.9, shed_door[2]), (0.04, 1.8, 0.9), "#582F0EFF"),
@@ -383,8 +401,8 @@ def level6():
         # C[6] The lamp gone dark, with sparks at the cut: shown by the pliers.
         thing("LampOff", lamp, active=False, parts=[
             ball("Dark", (0, 0, 0), 0.24, "#343A40FF"),
-            ball("Spark A", (-0.15, -0.55, -0.75), 0.07, "#FFD60AFF"),
-            ball("Spark B", (-0.1, -0.5, -0.85), 0.05, "#FFFFFFFF"),
+            ball("Spark A", (-0.06, -0.47, -0.8), 0.07, "#FFD60AFF"),  # at the switch box
+            ball("Spark B", (-0.05, -0.42, -0.85), 0.05, "#FFFFFFFF"),
         ]),
         # C[7] The note pinned to the shed door: shown by the pliers.
         part("Note", (shed_door[0] + 0.03, 1.3, shed_door[2] + 0.1), (0.01, 0.28, 0.22), "#F8F9FAFF", active=False),
@@ -407,27 +425,29 @@ def level7():
     props = [
         # C[0] The teacher's phone on the bedside table (it turns slowly): taking it hides it and
         # makes the desk drawer usable.
-        obj("phone", pos=(210.7, 0.62, -9.3), scale=(0.09, 0.02, 0.17), tag=COLLECTABLE,
-            components=[mesh("box", "#111111FF"), box_collider((3, 6, 1.6), trigger=True), {"type": "Arrows"}]),
+        obj("phone", pos=(210.7, 0.62, -9.3), scale=(0.1, 0.025, 0.2), tag=COLLECTABLE,
+            components=[mesh("box", "#111111FF"), box_collider((3, 6, 1.6), trigger=True), {"type": "Arrows"}],
+            children=[obj("Screen", pos=(0, 0.55, 0), scale=(0.85, 0.1, 0.85),
+                          components=[dict(mesh("box", "#4CC9F0FF"), glow=0.3)])]),
         # C[1] The desk drawer's knob; C[1][0] the drawer, which slides out to local z 0.446;
         # C[1][0][0] the SIM card on it (its tall trigger also covers the knob once the drawer is
         # out, so a second press takes the card rather than the knob).
         thing("DeskDrawer", drawer_front, collider=(0.14, 0.07, 0.06), center=(0, 0, 0.03), keep=[
             thing("Drawer", (0, 0.075, -0.22), collider=(0.5, 0.25, 0.42), trigger=False, keep=[
                 thing("SimCard", (0, 0.125, 0), collider=(0.44, 0.4, 0.38), center=(0, 0.2, 0), parts=[
-                    part("Card", (0, 0.004, 0), (0.09, 0.006, 0.06), "#E9C46AFF"),
+                    part("Card", (0, 0.005, 0), (0.12, 0.01, 0.08), "#E9C46AFF"),
                 ]),
             ], parts=[
                 part("Box", (0, 0, 0), (0.5, 0.25, 0.42), "#6D597AFF"),
                 part("Front", (0, 0, 0.212), (0.52, 0.27, 0.01), "#8D6B94FF"),
             ]),
-        ], parts=[part("Knob", (0, 0, 0.025), (0.12, 0.05, 0.05), "#E9C46AFF")]),
+        ], parts=[part("Knob", (0, 0, 0.025), (0.16, 0.06, 0.05), "#E9C46AFF")]),
         # C[2] The phone laid on the desk with its card slot open: shown when the card is taken;
         # using it slides the card in.
         thing("PhoneOnDesk", (199.3, 0.815, -8.3), collider=(0.3, 0.12, 0.3), tag=COLLECTABLE, active=False, parts=[
-            part("Body", (0, 0, 0), (0.09, 0.02, 0.17), "#111111FF"),
-            part("Screen", (0, 0.011, 0), (0.08, 0.002, 0.15), "#4CC9F0FF"),
-            part("Slot", (0.05, 0, 0.04), (0.02, 0.01, 0.04), "#E9C46AFF"),
+            part("Body", (0, 0, 0), (0.1, 0.025, 0.2), "#111111FF"),
+            part("Screen", (0, 0.0135, 0), (0.085, 0.002, 0.17), "#4CC9F0FF"),
+            part("Slot", (0.055, 0, 0.04), (0.02, 0.012, 0.05), "#E9C46AFF"),
         ]),
         # C[3] Rings over the hall telephone: shown by a call made before the chain is done.
         thing("Ringing", (195.9, 1.3, 8.0), active=False, parts=[
@@ -435,7 +455,7 @@ def level7():
             cyl("Ring B", (0, 0.15, 0), 0.45, 0.02, "#4CC9F0AA"),
         ]),
         # C[4] The waiting light of the hall telephone: the winning call switches it off.
-        ball("WaitingLight", (195.75, 0.98, 8.0), 0.05, "#E63946FF"),
+        ball("WaitingLight", (195.85, 1.02, 8.0), 0.05, "#E63946FF"),  # on the telephone
         # C[5] The bedside table.
         part("BedsideTable", (210.7, 0.3, -9.3), (0.6, 0.6, 0.6), "#A0522DFF", collide=True),
         # C[6] The hall telephone on its stand.

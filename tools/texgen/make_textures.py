@@ -1,5 +1,6 @@
 """Writes the surface textures of the houses into content/textures/: wood floors, wallpapers and
-paint, tiles, brick, roof, grass, fabric, carpet, paving, asphalt and plaster. Every picture is
+paint, floor and wall tiles, brick, roof, grass, fabric, carpet, paving, asphalt and plaster, and
+two pictures mapped once over a face (book spines along a shelf, a framed landscape). Every picture is
 drawn here from seeded noise and simple patterns (no outside files), tiles seamlessly, and is
 mostly light and neutral so the scene's colour tints it: one texture serves several rooms.
 
@@ -126,6 +127,84 @@ def dots(seed, count=6, light=0.93):
         if r < petals:
             x -= 0.22 if r > 0.06 else 0.1
         return grey(x)
+    return f
+
+
+def diamonds(seed, count=4, light=0.92):
+    """Wallpaper with a lattice of thin diamonds and a dot in each."""
+    n = [Noise(seed, 16)]
+
+    def f(u, v):
+        x = light + 0.03 * (n[0].at(u, v) - 0.5)
+        cu, cv = (u * count) % 1.0 - 0.5, (v * count) % 1.0 - 0.5
+        d = abs(cu) + abs(cv)
+        if 0.44 < d < 0.5:
+            x -= 0.16
+        elif d < 0.07:
+            x -= 0.12
+        return grey(x)
+    return f
+
+
+def wall_tiles(seed, rows=8, cols=4, grout=0.035, light=0.96):
+    """Wall tiles twice as wide as high, each row offset by half a tile."""
+    n = [Noise(seed, 32)]
+    rng = random.Random(seed)
+    shade = [[rng.uniform(-0.025, 0.025) for _ in range(cols)] for _ in range(rows)]
+
+    def f(u, v):
+        row = int(v * rows) % rows
+        fv = v * rows % 1.0
+        uu = (u * cols + (0.5 if row % 2 else 0.0)) % cols
+        col, fu = int(uu) % cols, uu % 1.0
+        if fv < grout * 2 or fu < grout:
+            return grey(0.84)
+        return grey(light + shade[row][col] + 0.04 * (1 - fv) + 0.015 * (n[0].at(u, v) - 0.5))
+    return f
+
+
+def books(seed, count=14):
+    """Book spines on a shelf (mapped along a shelf front): coloured spines of varied width and
+    height, a band near the top of each, dark gaps above the short ones."""
+    rng = random.Random(seed)
+    palette = [(150, 40, 40), (40, 70, 130), (50, 110, 60), (200, 160, 60), (90, 50, 110),
+               (30, 30, 30), (190, 110, 60), (220, 210, 190)]
+    edges, spines, x = [], [], 0.0
+    while x < 1.0:
+        w = rng.uniform(0.5, 1.4) / count
+        edges.append(x)
+        spines.append((palette[rng.randrange(len(palette))], rng.uniform(0.0, 0.22)))
+        x += w
+    n = [Noise(seed, 32)]
+
+    def f(u, v):
+        i = max(k for k, e in enumerate(edges) if e <= u)
+        colour, top = spines[i]
+        right = edges[i + 1] if i + 1 < len(edges) else 1.0
+        fu = (u - edges[i]) / max(right - edges[i], 1e-6)
+        if v < top:
+            return grey(0.12)
+        shade = 0.75 + 0.25 * math.sin(fu * math.pi) + 0.05 * (n[0].at(u, v) - 0.5)
+        if abs(v - (top + 0.12)) < 0.02 or fu < 0.04:
+            shade *= 0.6
+        return tuple(clamp8(shade * c / 255.0) for c in colour)
+    return f
+
+
+def painting(seed):
+    """A framed picture (mapped once over a face): hills under a sky with a sun."""
+    n = [Noise(seed, 4), Noise(seed + 1, 16)]
+
+    def f(u, v):
+        if min(u, v, 1 - u, 1 - v) < 0.08:
+            return (clamp8(0.45), clamp8(0.3), clamp8(0.15))
+        hill = 0.55 + 0.1 * math.sin(u * 7.0) + 0.08 * (n[0].at(u, 0.5) - 0.5)
+        if v > hill:
+            g = 0.55 + 0.2 * (fbm(n, u, v) - 0.5) - 0.2 * (v - hill)
+            return (clamp8(g * 0.5), clamp8(g), clamp8(g * 0.45))
+        if math.hypot(u - 0.7, v - 0.25) < 0.09:
+            return (clamp8(1.0), clamp8(0.85), clamp8(0.4))
+        return (clamp8(0.55 + 0.3 * v), clamp8(0.7 + 0.2 * v), clamp8(0.95))
     return f
 
 
@@ -259,6 +338,10 @@ TEXTURES = {
     "plaster": plaster(21),
     "wallpaper_stripes": stripes(22),
     "wallpaper_flowers": dots(23),
+    "wallpaper_diamonds": diamonds(24),
+    "tiles_wall": wall_tiles(34),
+    "books": books(81),
+    "painting": painting(82),
     "tiles_square": tiles(31, count=4),
     "tiles_small": tiles(32, count=8, grout=0.08),
     "tiles_checker": tiles(33, count=4, checker=0.35),

@@ -57,7 +57,7 @@ def hud(task_lists):
            active=False, children=[ui("Warning", stretch(), text("A teacher is about!", 24, "#FFFFFFFF"))]),
         # Captions of the sound cues, at the bottom centre: above the gameplay banner, between the
         # stick and the tools.
-        ui("Subtitles", rect((0.5, 1), (780, 56), (0, -118)), image("#000000B0", raycast=False),
+        ui("Subtitles", rect((0.5, 1), (620, 84), (0, -124)), image("#000000B0", raycast=False),
            {"type": "Subtitles", "Line": "HUD/Subtitles/Line"}, children=[
             ui("Line", stretch(), text("", 24, "#FFFFFFFF"))]),
         hints(),  # under the tools, so a tool on offer takes its tap while a hint waits

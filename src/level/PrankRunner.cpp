@@ -8,9 +8,12 @@
 #include "level/GamePlayHandler.h"
 #include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
+#include "level/PrankMoments.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "services/AudioClipsSource.h"
@@ -135,6 +138,66 @@ const Sequence* FindSequence(const char* name) {
     return nullptr;
 }
 
+// Where a moment happens: its prop, else the zone of a zone's row, else the hand's target.
+ph::GameObject* MomentPlace(const LevelContext& ctx, const PropAt& at) {
+    if (at.from != PropAt::From::None) return Resolve(ctx, at);
+    if (ctx.zone) return ctx.zone->gameObject();
+    return Resolve(ctx, prank::kTarget);
+}
+
+// A seed for a burst's own random choices: the same prank bursts the same way in every run.
+uint32_t BurstSeed(const LevelContext& ctx, const Effect& e) {
+    uint32_t h = 2166136261u;
+    for (const char* c = e.text; c && *c; ++c) h = (h ^ uint8_t(*c)) * 16777619u;
+    return h ^ uint32_t(ctx.mode * 131 + ctx.level * 17 + ctx.task);
+}
+
+// The light a row names: under the level's own object first, then a path of the scene.
+ph::GameObject* FindLight(const LevelContext& ctx, const char* name) {
+    if (!name) return nullptr;
+    if (ph::GameObject* levelRoot = ctx.props ? ctx.props->Parent() : nullptr)
+        if (ph::GameObject* go = levelRoot->Find(name)) return go;
+    return ph::Engine::Get().Find(name);
+}
+
+void RunEffect(const LevelContext& ctx, const Effect& e);
+
+// The moments a row gives a delay: run on the reacting component, so they end with it.
+ph::Routine Delayed(LevelContext ctx, const Effect* e) {
+    co_await ph::WaitSeconds{e->value};
+    Effect now = *e;
+    now.value = 0;
+    RunEffect(ctx, now);
+}
+
+void RunMoment(const LevelContext& ctx, const Effect& e) {
+    if ((e.op == Op::Burst || e.op == Op::SoundAt) && e.value > 0) {
+        if (ctx.owner) ctx.owner->StartRoutine(Delayed(ctx, &e));
+        return;
+    }
+    if (e.op == Op::LightsOut) {
+        if (ph::GameObject* light = FindLight(ctx, e.text))
+            prank_moments::LightsOut(*light, e.value);
+        else
+            ph::Log::Warning(std::string("no light named ") + (e.text ? e.text : "(none)"));
+        return;
+    }
+    ph::GameObject* place = MomentPlace(ctx, e.at);
+    if (!place) return;
+    switch (e.op) {
+        case Op::Burst:
+            prank_moments::Burst(e.text, prank_moments::PlaceOf(*place), BurstSeed(ctx, e));
+            break;
+        case Op::SoundAt: prank_moments::SoundAt(e.text, prank_moments::PlaceOf(*place)); break;
+        case Op::Motion: prank_moments::Motion(e.text, *place); break;
+        case Op::FaceTo:
+            if (GameLevels* level = GamePlayHandler::CurrentLevel("the class turning"))
+                prank_moments::FaceTo(level->Students, place->Position());
+            break;
+        default: break;
+    }
+}
+
 void RunEffect(const LevelContext& ctx, const Effect& e) {
     UIManager* ui = UIManager::instance.Get();
     switch (e.op) {
@@ -203,6 +266,11 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
         case Op::HideZone:
             if (ctx.zone) ctx.zone->gameObject()->SetActive(false);
             break;
+        case Op::Burst:
+        case Op::SoundAt:
+        case Op::Motion:
+        case Op::LightsOut:
+        case Op::FaceTo: RunMoment(ctx, e); break;
         case Op::Run:
             if (const Sequence* s = FindSequence(e.text))
                 s->run(ctx);

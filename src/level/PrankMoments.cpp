@@ -40,8 +40,8 @@ constexpr BurstKind kBursts[] = {
       Rgb(1, 0.45f, 0.8f)},
      5, 55, 3.4f, 4.0f, 1.4f, 2.4f, 0.06f, 0.06f, false, false, true},
     // Hot sparks jumping off a cut wire.
-    {"Sparks", 45, {Rgb(1, 0.85f, 0.3f), Rgb(1, 0.55f, 0.1f), Rgb(1, 1, 0.85f)}, 3, 80, 2.6f,
-     9.8f, 0.6f, 0.55f, 0.035f, 0.015f, true, true, true},
+    {"Sparks", 45, {Rgb(1, 0.85f, 0.3f), Rgb(1, 0.55f, 0.1f), Rgb(1, 1, 0.85f)}, 3, 80, 2.2f,
+     9.8f, 0.6f, 0.6f, 0.05f, 0.02f, true, true, true},
     // Grey smoke rising and spreading.
     {"Smoke", 22, {Rgb(0.35f, 0.35f, 0.37f, 0.55f), Rgb(0.55f, 0.55f, 0.57f, 0.45f)}, 2, 30,
      0.55f, -0.35f, 0.9f, 2.6f, 0.18f, 0.7f, true, false, false},
@@ -133,7 +133,7 @@ Vec3 PlaceOf(const ph::GameObject& prop) {
     bool any = false;
     Grow(prop, lo, hi, any);
     if (!any) return prop.Position();
-    return {(lo.x + hi.x) / 2, hi.y, (lo.z + hi.z) / 2};
+    return {(lo.x + hi.x) / 2, lo.y + (hi.y - lo.y) * 0.6f, (lo.z + hi.z) / 2};
 }
 
 ph::GameObject* Burst(const char* kind, const Vec3& at, uint32_t seed) {

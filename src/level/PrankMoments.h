@@ -19,8 +19,8 @@ bool KnowsMotion(const char* motion);
 std::span<const char* const> BurstNames();
 std::span<const char* const> MotionNames();
 
-// Where a prop's moment happens: the middle of the top of what it draws (its primitive meshes,
-// hidden ones too), or its position when it draws nothing of its own.
+// Where a prop's moment happens: the middle of what it draws (its primitive meshes, hidden ones
+// too), three fifths of the way up, or its position when it draws nothing of its own.
 ph::Vec3 PlaceOf(const ph::GameObject& prop);
 
 // A burst of particles of the kind at a place: a new object of the active scene that removes

@@ -77,9 +77,10 @@ void ParticleEmitter::Simulate(float dt) {
     const float keep = std::clamp(1.0f - drag * dt, 0.0f, 1.0f);
     for (Particle& p : m_particles) {
         p.age += dt;
+        // Exact under constant gravity whatever the frame time; drag slows the flight after.
+        p.position += p.velocity * dt + Vec3(0, -0.5f * gravity * dt * dt, 0);
         p.velocity.y -= gravity * dt;
         p.velocity *= keep;
-        p.position += p.velocity * dt;
         if (hasFloor && p.position.y < floorY) {
             p.position.y = floorY;
             p.velocity = Vec3(0);  // confetti and drops settle where they land

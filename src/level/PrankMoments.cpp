@@ -13,6 +13,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEmitter.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "services/SoundManager.h"
 
 namespace prank_moments {
@@ -225,6 +226,8 @@ void FaceTo(const std::vector<ph::Ref<ph::GameObject>>& who, const Vec3& at) {
         if (!go || !go->activeInHierarchy()) continue;
         const Vec3 to = at - go->Position();
         if (std::hypot(to.x, to.z) < 1e-3f) continue;
+        // Keep looking there: the agent no longer turns them to where they shuffle.
+        if (auto* agent = go->GetComponent<ph::NavMeshAgent>()) agent->updateRotation = false;
         const float turn = std::remainder(Yaw(to) - Yaw(go->Forward()), 2.0f * float(M_PI));
         ph::Tween::RotateLocalAdd(*go, {0, glm::degrees(turn), 0}, 0.5f)
             .SetEase(ph::Ease::InOutSine);

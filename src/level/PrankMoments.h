@@ -34,7 +34,8 @@ void Motion(const char* motion, ph::GameObject& prop);
 // The light (a Light component: its intensity and ambient times `level`) or, for an object
 // without one, the object switched off.
 void LightsOut(ph::GameObject& light, float level);
-// Each of them turns about its upright axis, over half a second, to face the place.
+// Each of them turns about its upright axis, over half a second, to face the place, and keeps
+// facing it (their navigation agents stop turning them).
 void FaceTo(const std::vector<ph::Ref<ph::GameObject>>& who, const ph::Vec3& at);
 
 }  // namespace prank_moments

@@ -66,7 +66,7 @@ constexpr PrankRow kRows[] = {
     DelayedWinCut(0, Fx("Sparks", kTarget), Hear("FizzClip", kTarget),
                   Fx("Flash", C(1, 0), kDelayedWinSeconds - 0.3f),
                   Hear("BangClip", C(1, 0), kDelayedWinSeconds - 0.3f),
-                  Fx("Smoke", C(1, 0), kDelayedWinSeconds - 0.25f)),
+                  Fx("Smoke", C(1, 0), kDelayedWinSeconds - 0.3f)),
     {0, L(7), T::Hand, nullptr, 1, 1,
      {Hide(C(1)), Show(C(2)), kHideHand, kTaskDone, Hear("ThudClip", C(2)), Move("Wobble", C(2)),
       Fx("Glitter", C(2))}},

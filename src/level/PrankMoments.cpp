@@ -54,12 +54,16 @@ constexpr BurstKind kBursts[] = {
      {Rgb(1, 0.85f, 0.3f), Rgb(1, 1, 1), Rgb(1, 0.5f, 0.85f), Rgb(0.4f, 0.9f, 1)},
      4, 75, 1.7f, 1.5f, 1.6f, 1.6f, 0.035f, 0.02f, false, true, false},
     // One bright flash: a bang's light.
-    {"Flash", 3, {Rgb(1, 0.95f, 0.75f), Rgb(1, 0.8f, 0.4f)}, 2, 0, 0.05f, 0, 0, 0.3f, 1.6f,
-     3.2f, true, true, false},
+    {"Flash", 3, {Rgb(1, 0.95f, 0.75f, 0.85f), Rgb(1, 0.8f, 0.4f, 0.85f)}, 2, 0, 0.05f, 0, 0,
+     0.3f, 0.8f, 2.0f, true, true, false},
     // Coloured notes floating up: music, a bird's song.
     {"Notes", 16, {Rgb(1, 0.82f, 0.1f), Rgb(0.3f, 0.85f, 0.6f), Rgb(0.55f, 0.5f, 1),
                    Rgb(1, 0.45f, 0.6f)},
      4, 35, 0.9f, -0.35f, 0.5f, 2.2f, 0.09f, 0.07f, false, false, false},
+    // Soft rings of light floating up and swelling: a ringing phone, seen over the walls from
+    // across the house.
+    {"Ripple", 6, {Rgb(0.3f, 0.8f, 1, 0.8f), Rgb(0.6f, 0.9f, 1, 0.7f)}, 2, 12, 0.9f, -0.6f, 0,
+     1.8f, 0.25f, 1.3f, true, true, false},
     // Thick red sauce splashing out.
     {"Sauce", 36, {Rgb(0.85f, 0.12f, 0.05f), Rgb(1, 0.35f, 0.1f)}, 2, 35, 1.9f, 9.8f, 0.2f, 0.8f,
      0.05f, 0.035f, true, false, true},
@@ -69,7 +73,7 @@ constexpr BurstKind kBursts[] = {
 };
 
 constexpr const char* kBurstNames[] = {"Confetti", "Sparks", "Smoke", "Water", "Glitter",
-                                       "Flash",    "Notes",  "Sauce", "Dust"};
+                                       "Flash",    "Notes",  "Ripple", "Sauce", "Dust"};
 constexpr const char* kMotionNames[] = {"Drop", "Spin", "Wobble", "Shake", "Bounce", "Hop", "Pop"};
 static_assert(std::size(kBurstNames) == std::size(kBursts));
 

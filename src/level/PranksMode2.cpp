@@ -93,7 +93,7 @@ constexpr PrankRow kRows[] = {
      {kHideHand, kTaskDone, kCountPress, Hear("SparkleClip", C(2)), Fx("Glitter", C(2))}},
     {2, L(7), T::Call, nullptr, 4, 4,
      {Hide(C(4)), Do(Op::HideTimer), Do(Op::Win), Hear("PhoneRingToneClip", C(6)),
-      Move("Shake", C(6, 1)), Show(C(3)), Move("Bounce", C(3)), Fx("Notes", C(6, 1))}},
+      Move("Shake", C(6, 1)), Show(C(3)), Move("Bounce", C(3)), Fx("Ripple", C(6, 1))}},
 };
 
 constexpr PropFact kFacts[] = {

@@ -208,12 +208,12 @@ def level3():
     props = [
         # C[0] The bird the class hears: a robin on the sill of the dining room's garden window,
         # shown by the noise (the class turns to it).
-        thing("Tweet", (210.4, 0.9, 9.72), rot=(0, 200, 0), active=False, parts=[
-            ball("Body", (0, 0.1, 0), 0.16, "#8D5524FF"),
-            ball("Breast", (0, 0.09, 0.045), 0.11, "#E85D04FF"),
-            ball("Head", (0, 0.21, 0.04), 0.1, "#8D5524FF"),
-            part("Beak", (0, 0.21, 0.1), (0.025, 0.025, 0.05), "#FFB703FF"),
-            part("Tail", (0, 0.12, -0.11), (0.06, 0.02, 0.1), "#6F4518FF", rot=(-25, 0, 0)),
+        thing("Tweet", (210.7, 0.9, 9.72), rot=(0, 200, 0), active=False, parts=[
+            ball("Body", (0, 0.15, 0), 0.24, "#8D5524FF"),
+            ball("Breast", (0, 0.13, 0.07), 0.17, "#E85D04FF"),
+            ball("Head", (0, 0.32, 0.06), 0.15, "#8D5524FF"),
+            part("Beak", (0, 0.32, 0.15), (0.04, 0.04, 0.07), "#FFB703FF"),
+            part("Tail", (0, 0.18, -0.17), (0.09, 0.03, 0.15), "#6F4518FF", rot=(-25, 0, 0)),
         ]),
         # C[1] The class looking round at the noise: shown by the noise.
         thing("ClassLooks", (210, 1.9, 5.5), active=False, parts=[

@@ -162,17 +162,26 @@ ph::GameObject* FindLight(const LevelContext& ctx, const char* name) {
 
 void RunEffect(const LevelContext& ctx, const Effect& e);
 
-// The moments a row gives a delay: run on the reacting component, so they end with it.
-ph::Routine Delayed(LevelContext ctx, const Effect* e) {
-    co_await ph::WaitSeconds{e->value};
-    Effect now = *e;
+// A delayed moment when its time has come.
+void RunDelayed(const LevelContext& ctx, const Effect& e) {
+    Effect now = e;
     now.value = 0;
     RunEffect(ctx, now);
 }
 
+// The moments a row gives a delay, as routines of the reacting component, so they end with it.
+// (A member coroutine: clang 14 cannot compile a free one with UBSan and fuzzing coverage on.)
+struct DelayedMoments {
+    ph::Routine After(LevelContext ctx, const Effect* e) const {
+        co_await ph::WaitSeconds{e->value};
+        RunDelayed(ctx, *e);
+    }
+};
+constexpr DelayedMoments kDelayed{};
+
 void RunMoment(const LevelContext& ctx, const Effect& e) {
     if ((e.op == Op::Burst || e.op == Op::SoundAt) && e.value > 0) {
-        if (ctx.owner) ctx.owner->StartRoutine(Delayed(ctx, &e));
+        if (ctx.owner) ctx.owner->StartRoutine(kDelayed.After(ctx, &e));
         return;
     }
     if (e.op == Op::LightsOut) {

@@ -193,11 +193,16 @@ void RunMoment(const LevelContext& ctx, const Effect& e) {
     }
     ph::GameObject* place = MomentPlace(ctx, e.at);
     if (!place) return;
+    // A zone's moment happens at chest height over its spot (what a zone draws is a floor ring,
+    // or an effect parked under the floor); a prop's in the middle of what it draws.
+    const bool zone = e.at.from == PropAt::From::None && ctx.zone;
+    const ph::Vec3 where =
+        zone ? place->Position() + ph::Vec3(0, 1.0f, 0) : prank_moments::PlaceOf(*place);
     switch (e.op) {
         case Op::Burst:
-            prank_moments::Burst(e.text, prank_moments::PlaceOf(*place), BurstSeed(ctx, e));
+            prank_moments::Burst(e.text, where, BurstSeed(ctx, e));
             break;
-        case Op::SoundAt: prank_moments::SoundAt(e.text, prank_moments::PlaceOf(*place)); break;
+        case Op::SoundAt: prank_moments::SoundAt(e.text, where); break;
         case Op::Motion: prank_moments::Motion(e.text, *place); break;
         case Op::FaceTo:
             if (GameLevels* level = GamePlayHandler::CurrentLevel("the class turning"))

@@ -32,8 +32,11 @@ struct BurstKind {
     bool round, additive, settles;
 };
 
-constexpr Color Rgb(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+constexpr Color Rgb(float r, float g, float b, float a = 1) {
+    return {r, g, b, a};
+}
 
+// clang-format off
 constexpr BurstKind kBursts[] = {
     // Paper squares of five colours thrown up, fluttering down to settle on the floor.
     {"Confetti", 70,
@@ -75,9 +78,12 @@ constexpr BurstKind kBursts[] = {
 constexpr const char* kBurstNames[] = {"Confetti", "Sparks", "Smoke", "Water", "Glitter",
                                        "Flash",    "Notes",  "Ripple", "Sauce", "Dust"};
 constexpr const char* kMotionNames[] = {"Drop", "Spin", "Wobble", "Shake", "Bounce", "Hop", "Pop"};
+// clang-format on
 static_assert(std::size(kBurstNames) == std::size(kBursts));
 
-bool Named(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool Named(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
 
 const BurstKind* FindBurst(const char* kind) {
     for (const BurstKind& k : kBursts)
@@ -93,7 +99,8 @@ Vec3 HalfExtent(const std::string& mesh) {
 }
 
 void Grow(const ph::GameObject& go, Vec3& lo, Vec3& hi, bool& any) {
-    if (auto* r = go.GetComponent<ph::MeshRenderer>(); r && ph::MeshRenderer::IsPrimitive(r->mesh)) {
+    if (auto* r = go.GetComponent<ph::MeshRenderer>();
+        r && ph::MeshRenderer::IsPrimitive(r->mesh)) {
         const ph::Mat4 m = go.WorldMatrix();
         const Vec3 h = HalfExtent(r->mesh);
         for (int i = 0; i < 8; ++i) {
@@ -108,7 +115,9 @@ void Grow(const ph::GameObject& go, Vec3& lo, Vec3& hi, bool& any) {
         if (const ph::GameObject* child = go.GetChild(i)) Grow(*child, lo, hi, any);
 }
 
-float Yaw(const Vec3& v) { return std::atan2(-v.x, -v.z); }  // 0 along -z, turning left is +
+float Yaw(const Vec3& v) {
+    return std::atan2(-v.x, -v.z);
+}  // 0 along -z, turning left is +
 
 // A change of the local scale by a factor on every axis, there and back `passes` times.
 void Pulse(ph::GameObject& go, float factor, float seconds, int passes) {
@@ -122,15 +131,21 @@ void Pulse(ph::GameObject& go, float factor, float seconds, int passes) {
 
 }  // namespace
 
-bool KnowsBurst(const char* kind) { return FindBurst(kind) != nullptr; }
+bool KnowsBurst(const char* kind) {
+    return FindBurst(kind) != nullptr;
+}
 
 bool KnowsMotion(const char* motion) {
     return std::any_of(std::begin(kMotionNames), std::end(kMotionNames),
                        [&](const char* m) { return Named(m, motion); });
 }
 
-std::span<const char* const> BurstNames() { return kBurstNames; }
-std::span<const char* const> MotionNames() { return kMotionNames; }
+std::span<const char* const> BurstNames() {
+    return kBurstNames;
+}
+std::span<const char* const> MotionNames() {
+    return kMotionNames;
+}
 
 Vec3 PlaceOf(const ph::GameObject& prop) {
     constexpr float kBig = std::numeric_limits<float>::max();
@@ -200,7 +215,9 @@ void Motion(const char* motion, ph::GameObject& prop) {
     } else if (Named(motion, "Bounce")) {  // a speaker pumping to the beat
         Pulse(prop, 1.12f, 0.25f, 16);
     } else if (Named(motion, "Hop")) {
-        Tween::MoveLocalAxis(prop, 1, local.y + 0.15f, 0.16f).SetLoops(2).SetEase(ph::Ease::OutQuad);
+        Tween::MoveLocalAxis(prop, 1, local.y + 0.15f, 0.16f)
+            .SetLoops(2)
+            .SetEase(ph::Ease::OutQuad);
     } else if (Named(motion, "Pop")) {  // grows into place from a third of its size
         const Vec3 full = prop.localScale();
         prop.SetLocalScale(full * 0.35f);
@@ -217,8 +234,8 @@ void LightsOut(ph::GameObject& light, float level) {
     level = std::clamp(level, 0.0f, 1.0f);
     if (auto* l = light.GetComponent<ph::Light>()) {
         l->intensity *= level;
-        l->ambient = Color{l->ambient.r * level, l->ambient.g * level, l->ambient.b * level,
-                           l->ambient.a};
+        l->ambient =
+            Color{l->ambient.r * level, l->ambient.g * level, l->ambient.b * level, l->ambient.a};
         return;
     }
     light.SetActive(false);

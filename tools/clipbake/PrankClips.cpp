@@ -105,7 +105,8 @@ std::shared_ptr<const AudioClip> Rip(int rate) {
         const double t = double(i) / rate;
         bp.Set(1200 + 3000 * t / 0.45, 0.9);
         // A rough tear: noise gated by a fast, uneven flutter.
-        const double flutter = 0.5 + 0.5 * std::sin(kTau * (55 + 40 * t) * t + 3 * noise.Range(0, 0.2));
+        const double flutter =
+            0.5 + 0.5 * std::sin(kTau * (55 + 40 * t) * t + 3 * noise.Range(0, 0.2));
         const double shape = t < 0.35 ? 1.0 : std::exp(-(t - 0.35) / 0.03);
         tear[i] = bp.Process(noise.Next()) * float(flutter * shape) * Decay(t, 0.01, 1.0);
     }
@@ -121,7 +122,8 @@ std::shared_ptr<const AudioClip> Squeak(int rate) {
     double phase = 0;
     for (std::size_t i = 0; i < squeak.size(); ++i) {
         const double t = double(i) / rate;
-        const double hz = 900 + 700 * std::sin(std::numbers::pi * t / 0.3) + 60 * std::sin(kTau * 28 * t);
+        const double hz =
+            900 + 700 * std::sin(std::numbers::pi * t / 0.3) + 60 * std::sin(kTau * 28 * t);
         phase += kTau * hz / rate;
         const double swell = std::sin(std::numbers::pi * std::min(t / 0.3, 1.0));
         squeak[i] = float((std::sin(phase) + 0.3 * std::sin(2 * phase)) * swell);
@@ -187,7 +189,8 @@ std::shared_ptr<const AudioClip> PowerDown(int rate) {
     for (std::size_t i = 0; i < hum.size(); ++i) {
         const double t = double(i) / rate;
         phase += kTau * (120 * std::exp(-t / 0.35) + 25) / rate;
-        const double wave = std::sin(phase) + 0.5 * std::sin(3 * phase) + 0.25 * std::sin(5 * phase);
+        const double wave =
+            std::sin(phase) + 0.5 * std::sin(3 * phase) + 0.25 * std::sin(5 * phase);
         hum[i] = lp.Process(float(wave)) * float(t < 0.02 ? t / 0.02 : std::exp(-(t - 0.02) / 0.3));
     }
     buf.Mix(0, hum, 1.0f);

@@ -110,15 +110,17 @@ int ParticlePass::Draw(std::uint16_t camera, const glm::mat4& view, const glm::m
         // GLES 3.0 has no base instance: the instance attributes point at the burst's range.
         const auto stride = GLsizei(sizeof(ParticleQuad));
         const std::size_t base = std::size_t(b.first) * sizeof(ParticleQuad);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(ParticleQuad, position)));
+        glVertexAttribPointer(
+            1, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(ParticleQuad, position)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(base + offsetof(ParticleQuad, rgba)));
         glUniform1f(m_uRound, b.style.round ? 1.0f : 0.0f);
         if (b.style.additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(b.count));
         ++calls;
     }

@@ -29,7 +29,8 @@ public:
 
     RenderStatus Create();
     void Clear();
-    void Record(std::uint16_t camera, std::span<const ParticleQuad> quads, const ParticleStyle& style);
+    void Record(std::uint16_t camera, std::span<const ParticleQuad> quads,
+                const ParticleStyle& style);
     // Uploads the frame's particles (once, before the first camera draws).
     void Upload();
     // Draws the bursts recorded for one camera; returns the draw calls made.

@@ -8,8 +8,8 @@
 namespace ph {
 
 struct ParticleQuad {
-    glm::vec3 position{0.0f};  // world space, the centre
-    float size = 0.05f;        // metres across
+    glm::vec3 position{0.0f};                     // world space, the centre
+    float size = 0.05f;                           // metres across
     std::uint8_t rgba[4] = {255, 255, 255, 255};  // straight alpha
 };
 

@@ -74,7 +74,8 @@ TEST_F(ParticleEmitterTest, ParticlesFlyOutInTheirConeFallAndComeToRestOnTheFloo
     const float top = std::max_element(e.Particles().begin(), e.Particles().end(),
                                        [](const Particle& a, const Particle& b) {
                                            return a.position.y < b.position.y;
-                                       })->position.y;
+                                       })
+                          ->position.y;
     EXPECT_NEAR(top, 2.0f + 0.8f, 0.05f);
     for (int i = 0; i < 200; ++i) e.Simulate(0.01f);  // 2 s more: long past landing
     for (const Particle& p : e.Particles()) {

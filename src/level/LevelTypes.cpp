@@ -4,6 +4,7 @@
 #include "level/CutCamMotion.h"
 #include "level/GamePlayHandler.h"
 #include "level/Marker_PropHandler.h"
+#include "level/PrankMoments.h"
 #include "level/PrankRunner.h"
 #include "level/ResultCounter.h"
 #include "level/Roof.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <map>
 
 void RegisterLevelTypes() {
@@ -69,12 +72,61 @@ bool Usable(const ph::GameObject& go) {
     return go.tag == kTagCollectable || go.tag == kTagInteractables;
 }
 
+bool HasAny(const PrankRow& row, std::initializer_list<Op> ops) {
+    for (const Effect& e : row.effects)
+        for (Op op : ops)
+            if (e.op == op) return true;
+    return false;
+}
+
+// The row's task as players read it: "the row of task 2" (1-based), or of any task.
+std::string RowName(const PrankRow& row) {
+    return row.firstTask == kAnyTask ? std::string("a row of any task")
+                                     : "the row of task " + std::to_string(row.firstTask + 1);
+}
+
+// The moments of one row: every kind, motion, clip and light it names exists, and a row that
+// shows or hides something makes it heard (a sound) and seen (a burst or a motion).
+void CheckRowMoments(const PrankRow& row, const GameLevels& r, const std::string& at,
+                     const ErrorFn& error) {
+    ph::GameObject* props = r.PropContainer.Get();
+    ph::GameObject* levelRoot = props ? props->Parent() : nullptr;
+    for (const Effect& e : row.effects) {
+        const std::string text = e.text ? e.text : "";
+        if (e.op == Op::Burst && !prank_moments::KnowsBurst(e.text))
+            error(at + "PropContainer", RowName(row) + ": no burst of the kind \"" + text + "\"");
+        if (e.op == Op::Motion && !prank_moments::KnowsMotion(e.text))
+            error(at + "PropContainer", RowName(row) + ": no motion named \"" + text + "\"");
+        if ((e.op == Op::SoundAt || e.op == Op::Sound) && !ph::FindClip(text))
+            error(at + "PropContainer",
+                  RowName(row) + ": no clip \"" + text + "\" (audio/" + text + ".wav)");
+        if (e.op == Op::LightsOut) {
+            ph::GameObject* light = levelRoot ? levelRoot->Find(text) : nullptr;
+            if (!light && levelRoot && levelRoot->GetScene()) light = levelRoot->GetScene()->Find(text);
+            if (!light)
+                error(at + "PropContainer", RowName(row) + ": no light named \"" + text + "\"");
+        }
+        if (e.op == Op::FaceTo && r.Students.empty())
+            error(at + "Students", RowName(row) + ": the class turns, the level has no students");
+    }
+    const bool changes = HasAny(row, {Op::Show, Op::Hide, Op::SpawnEffect, Op::HideZone,
+                                      Op::HeldItem, Op::SlideZ, Op::Win});
+    if (!changes) return;
+    if (!HasAny(row, {Op::Sound, Op::SoundAt}))
+        error(at + "PropContainer", RowName(row) + " changes what is there without a sound");
+    if (!HasAny(row, {Op::Burst, Op::Motion, Op::SlideZ}))
+        error(at + "PropContainer",
+              RowName(row) + " changes what is there without a burst or a motion");
+}
+
 // One level's props and task list against its reaction rows: the length of the list is the
 // number of turns the rows make; every prop a row addresses is there, and the first row to show
 // or hide it (in turn order) finds it in the other state; every zone a row names is in the
 // props with its zone component; a level with a pliers row has a usable wire box; delayed calls
-// and sequences name what exists. Then the facts no row can give.
-void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& error) {
+// and sequences name what exists; every row's moments (CheckRowMoments). Then the facts no row
+// can give.
+void CheckLevelRows(int mode, int level, std::span<const PrankRow> modeRows, const GameLevels& r,
+                    const ErrorFn& error) {
     const std::string at = "GamePlayHandler.Modes[" + std::to_string(mode) + "].Levels[" +
                            std::to_string(level) + "].";
     ph::GameObject* props = r.PropContainer.Get();
@@ -85,7 +137,7 @@ void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& err
         error(at + "Tasks", "the level's rows complete " + std::to_string(turns.size()) +
                                 " task(s), the list has " + std::to_string(r.Tasks.size()));
     std::vector<const PrankRow*> rows;
-    for (const PrankRow& row : PrankRunner::Rows(mode))
+    for (const PrankRow& row : modeRows)
         if (row.In(level)) rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(), [](const PrankRow* a, const PrankRow* b) {
         return static_cast<uint8_t>(a->firstTask) <
@@ -94,6 +146,7 @@ void CheckLevelRows(int mode, int level, const GameLevels& r, const ErrorFn& err
     std::map<std::string, bool> firstShown;  // prop name -> whether its first show/hide shows it
     bool pliers = false;
     for (const PrankRow* row : rows) {
+        CheckRowMoments(*row, r, at, error);
         pliers = pliers || row->trigger == Trigger::Pliers;
         if (row->zone && !FindBelow(props, row->zone, [](ph::GameObject& go) {
                 return go.GetComponent<Marker_PropHandler>() != nullptr;
@@ -191,7 +244,25 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
         }
         for (int m = 0; m < 3 && static_cast<size_t>(m) < g->Modes.size(); ++m)
             for (size_t l = 0; l < g->Modes[m].Levels.size(); ++l)
-                CheckLevelRows(m, static_cast<int>(l), g->Modes[m].Levels[l], error);
+                CheckLevelRows(m, static_cast<int>(l), PrankRunner::Rows(m),
+                               g->Modes[m].Levels[l], error);
+    }
+}
+
+// One level of a loaded level scene against rows given here instead of the mode's own (tests
+// show what the check refuses with rows made for it).
+void CheckLevelRowsOf(const ph::Scene& scene, int mode, int level, std::span<const PrankRow> rows,
+                      std::vector<ph::ContentError>& out) {
+    for (ph::GameObject* root : scene.Roots()) {
+        auto* g = root->GetComponent<GamePlayHandler>();
+        if (!g || mode < 0 || size_t(mode) >= g->Modes.size() || level < 0 ||
+            size_t(level) >= g->Modes[size_t(mode)].Levels.size())
+            continue;
+        const std::string path = root->Path();
+        CheckLevelRows(mode, level, rows, g->Modes[size_t(mode)].Levels[size_t(level)],
+                       [&](const std::string& field, const std::string& message) {
+                           out.push_back({"", path, field, message});
+                       });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/LevelTools.h"
 #include "level/Marker_PropHandler.h"
+#include "level/PrankMoments.h"
 #include "level/UIManager.h"
 #include "platform/face/Game.h"
 #include "services/AudioClipsSource.h"
@@ -133,6 +134,80 @@ const Sequence* FindSequence(const char* name) {
     return nullptr;
 }
 
+// Where a moment happens: its prop, else the zone of a zone's row, else the hand's target.
+ph::GameObject* MomentPlace(const LevelContext& ctx, const PropAt& at) {
+    if (at.from != PropAt::From::None) return Resolve(ctx, at);
+    if (ctx.zone) return ctx.zone->gameObject();
+    return Resolve(ctx, prank::kTarget);
+}
+
+// A seed for a burst's own random choices: the same prank bursts the same way in every run.
+uint32_t BurstSeed(const LevelContext& ctx, const Effect& e) {
+    uint32_t h = 2166136261u;
+    for (const char* c = e.text; c && *c; ++c) h = (h ^ uint8_t(*c)) * 16777619u;
+    return h ^ uint32_t(ctx.mode * 131 + ctx.level * 17 + ctx.task);
+}
+
+// The light a row names: under the level's own object first, then a path of the scene.
+ph::GameObject* FindLight(const LevelContext& ctx, const char* name) {
+    if (!name) return nullptr;
+    if (ph::GameObject* levelRoot = ctx.props ? ctx.props->Parent() : nullptr)
+        if (ph::GameObject* go = levelRoot->Find(name)) return go;
+    return ph::game::Find(name);
+}
+
+void RunEffect(const LevelContext& ctx, const Effect& e);
+
+// A delayed moment when its time has come.
+void RunDelayed(const LevelContext& ctx, const Effect& e) {
+    Effect now = e;
+    now.value = 0;
+    RunEffect(ctx, now);
+}
+
+// The moments a row gives a delay, as routines of the reacting component, so they end with it.
+// (A member coroutine: clang 14 cannot compile a free one with UBSan and fuzzing coverage on.)
+struct DelayedMoments {
+    ph::Routine After(LevelContext ctx, const Effect* e) const {
+        co_await ph::WaitSeconds{e->value};
+        RunDelayed(ctx, *e);
+    }
+};
+constexpr DelayedMoments kDelayed{};
+
+void RunMoment(const LevelContext& ctx, const Effect& e) {
+    if ((e.op == Op::Burst || e.op == Op::SoundAt) && e.value > 0) {
+        if (ctx.owner) ctx.owner->StartRoutine(kDelayed.After(ctx, &e));
+        return;
+    }
+    if (e.op == Op::LightsOut) {
+        if (ph::GameObject* light = FindLight(ctx, e.text))
+            prank_moments::LightsOut(*light, e.value);
+        else
+            ph::Log::Warning(std::string("no light named ") + (e.text ? e.text : "(none)"));
+        return;
+    }
+    ph::GameObject* place = MomentPlace(ctx, e.at);
+    if (!place) return;
+    // A zone's moment happens at chest height over its spot (what a zone draws is a floor ring,
+    // or an effect parked under the floor); a prop's in the middle of what it draws.
+    const bool zone = e.at.from == PropAt::From::None && ctx.zone;
+    const ph::Vec3 where =
+        zone ? place->Position() + ph::Vec3(0, 1.0f, 0) : prank_moments::PlaceOf(*place);
+    switch (e.op) {
+        case Op::Burst:
+            prank_moments::Burst(e.text, where, BurstSeed(ctx, e));
+            break;
+        case Op::SoundAt: prank_moments::SoundAt(e.text, where); break;
+        case Op::Motion: prank_moments::Motion(e.text, *place); break;
+        case Op::FaceTo:
+            if (GameLevels* level = GamePlayHandler::CurrentLevel("the class turning"))
+                prank_moments::FaceTo(level->Students, place->Position());
+            break;
+        default: break;
+    }
+}
+
 void RunEffect(const LevelContext& ctx, const Effect& e) {
     UIManager* ui = UIManager::instance.Get();
     switch (e.op) {
@@ -214,6 +289,11 @@ void RunEffect(const LevelContext& ctx, const Effect& e) {
                     "player has no interaction on its first child; nothing to disable");
             break;
         }
+        case Op::Burst:
+        case Op::SoundAt:
+        case Op::Motion:
+        case Op::LightsOut:
+        case Op::FaceTo: RunMoment(ctx, e); break;
         case Op::Run:
             if (const Sequence* s = FindSequence(e.text))
                 s->run(ctx);

@@ -47,6 +47,16 @@ enum class Op : uint8_t {
     HideZone,        // hide the zone's own object
     Run,             // the named sequence `text` (see PrankRunner::Sequences)
     HandsOff,        // switch off the player's interaction (its first child): no hand at all
+    // The moment a prank makes: what it looks and sounds like, changing no rule. `at` None is
+    // the zone of a zone's row (the hand's target otherwise). `value`, where it says so, is a
+    // delay in seconds after the row.
+    Burst,      // a burst of particles of the kind `text` (PrankMoments: Confetti, Sparks ...) at
+                // `at`, `value` s later
+    SoundAt,    // the clip named `text` (a file of content/audio), heard from `at`, `value` s later
+    Motion,     // the motion `text` (Drop, Spin, Wobble, Shake, Bounce, Hop, Pop) of `at`
+    LightsOut,  // the light named `text` (a path under the level, else in the scene) goes down to
+                // `value` of its brightness (an object without a Light is switched off)
+    FaceTo,     // the level's students turn to face `at`
 };
 
 struct Effect {
@@ -56,7 +66,7 @@ struct Effect {
     float value = 0;
 };
 
-inline constexpr int kMaxEffects = 10;
+inline constexpr int kMaxEffects = 14;
 
 // One row: in this mode, in the levels of its mask (bit k: level k), this trigger (for zones,
 // the zone object's name), while the current task is one of firstTask..lastTask, runs these
@@ -147,16 +157,35 @@ constexpr Effect Say(const char* line) {
 constexpr Effect Do(Op op) {
     return {op};
 }
+// Moments: a burst, a sound, a motion at a prop; a light going out; the class turning.
+constexpr Effect Fx(const char* kind, PropAt at = {}, float delay = 0) {
+    return {Op::Burst, at, kind, delay};
+}
+constexpr Effect Hear(const char* clip, PropAt at = {}, float delay = 0) {
+    return {Op::SoundAt, at, clip, delay};
+}
+constexpr Effect Move(const char* motion, PropAt at) {
+    return {Op::Motion, at, motion};
+}
+constexpr Effect Dim(const char* light, float level) {
+    return {Op::LightsOut, {}, light, level};
+}
+constexpr Effect Face(PropAt at) {
+    return {Op::FaceTo, at};
+}
 inline constexpr Effect kTaskDone = Do(Op::TaskDone);
 inline constexpr Effect kHideHand = Do(Op::HideHand);
 inline constexpr Effect kHidePliers = Do(Op::HidePliers);
 
 // Level 6 of every mode: the pliers cut shows C[6] and C[7] over the wire box, untags C[2],
-// stops the clock and wins 7.21 s later.
-constexpr PrankRow DelayedWinCut(int8_t mode) {
+// stops the clock and wins 7.21 s later; then the level's own moments (up to six).
+inline constexpr float kDelayedWinSeconds = 7.21f;
+constexpr PrankRow DelayedWinCut(int8_t mode, Effect a = {}, Effect b = {}, Effect c = {},
+                                 Effect d = {}, Effect e = {}, Effect f = {}) {
     return {mode, L(6), Trigger::Pliers, nullptr, 2, 2,
             {Show(C(6)), Show(C(7)), Retag(C(2), kTagUntagged), Flag("SecondTaskDone"),
-             Do(Op::HideTimer), Later("LevelComplt", 7.21f), kHidePliers, kTaskDone}};
+             Do(Op::HideTimer), Later("LevelComplt", kDelayedWinSeconds), kHidePliers, kTaskDone,
+             a, b, c, d, e, f}};
 }
 
 }  // namespace prank

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<SubtitleCue, 8> kCues = {{
+constexpr std::array<SubtitleCue, 17> kCues = {{
     {"TeacherShout", "Teacher: \"Hey! Stop right there!\"", 2.5f},
     {"TeacherOnPhone", "Teacher, on the phone: \"Hello? Who is this?\"", 2.5f},
     {"FootstepsBehind", "[Footsteps behind you]", 1.5f},
@@ -22,6 +22,16 @@ constexpr std::array<SubtitleCue, 8> kCues = {{
     {"FireCracker", "[A firecracker bangs]", 2.5f},
     {"PhoneRingToneClip", "[A phone rings]", 2.5f},
     {"SongsClip", "[Loud music plays]", 2.5f},
+    // the pranks' own sounds
+    {"BangClip", "[Bang!]", 1.5f},
+    {"FizzClip", "[Sparks fizz]", 1.5f},
+    {"PopClip", "[Pop!]", 1.5f},
+    {"PowerDownClip", "[The power goes off]", 1.5f},
+    {"RipClip", "[Something rips]", 1.5f},
+    {"SparkleClip", "[A bright chime]", 1.5f},
+    {"SplashClip", "[Splash!]", 1.5f},
+    {"SqueakClip", "[A squeak]", 1.5f},
+    {"ThudClip", "[A thud]", 1.5f},
 }};
 
 const SubtitleCue* CueOf(std::string_view name) {

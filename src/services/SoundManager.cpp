@@ -60,6 +60,12 @@ void SoundManager::PlayEffect(const ph::AudioClipRef& clip) {
     if (ph::AudioSource* fg = _FGAudioSource.Live("SoundManager.PlayEffect")) fg->PlayOneShot(clip);
 }
 
+void SoundManager::PlayEffectAt(const ph::AudioClipRef& clip, float volumeScale) {
+    if (!_soundEnabled || !clip) return;
+    if (ph::AudioSource* fg = _FGAudioSource.Live("SoundManager.PlayEffectAt"))
+        fg->PlayOneShot(clip, volumeScale);
+}
+
 void SoundManager::PlayEffect(const ph::AudioClipRef& clip, bool status) {
     ph::AudioSource* fg = _FGAudioSource.Live("SoundManager.PlayEffect");
     if (!fg) return;

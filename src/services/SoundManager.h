@@ -15,6 +15,8 @@ public:
 
     void PlayEffect(const ph::AudioClipRef& clip);
     void PlayEffect(const ph::AudioClipRef& clip, bool status);
+    // An effect heard from somewhere in the level: PlayEffect at volumeScale (0..1, by distance).
+    void PlayEffectAt(const ph::AudioClipRef& clip, float volumeScale);
     void PlayVocal(const ph::AudioClipRef& clip);
     void StopEffect(const ph::AudioClipRef& clip);
     bool IsEffectsPlaying() const;

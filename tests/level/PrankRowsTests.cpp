@@ -1,13 +1,17 @@
 // PrankRowsTests.cpp -- the content check finds what the reaction rows address: a level scene
 // that breaks a row is refused with the level and the prop named.
+#include <span>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "level/LevelTools.h"
+#include "level/PrankRunner.h"
 #include "platform/content/Content.h"
 
 void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out);
+void CheckLevelRowsOf(const ph::Scene& scene, int mode, int level, std::span<const PrankRow> rows,
+                      std::vector<ph::ContentError>& out);
 
 namespace test {
 namespace {
@@ -53,6 +57,12 @@ TEST_F(PrankRowsTest, ABrokenLevelIsRefusedWithWhatItsRowsMiss) {
         {"a prop the rows name is missing", 2, 7, "Props/DeskDrawer/Drawer",
          [](ph::GameObject& go, GameLevels&) { go.SetParent(nullptr); }, "Levels[7].PropContainer",
          "C[1][0][0] is missing"},
+        {"the lamp the lights-out row puts out is missing", 0, 4, "StudyLamp/Bulb",
+         [](ph::GameObject& go, GameLevels&) { go.name = "Bulb (old)"; }, "Levels[4].PropContainer",
+         "the row of task 3: no light named \"StudyLamp/Bulb\""},
+        {"the class that turns to the window has left", 2, 3, "Props",
+         [](ph::GameObject&, GameLevels& r) { r.Students.clear(); }, "Levels[3].Students",
+         "the row of task 2: the class turns, the level has no students"},
     };
     for (const auto& c : cases) {
         OpenLevel(c.mode, c.level);
@@ -68,6 +78,82 @@ TEST_F(PrankRowsTest, ABrokenLevelIsRefusedWithWhatItsRowsMiss) {
         EXPECT_NE(errors.find(field + ": "), std::string::npos) << c.what << "\n" << errors;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << "\n" << errors;
         Shutdown();
+    }
+}
+
+// A row's moments must name what exists, and a row that changes what is there must be heard
+// and seen: mode 0 level 4's cupboard row (task 1) with one effect swapped for a broken one.
+TEST_F(PrankRowsTest, ARowWhoseMomentIsMissingSomethingIsRefused) {
+    using namespace prank;
+    const struct {
+        const char* what;
+        int effect;  // the index in the row that is replaced
+        Effect with;
+        const char* message;
+    } cases[] = {
+        {"a clip with no file", 6, Hear("NoSuchClip", C(1)),
+         "the row of task 1: no clip \"NoSuchClip\" (audio/NoSuchClip.wav)"},
+        {"an old-style sound with no file", 6, {Op::Sound, {}, "NoSuchClip"},
+         "the row of task 1: no clip \"NoSuchClip\""},
+        {"a burst of no known kind", 7, Fx("Fireworks", C(1)),
+         "the row of task 1: no burst of the kind \"Fireworks\""},
+        {"a motion of no known name", 7, Move("Cartwheel", C(1)),
+         "the row of task 1: no motion named \"Cartwheel\""},
+        {"a light the level does not have", 7, Dim("HallLamp", 0),
+         "the row of task 1: no light named \"HallLamp\""},
+        {"the class turning in a level without one", 7, Face(C(1)),
+         "the row of task 1: the class turns, the level has no students"},
+        {"a row that shows a prop silently", 6, Say("shh"),
+         "the row of task 1 changes what is there without a sound"},
+        {"a row that shows a prop unseen", 7, Say("where?"),
+         "the row of task 1 changes what is there without a burst or a motion"},
+    };
+    OpenLevel(0, 4);
+    const std::span<const PrankRow> shipped = PrankRunner::Rows(0);
+    std::vector<ph::ContentError> errors;
+    CheckLevelRowsOf(*engine->ActiveScene(), 0, 4, shipped, errors);
+    ASSERT_EQ(Text(errors), "") << "the shipped rows";
+    const PrankRow* cupboard = PrankRunner::Find(0, 4, Trigger::Hand, {}, 0);
+    ASSERT_NE(cupboard, nullptr);
+    ASSERT_EQ(cupboard->effects[6].op, Op::SoundAt);
+    ASSERT_EQ(cupboard->effects[7].op, Op::Burst);
+    for (const auto& c : cases) {
+        std::vector<PrankRow> rows(shipped.begin(), shipped.end());
+        PrankRow& row = rows[size_t(cupboard - shipped.data())];
+        row.effects[c.effect] = c.with;
+        errors.clear();
+        CheckLevelRowsOf(*engine->ActiveScene(), 0, 4, rows, errors);
+        const std::string text = Text(errors);
+        EXPECT_NE(text.find("GamePlayHandler.Modes[0].Levels[4]."), std::string::npos)
+            << c.what << "\n" << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.what << "\n" << text;
+    }
+}
+
+// Every row that shows or hides a prop, in every level, plays a sound and shows a burst or a
+// motion; and every level has such a row.
+TEST_F(PrankRowsTest, EveryPrankThatChangesAPropIsHeardAndSeen) {
+    auto has = [](const PrankRow& r, std::initializer_list<Op> ops) {
+        for (const Effect& e : r.effects)
+            for (Op op : ops)
+                if (e.op == op) return true;
+        return false;
+    };
+    for (int m = 0; m < 3; ++m) {
+        for (int l = 0; l < 8; ++l) {
+            int moments = 0;
+            for (const PrankRow& r : PrankRunner::Rows(m)) {
+                if (!r.In(l) || !has(r, {Op::Show, Op::Hide, Op::SpawnEffect, Op::HideZone,
+                                         Op::HeldItem, Op::SlideZ, Op::Win}))
+                    continue;
+                ++moments;
+                EXPECT_TRUE(has(r, {Op::Sound, Op::SoundAt}))
+                    << "mode " << m << " level " << l << " task " << int(r.firstTask) + 1;
+                EXPECT_TRUE(has(r, {Op::Burst, Op::Motion, Op::SlideZ}))
+                    << "mode " << m << " level " << l << " task " << int(r.firstTask) + 1;
+            }
+            EXPECT_GT(moments, 0) << "mode " << m << " level " << l;
+        }
     }
 }
 

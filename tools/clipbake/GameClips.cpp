@@ -11,6 +11,7 @@
 
 #include "clipbake/Biquad.h"
 #include "clipbake/Noise.h"
+#include "clipbake/PrankClips.h"
 #include "clipbake/SynthBuffer.h"
 #include "clipbake/SynthInstruments.h"
 
@@ -384,6 +385,12 @@ constexpr Recipe kRecipes[] = {
     {"LevelSuccessClip", LevelSuccess, false}, {"BirdNoiseClip", Bird, false},
     {"PhoneRingToneClip", PhoneRing, false},   {"SongsClip", Songs, false},
     {"HeartbeatClip", Heartbeat, false},
+    // The prank moments' effects (PrankClips.cpp).
+    {"PopClip", prank_clips::Pop, false},             {"SplashClip", prank_clips::Splash, false},
+    {"FizzClip", prank_clips::Fizz, false},           {"RipClip", prank_clips::Rip, false},
+    {"SqueakClip", prank_clips::Squeak, false},       {"BangClip", prank_clips::Bang, false},
+    {"SparkleClip", prank_clips::Sparkle, false},     {"ThudClip", prank_clips::Thud, false},
+    {"PowerDownClip", prank_clips::PowerDown, false},
 };
 
 constexpr auto kNames = [] {

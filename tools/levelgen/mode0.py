@@ -279,7 +279,18 @@ def level4():
                  props=props, view_centre=(-10, 0, -5),
                  route=[(10, 0, -5), (12, 0, -8), (13, 0, -2)],
                  cast=[teacher((10, 0, -5))], teachers=["Teacher"],
-                 extra=[spots(Cupboard=(-8, 0, -8))])
+                 extra=[spots(Cupboard=(-8, 0, -8)), study_lamp()])
+
+
+def study_lamp():
+    """The study's wall lamp beside the cupboard, lit; cutting the wire puts its bulb out (the
+    reaction row names "StudyLamp/Bulb")."""
+    return thing("StudyLamp", (-9.45, 1.75, -9.8), parts=[
+        part("Bracket", (0, 0, -0.04), (0.06, 0.06, 0.08), "#6C584CFF"),
+        obj("Bulb", pos=(0, 0.02, 0.06), scale=(0.14, 0.14, 0.14),
+            components=[dict(mesh("sphere", "#FFE8A3FF"), glow=0.9)]),
+        part("Shade", (0, 0.12, 0.06), (0.24, 0.04, 0.24), "#F4E1C1FF", kind="cylinder"),
+    ])
 
 
 # --- level 5: a confetti trap in the kitchen ---------------------------------------------------

@@ -224,11 +224,14 @@ def level3():
     L = f"{base(3)}/Props"
     seats = [(208.6, 0, 6.5), (210.0, 0, 6.5), (211.4, 0, 6.5)]
     props = [
-        # C[0] The notes of the bird noise, over the bedroom chair: shown by the noise.
-        thing("Tweet", (206.4, 1.5, -0.9), active=False, parts=[
-            ball("Note A", (0, 0, 0), 0.12, "#FFD60AFF"),
-            ball("Note B", (0.25, 0.2, -0.1), 0.1, "#FFD60AFF"),
-            ball("Note C", (0.5, 0.05, -0.2), 0.12, "#FFD60AFF"),
+        # C[0] The bird the class hears: a robin on the sill of the dining room's garden window,
+        # shown by the noise (the class turns to it).
+        thing("Tweet", (210.7, 0.9, 9.72), rot=(0, 200, 0), active=False, parts=[
+            ball("Body", (0, 0.15, 0), 0.24, "#8D5524FF"),
+            ball("Breast", (0, 0.13, 0.07), 0.17, "#E85D04FF"),
+            ball("Head", (0, 0.32, 0.06), 0.15, "#8D5524FF"),
+            part("Beak", (0, 0.32, 0.15), (0.04, 0.04, 0.07), "#FFB703FF"),
+            part("Tail", (0, 0.18, -0.17), (0.09, 0.03, 0.15), "#6F4518FF", rot=(-25, 0, 0)),
         ]),
         # C[1] The class looking round at the noise: shown by the noise.
         thing("ClassLooks", (210, 1.9, 5.5), active=False, parts=[

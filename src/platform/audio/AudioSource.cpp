@@ -20,6 +20,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("channelName", &AudioSource::channelName);
     t.Property<bool>("isPlaying", [](AudioSource& s) { return s.isPlaying(); });
+    t.Property<int32_t>("oneShotCount", [](AudioSource& s) { return int32_t(s.oneShotCount()); });
     t.Operation("Play", &AudioSource::Play);
     t.Operation("Stop", &AudioSource::Stop);
     t.Operation("Pause", &AudioSource::Pause);

@@ -916,6 +916,7 @@ struct SceneBuild::Impl {
 
     void Check() {
         size_t before = errors.size();
+        ReadingScope reading(content);  // validators find clips and files of this content
         for (const auto& v : content.m_validators) v(*scene, errors);
         for (size_t i = before; i < errors.size(); ++i) {
             if (errors[i].file.empty()) errors[i].file = shortName;

@@ -44,6 +44,10 @@ TweenRef Tween::ScaleTo(GameObject& target, float uniformScale, float seconds) {
     return Make(TweenSystem::Property::LocalScale, target, 0, Vec3(uniformScale), seconds);
 }
 
+TweenRef Tween::ScaleTo(GameObject& target, const Vec3& scale, float seconds) {
+    return Make(TweenSystem::Property::LocalScale, target, 0, scale, seconds);
+}
+
 TweenRef Tween::MoveLocalAxis(GameObject& target, int axis, float to, float seconds) {
     return Make(TweenSystem::Property::LocalPositionAxis, target, std::clamp(axis, 0, 2), Vec3(to), seconds);
 }

@@ -46,6 +46,7 @@ private:
 class Tween {
 public:
     static TweenRef ScaleTo(GameObject& target, float uniformScale, float seconds);
+    static TweenRef ScaleTo(GameObject& target, const Vec3& scale, float seconds);
     // axis 0 = x, 1 = y, 2 = z of the local position; `to` is an absolute end value.
     static TweenRef MoveLocalAxis(GameObject& target, int axis, float to, float seconds);
     // Turns by Euler degrees added about the object's own local axes.

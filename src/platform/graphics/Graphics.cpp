@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEmitter.h"
 
 namespace ph {
 
@@ -117,6 +118,7 @@ void RegisterGraphicsTypes() {
     RecordOf<Camera>();
     RecordOf<MeshRenderer>();
     RecordOf<Light>();
+    RecordOf<ParticleEmitter>();
 }
 
 }  // namespace ph

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEmitter.h"
 #include "platform/present/MediaLibrary.h"
 #include "platform/render/Primitives.h"
 
@@ -138,6 +139,12 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
         m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix(), glow});
     }
 
+    m_emitters.clear();
+    for (Component* c : engine.FindComponents(RecordOf<ParticleEmitter>(), false)) {
+        auto* emitter = static_cast<ParticleEmitter*>(c);
+        if (emitter->enabled() && emitter->Alive() > 0) m_emitters.push_back(emitter);
+    }
+
     const glm::ivec2 screen = m_renderer.ViewportSize();
     if (screen.y > 0) Camera::SetMainAspect(float(screen.x) / float(screen.y));
     std::vector<CameraView> views;
@@ -168,7 +175,23 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                 }
             }
         }
+        for (const ParticleEmitter* emitter : m_emitters) RecordParticles(*emitter);
     }
+}
+
+void SceneRenderer::RecordParticles(const ParticleEmitter& emitter) {
+    m_particles.clear();
+    for (const Particle& p : emitter.Particles()) {
+        ParticleQuad q;
+        q.position = p.position;
+        q.size = emitter.SizeOf(p);
+        const glm::vec4 c = glm::clamp(Rgba(p.colour), glm::vec4(0), glm::vec4(1));
+        const float alpha = c.a * emitter.OpacityOf(p);
+        for (int i = 0; i < 3; ++i) q.rgba[i] = std::uint8_t(c[i] * 255.0f + 0.5f);
+        q.rgba[3] = std::uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+        m_particles.push_back(q);
+    }
+    m_renderer.DrawParticles(m_particles, {emitter.round, emitter.additive});
 }
 
 }  // namespace ph

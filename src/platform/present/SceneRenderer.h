@@ -14,6 +14,7 @@ namespace ph {
 class Camera;
 class Engine;
 class MeshRenderer;
+class ParticleEmitter;
 
 // The cameras that draw this frame: the main camera (Camera::Main) over the whole screen, then
 // the enabled inset cameras (a viewport smaller than the screen) by depth, on top of it.
@@ -32,7 +33,8 @@ struct FrameCameras {
 // check has decoded them already (MediaLibrary), so this uploads each once and keeps it until the
 // renderer goes. A file that still fails here (it changed on disk) is logged once and the object
 // is drawn without it. The first active Light gives the direction (its object's forward), colour
-// times intensity and ambient; without one the renderer's default light is used.
+// times intensity and ambient; without one the renderer's default light is used. Each active
+// particle emitter with live particles is one burst of camera-facing quads per camera.
 class SceneRenderer {
 public:
     SceneRenderer(Renderer& renderer, std::string contentDir);
@@ -55,6 +57,7 @@ private:
     const Model* FindModel(const std::string& name);
     TextureHandle FindTexture(const std::string& name);
     void ApplyLight(Engine& engine);
+    void RecordParticles(const ParticleEmitter& emitter);
 
     Renderer& m_renderer;
     std::string m_contentDir;
@@ -62,6 +65,8 @@ private:
     std::map<std::string, Model> m_models;             // empty model: failed, logged once
     std::map<std::string, TextureHandle> m_textures;   // none: failed, logged once
     std::vector<Drawable> m_drawables;                 // reused every frame
+    std::vector<const ParticleEmitter*> m_emitters;    // with live particles, this frame
+    std::vector<ParticleQuad> m_particles;             // one burst's, reused
 };
 
 }  // namespace ph

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/ParticlePass.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/SlotPool.h"
@@ -140,6 +141,7 @@ struct Renderer::Impl {
     std::vector<RecordedCamera> cameras;
     std::vector<MeshDraw> draws;
     QuadBatch quads;
+    ParticlePass particles;
     std::vector<PixelRect> clipStack;
     RenderStats frameStats, lastStats;
     bool warnedStale = false;
@@ -205,6 +207,8 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
         quadPrograms[i] = std::move(quad.Value());
         quadU[i] = {quadPrograms[i].Uniform("uViewportSize"), quadPrograms[i].Uniform("uTexture")};
     }
+
+    if (RenderStatus p = particles.Create(); !p) return p;
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white, TextureOptions{false, true, true});
@@ -463,6 +467,7 @@ void Renderer::BeginFrame(glm::vec4 clearColour) {
     s.cameras.clear();
     s.draws.clear();
     s.quads.Clear();
+    s.particles.Clear();
     s.clipStack.clear();
     s.frameStats = {};
 }
@@ -517,6 +522,12 @@ void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material&
 
 void Renderer::DrawModel(const Model& model, const glm::mat4& transform) {
     for (const ModelPart& p : model.parts) DrawMesh(p.mesh, transform * p.transform, p.material);
+}
+
+void Renderer::DrawParticles(std::span<const ParticleQuad> particles, const ParticleStyle& style) {
+    Impl& s = *m_impl;
+    if (s.cameras.empty()) SetCamera(DefaultCamera(s.viewportSize));
+    s.particles.Record(std::uint16_t(s.cameras.size() - 1), particles, style);
 }
 
 void Renderer::DrawRect(const PixelRect& rect, glm::vec4 colour, const RectStyle& style) {
@@ -715,13 +726,17 @@ void Renderer::EndFrame() {
         glUniform3fv(p.u.fogColour, 1, glm::value_ptr(f.colour));
     }
     glActiveTexture(GL_TEXTURE0);
+    s.particles.Upload();
     std::size_t next = 0;
     for (std::size_t c = 0; c < s.cameras.size(); ++c) {
         std::size_t end = next;
         while (end < s.draws.size() && s.draws[end].camera == c) ++end;
         s.DrawCamera(c, next, end);
+        const CameraView& view = s.cameras[c].view;
+        s.frameStats.drawCalls += s.particles.Draw(std::uint16_t(c), view.view, view.projection);
         next = end;
     }
+    s.frameStats.particles = s.particles.Count();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

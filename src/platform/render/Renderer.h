@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/ModelData.h"
+#include "platform/render/ParticleQuad.h"
 #include "platform/render/PixelRect.h"
 #include "platform/render/RectStyle.h"
 #include "platform/render/RenderHandles.h"
@@ -84,6 +86,7 @@ struct RenderStats {
     int batches2D = 0;
     int textureUploads = 0;  // font atlases re-uploaded after new glyphs were baked
     int cameras = 0;
+    int particles = 0;  // particles of every burst drawn (each burst one draw call)
 };
 
 // The renderer, on the main thread with the window's context current.
@@ -98,7 +101,7 @@ struct RenderStats {
 //   -> EndFrame -> [ReadPixels / SaveScreenshot] -> Window::Swap
 //
 // Opaque meshes are drawn sorted by texture, blended ones (colour alpha < 1) back to front after
-// them, each camera's meshes in the order the cameras were set. Consecutive 2D quads that share
+// them, each camera's meshes in the order the cameras were set, then its particle bursts. Consecutive 2D quads that share
 // a texture and clip share one draw call.
 class Renderer {
 public:
@@ -154,6 +157,9 @@ public:
     // uses a camera at the origin looking down -z, 60 degrees, 0.1 to 500 m.
     void DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material& material);
     void DrawModel(const Model& model, const glm::mat4& transform);
+    // Records a burst of particles seen through the current camera: one draw call, after that
+    // camera's meshes, depth-tested against them (the span is copied).
+    void DrawParticles(std::span<const ParticleQuad> particles, const ParticleStyle& style);
 
     // 2D pass, drawable pixels, origin top-left. Colours are straight-alpha RGBA 0..1.
     void DrawRect(const PixelRect& rect, glm::vec4 colour, const RectStyle& style = {});

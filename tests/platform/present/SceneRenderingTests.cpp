@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "PresentFixture.h"
+#include "platform/graphics/ParticleEmitter.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 
@@ -101,6 +102,8 @@ protected:
             }
         return n;
     }
+
+    static const RenderStats& Stats() { return s_renderer->LastFrameStats(); }
 
     static constexpr Rgb kRed{255, 0, 0}, kSky{26, 26, 51};
     std::unique_ptr<FrameRenderer> frames;
@@ -210,6 +213,36 @@ TEST_F(SceneRenderingTest, AGltfModelIsDrawnWhereItsObjectIsTintedByItsRenderer)
     Shoot();
     EXPECT_TRUE(Near(845, 345, {255, 255, 0})) << Show(845, 345);
     EXPECT_TRUE(Near(940, 250, kSky)) << Show(940, 250) << ": beyond the long side";
+}
+
+// Three bursts of one still particle each: a yellow disc adding its light 1.2 m right of the box,
+// an opaque blue square 1.2 m left, and a disc behind the box, which the box hides. Each burst
+// is one draw call.
+TEST_F(SceneRenderingTest, ParticleBurstsFaceTheCameraHideBehindMeshesAndCostADrawEach) {
+    Open(Scene(R"(
+      {"name": "Glow", "position": [1.2, 0, 2], "components": [
+        {"type": "ParticleEmitter", "count": 1, "speed": 0, "gravity": 0, "lifetime": 10,
+         "size": 0.6, "endSize": 0.6, "colors": ["#FFFF00FF"], "additive": true,
+         "burstOnEnable": true}]},
+      {"name": "Card", "position": [-1.2, 0, 2], "components": [
+        {"type": "ParticleEmitter", "count": 1, "speed": 0, "gravity": 0, "lifetime": 10,
+         "size": 0.6, "endSize": 0.6, "colors": ["#0000FFFF"], "round": false,
+         "burstOnEnable": true}]},
+      {"name": "Hidden", "position": [0, 0, -3], "components": [
+        {"type": "ParticleEmitter", "count": 1, "speed": 0, "gravity": 0, "lifetime": 10,
+         "size": 0.5, "endSize": 0.5, "colors": ["#FFFFFFFF"], "burstOnEnable": true}]})"));
+    Shoot();
+    EXPECT_TRUE(Near(889, 360, {255, 255, 51}, 12)) << Show(889, 360) << ": yellow added to the sky";
+    EXPECT_TRUE(Near(391, 360, {0, 0, 255})) << Show(391, 360) << ": the blue square";
+    EXPECT_TRUE(Near(391 - 55, 360 - 55, {0, 0, 255})) << Show(336, 305) << ": square corners";
+    EXPECT_TRUE(Near(889 - 55, 360 - 55, kSky, 12)) << Show(834, 305) << ": round, no corners";
+    EXPECT_TRUE(Near(640, 360, kRed)) << Show(640, 360) << ": the box hides the third";
+    EXPECT_EQ(Stats().particles, 3);
+    const int withBursts = Stats().drawCalls;
+    for (const char* name : {"Glow", "Card", "Hidden"}) Object(name).SetActive(false);
+    Shoot();
+    EXPECT_EQ(Stats().particles, 0);
+    EXPECT_EQ(withBursts - Stats().drawCalls, 3) << "one draw call per burst";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"

@@ -151,10 +151,12 @@ inline constexpr Effect kHidePliers = Do(Op::HidePliers);
 
 // Level 6 of every mode: the pliers cut shows C[6] and C[7] over the wire box, untags C[2],
 // stops the clock and wins 7.21 s later.
+// clang-format off
 constexpr PrankRow DelayedWinCut(int8_t mode) {
     return {mode, L(6), Trigger::Pliers, nullptr, 2, 2,
             {Show(C(6)), Show(C(7)), Retag(C(2), kTagUntagged), Flag("SecondTaskDone"),
              Do(Op::HideTimer), Later("LevelComplt", 7.21f), kHidePliers, kTaskDone}};
 }
+// clang-format on
 
 }  // namespace prank

@@ -247,6 +247,27 @@ def views(cx):
             obj("LossView", pos=(cx, 2.6, 3), rot=(-20, 0, 0))]
 
 
+def house(name, segs, wall, wallpaper, floors, looks, items, skin, panes, ceiling_box, view_x,
+          fences=(), more_floors=(), more_furniture=()):
+    """A house's environment object, in the order every house is built: walls, fences (if any),
+    floors and the plot's edges, furniture (and what stands with it), trims, the outer skin
+    round the first four walls (`skin`: its centre and colour), windows, the ceiling
+    (`ceiling_box`: x0, x1, z0, z1) and the cameras for a level's end."""
+    return obj(name, active=False, children=[
+        obj("Walls", children=walls("Wall", segs, wall, wallpaper)),
+        *([obj("Fences", children=[textured(f, "wood_narrow", 1.0) for f in fences])] if fences else []),
+        obj("Floors", children=floors_of(floors, looks) + list(more_floors)),
+        plot_edges(floors),
+        obj("Furniture", children=furniture(items, looks)),
+        *more_furniture,
+        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
+        outer_skin(segs[:4], *skin),
+        windows(panes),
+        ceiling(*ceiling_box),
+        *views(view_x),
+    ])
+
+
 def mansion():
     wall = "#E8DCC8FF"
     segs = [
@@ -284,17 +305,8 @@ def mansion():
         ("TeacherDesk", (0, 0.4, -7.5), (2.0, 0.8, 1.0), "#603808FF"),
         ("Blackboard", (0, 1.5, -9.8), (4.0, 1.2, 0.1), "#1B4332FF"),
     ]
-    return obj("M0_Env", active=False, children=[
-        obj("Walls", children=walls("Wall", segs, wall, "wallpaper_stripes")),
-        obj("Floors", children=floors_of(floors, looks)),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        outer_skin(segs[:4], (0, 0), "#FFFFFFFF"),
-        windows(panes),
-        ceiling(-15, 15, -10, 10),
-        *views(0),
-    ])
+    return house("M0_Env", segs, wall, "wallpaper_stripes", floors, looks, items,
+                 ((0, 0), "#FFFFFFFF"), panes, (-15, 15, -10, 10), 0)
 
 
 def cottage():
@@ -326,17 +338,8 @@ def cottage():
         ("Bath", (110.5, 0.3, 6), (1.6, 0.6, 2.6), "#FFFFFFFF"),
         ("Desk", (110.6, 0.4, -6), (1.0, 0.8, 2.0), "#7F5539FF"),
     ]
-    return obj("M1_Env", active=False, children=[
-        obj("Walls", children=walls("Wall", segs, wall, "wallpaper_flowers")),
-        obj("Floors", children=floors_of(floors, looks)),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        outer_skin(segs[:4], (100, 0), "#F0D8C8FF"),
-        windows(panes),
-        ceiling(88, 112, -8, 8),
-        *views(100),
-    ])
+    return house("M1_Env", segs, wall, "wallpaper_flowers", floors, looks, items,
+                 ((100, 0), "#F0D8C8FF"), panes, (88, 112, -8, 8), 100)
 
 
 def townhouse():
@@ -382,19 +385,10 @@ def townhouse():
         ("Shed", (186, 1.0, 22), (3.0, 2.0, 3.0), "#9C6644FF"),
         ("Bench", (212, 0.25, 16), (2.0, 0.5, 0.6), "#7F5539FF"),
     ]
-    return obj("M2_Env", active=False, children=[
-        obj("Walls", children=walls("Wall", segs, wall, "plaster")),
-        obj("Fences", children=[textured(f, "wood_narrow", 1.0) for f in fences]),
-        obj("Floors", children=floors_of(floors, looks) + [garden_path]),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        visual_box("ShedRoof", (186, 2.06, 22), (3.4, 0.12, 3.4), "#FFFFFFFF", "roof_tiles", 1.5),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        outer_skin(segs[:4], (200, 0), "#E8E0DCFF"),
-        windows(panes),
-        ceiling(185, 215, -10, 10),
-        *views(200),
-    ])
+    shed_roof = visual_box("ShedRoof", (186, 2.06, 22), (3.4, 0.12, 3.4), "#FFFFFFFF", "roof_tiles", 1.5)
+    return house("M2_Env", segs, wall, "plaster", floors, looks, items,
+                 ((200, 0), "#E8E0DCFF"), panes, (185, 215, -10, 10), 200,
+                 fences=fences, more_floors=[garden_path], more_furniture=[shed_roof])
 
 
 def footsteps():

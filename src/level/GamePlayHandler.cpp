@@ -35,6 +35,20 @@ void SetActive(const ph::Ref<ph::GameObject>& ref, bool on, const char* what) {
     if (ph::GameObject* go = ref.Live(what)) go->SetActive(on);
 }
 
+// Wakes (on) or sends away each character of a level's list, a woken one on the start spot when
+// there is one, and shows or hides the teachers' projection on the interface with them.
+void ShowCharacters(std::vector<ph::Ref<ph::GameObject>>& characters, bool on,
+                    ph::GameObject* spot, const char* what) {
+    for (auto& c : characters) {
+        ph::GameObject* character = c.Live(what);
+        if (!character) continue;
+        if (on && spot) character->SetPosition(spot->Position());
+        character->SetActive(on);
+    }
+    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
+        SetActive(ui->TeacherProjection, on, "UIManager.TeacherProjection");
+}
+
 }  // namespace
 
 void GamePlayHandler::Describe(ph::TypeBuilder<GamePlayHandler>& t) {
@@ -194,14 +208,7 @@ void GamePlayHandler::ActivateTeacher() {
     GameLevels* level = CurrentLevel("GamePlayHandler.ActivateTeacher");
     if (!level || level->Teacher.empty()) return;
     ph::GameObject* start = level->TeacherPos.empty() ? nullptr : level->TeacherPos[0].Get();
-    for (auto& t : level->Teacher) {
-        ph::GameObject* teacher = t.Live("level Teacher");
-        if (!teacher) continue;
-        if (start) teacher->SetPosition(start->Position());
-        teacher->SetActive(true);
-    }
-    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
-        SetActive(ui->TeacherProjection, true, "UIManager.TeacherProjection");
+    ShowCharacters(level->Teacher, true, start, "level Teacher");
 }
 
 void GamePlayHandler::ActiveProps() {
@@ -213,15 +220,7 @@ void GamePlayHandler::ActiveProps() {
 void GamePlayHandler::ActivateStudents() {
     GameLevels* level = CurrentLevel("GamePlayHandler.ActivateStudents");
     if (!level || level->Students.empty()) return;
-    ph::GameObject* spot = level->StudentsPos.Get();
-    for (auto& s : level->Students) {
-        ph::GameObject* student = s.Live("level Students entry");
-        if (!student) continue;
-        if (spot) student->SetPosition(spot->Position());
-        student->SetActive(true);
-    }
-    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
-        SetActive(ui->TeacherProjection, true, "UIManager.TeacherProjection");
+    ShowCharacters(level->Students, true, level->StudentsPos.Get(), "level Students entry");
 }
 
 void GamePlayHandler::DeActivePlayer() {
@@ -234,17 +233,13 @@ void GamePlayHandler::DeActivePlayer() {
 void GamePlayHandler::DisActivateTeacher() {
     GameLevels* level = CurrentLevel("GamePlayHandler.DisActivateTeacher");
     if (!level || level->Teacher.empty()) return;
-    for (auto& t : level->Teacher) SetActive(t, false, "level Teacher");
-    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
-        SetActive(ui->TeacherProjection, false, "UIManager.TeacherProjection");
+    ShowCharacters(level->Teacher, false, nullptr, "level Teacher");
 }
 
 void GamePlayHandler::DisActivateStudents() {
     GameLevels* level = CurrentLevel("GamePlayHandler.DisActivateStudents");
     if (!level || level->Students.empty()) return;
-    for (auto& s : level->Students) SetActive(s, false, "level Students entry");
-    if (UIManager* ui = UIManager::instance.Live("UIManager.TeacherProjection"))
-        SetActive(ui->TeacherProjection, false, "UIManager.TeacherProjection");
+    ShowCharacters(level->Students, false, nullptr, "level Students entry");
 }
 
 void GamePlayHandler::NextFootStep() {

@@ -180,6 +180,7 @@ inline constexpr Effect kHidePliers = Do(Op::HidePliers);
 // Level 6 of every mode: the pliers cut shows C[6] and C[7] over the wire box, untags C[2],
 // stops the clock and wins 7.21 s later; then the level's own moments (up to six).
 inline constexpr float kDelayedWinSeconds = 7.21f;
+// clang-format off
 constexpr PrankRow DelayedWinCut(int8_t mode, Effect a = {}, Effect b = {}, Effect c = {},
                                  Effect d = {}, Effect e = {}, Effect f = {}) {
     return {mode, L(6), Trigger::Pliers, nullptr, 2, 2,
@@ -187,5 +188,6 @@ constexpr PrankRow DelayedWinCut(int8_t mode, Effect a = {}, Effect b = {}, Effe
              Do(Op::HideTimer), Later("LevelComplt", kDelayedWinSeconds), kHidePliers, kTaskDone,
              a, b, c, d, e, f}};
 }
+// clang-format on
 
 }  // namespace prank

@@ -298,7 +298,17 @@ void UIManager::ShowLossCause(LossCause cause) {
         if (t.cause == cause) text->text = t.title;
 }
 
-void UIManager::KeepAward(int32_t score, int32_t coins) {
+void UIManager::GiveAward(bool won) {
+    const Award& range = won ? kWin : kLoss;
+    int32_t score = ph::Random::Int(range.scoreLo, range.scoreHi);
+    int32_t coins = ph::Random::Int(range.coinsLo, range.coinsHi);
+    if (Gdata) {
+        Gdata->TotalScores += score;
+        Gdata->Coins += coins;
+    } else {
+        ph::Log::Error(std::string("UIManager has no progress record; the ") +
+                       (won ? "win's" : "loss's") + " score and coins are lost");
+    }
     m_shownScore = score;
     if (ResultCounter* c = Counter.Get()) c->Award(score, coins);
 }
@@ -344,15 +354,7 @@ void UIManager::OpenLevelComplete() {
     AlreadyWon = true;
     GameManager* gm = Manager("UIManager.OpenLevelComplete");
     if (gm) gm->WinLevel(gm->LevelSelected);
-    int32_t score = ph::Random::Int(kWin.scoreLo, kWin.scoreHi);
-    int32_t coins = ph::Random::Int(kWin.coinsLo, kWin.coinsHi);
-    if (Gdata) {
-        Gdata->TotalScores += score;
-        Gdata->Coins += coins;
-    } else {
-        ph::Log::Error("UIManager has no progress record; the win's score and coins are lost");
-    }
-    KeepAward(score, coins);
+    GiveAward(true);
     Fade(1.0f, 2.0f, [this] {  // W1
         ph::GameObject* panel = LevelCompletePanel.Live("UIManager.LevelCompletePanel");
         if (panel) panel->SetActive(true);
@@ -392,15 +394,7 @@ void UIManager::LoseLevel(LossCause cause) {
     if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.OpenLevelFail")) g->DisActivateTeacher();
     Show(MainCamera, true, "UIManager.MainCamera");
     if (GamePlayHandler* g = GamePlayHandler::instance.Get()) g->DeActivePlayer();
-    int32_t score = ph::Random::Int(kLoss.scoreLo, kLoss.scoreHi);
-    int32_t coins = ph::Random::Int(kLoss.coinsLo, kLoss.coinsHi);
-    if (Gdata) {
-        Gdata->TotalScores += score;
-        Gdata->Coins += coins;
-    } else {
-        ph::Log::Error("UIManager has no progress record; the loss's score and coins are lost");
-    }
-    KeepAward(score, coins);
+    GiveAward(false);
     if (PersistentDataManager* p = PersistentDataManager::instance.Live("PersistentDataManager.SaveData")) p->SaveData();
     Fade(1.0f, 2.0f, [this] {  // L1
         ph::GameObject* panel = LevelFailed.Live("UIManager.LevelFailed");

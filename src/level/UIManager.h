@@ -84,8 +84,9 @@ private:
     // Closes the in-level hints (the remote panel) as a result sequence starts.
     void CloseHints();
     void ShowLossCause(LossCause cause);
-    // Hands the award to the badge as it is given, and shows it (counting up) as the panel opens.
-    void KeepAward(int32_t score, int32_t coins);
+    // Draws a win's or a loss's score and coins, adds them to the progress record and hands them
+    // to the badge; ShowAward shows them (counting up) as the panel opens.
+    void GiveAward(bool won);
     void ShowAward(ph::GameObject* panelContent);
     // The count-up ends on the amounts before the game pauses.
     void FinishAward();

@@ -135,7 +135,9 @@ TEST_F(GamePlayHandlerTest, ADoneTaskPopsItsEntryShowsItsTickAndLeavesItGrey) {
     }
     EXPECT_GT(biggest, 1.05f) << "the entry swells";
     EXPECT_TRUE(flashed) << "the label flashes";
-    if (second) EXPECT_FALSE(second->GetComponent<TaskEntryPop>()->playing()) << "only this entry";
+    if (second) {
+        EXPECT_FALSE(second->GetComponent<TaskEntryPop>()->playing()) << "only this entry";
+    }
 
     Seconds(1);
     EXPECT_FALSE(pop->playing());

@@ -34,6 +34,7 @@ struct Chain {
 };
 
 const std::vector<Chain>& Chains() {
+    // clang-format off
     static const std::vector<Chain> chains = {
         {1, true, {{"usb", Tool::Hand, {3.5f, 0, 8.3f}}, {"glass", Tool::Hand, {-10, 0, 5}},
                    {"Salt", Tool::Hand, {9, 0, 3.6f}}}, 3, 2 + 5.46},
@@ -47,6 +48,7 @@ const std::vector<Chain>& Chains() {
                     {"FusePanel/box with wire (1)", Tool::Pliers, {13, 0, -1.4f}}}, 4, 7.21},
         {7, false, {{"WardrobeKey", Tool::Hand, {-12, 0, -7.4f}}, {"Keyhole", Tool::Hand, {7, 0, -7.8f}}}, 2, 2},
     };
+    // clang-format on
     return chains;
 }
 

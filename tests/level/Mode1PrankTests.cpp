@@ -162,6 +162,7 @@ TEST_F(Mode1PrankTest, SongsWinsLevelZeroOnceOnlyInItsTurn) {
 // player stood, the next aiming tick holds the box: pliers shown, hand hidden (no hand use can
 // slip in before the cut).
 TEST_F(Mode1PrankTest, TheWireBoxTakesTheAimWhereTheHiddenPropWas) {
+    // clang-format off
     const struct {
         int level;
         const char *first, *second;
@@ -170,6 +171,7 @@ TEST_F(Mode1PrankTest, TheWireBoxTakesTheAimWhereTheHiddenPropWas) {
         {5, "FuseBoxCover", "Fuse", {{106.5f, -6.6f}, {105.8f, -6.7f}, {107.3f, -6.7f}, {106.4f, -5.6f}}},
         {6, "CabinetDoor", "CableCover", {{89.5f, -2.2f}, {89.4f, -1.5f}, {89.4f, -2.9f}, {90.3f, -2.2f}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         for (Spot s : c.spots) {
             Play(1, c.level);

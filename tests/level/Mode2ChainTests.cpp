@@ -84,6 +84,7 @@ struct LevelChain {
 };
 
 const std::vector<LevelChain>& LevelChains() {
+    // clang-format off
     static const std::vector<LevelChain> chains = {
         {0, {{"BallStand", "BallSpot/Ball", "HandBtn"}, {"ChestStand", "ToyChest/ChestGlow", "HandBtn"}},
          Finish::ByList, 2 + 7.17 + 4},
@@ -101,6 +102,7 @@ const std::vector<LevelChain>& LevelChains() {
              {"DrawerStand", "DeskDrawer/Drawer/SimCard", "HandBtn"}, {"DrawerStand", "PhoneOnDesk", "HandBtn"}},
          Finish::ByCall, 4},
     };
+    // clang-format on
     return chains;
 }
 

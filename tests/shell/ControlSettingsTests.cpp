@@ -198,7 +198,9 @@ TEST_F(BackKeyTest, OnTheMainMenuBackClosesTheOpenPanelOrOpensTheExitPanel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         OpenScene("MainMenu");
-        if (c.openWith) ASSERT_TRUE(Click(c.openWith));
+        if (c.openWith) {
+            ASSERT_TRUE(Click(c.openWith));
+        }
         Seconds(1.3);
         ASSERT_TRUE(Active(c.panel));
         PressBack(c.openWith ? "escape" : "back");

@@ -5,6 +5,7 @@
 
 namespace ph {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -17,6 +18,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // The easing tweens use when none is given: a smooth ease-out.
 constexpr Ease kDefaultEase = Ease::OutQuad;

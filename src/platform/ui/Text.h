@@ -15,11 +15,13 @@ namespace ph {
 // name, say), at fontSize times the player's text scale.
 class Text : public Component {
 public:
+    // clang-format off
     enum class Alignment : int32_t {
         UpperLeft, UpperCenter, UpperRight,
         MiddleLeft, MiddleCenter, MiddleRight,
         LowerLeft, LowerCenter, LowerRight,
     };
+    // clang-format on
 
     std::string text;
     float fontSize = 28;  // pixels at reference resolution

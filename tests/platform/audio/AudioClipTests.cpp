@@ -160,8 +160,10 @@ TEST(AudioClipTest, AWavFileGivesTheClipItsBytesGive) {
     std::vector<std::uint8_t> pcm;
     for (int i = 0; i < 4410; ++i) pcm.push_back(std::uint8_t(i * 37));
     const std::vector<std::uint8_t> plain = Wav(1, 2, 44100, 16, pcm);
-    std::vector<std::uint8_t> withList(plain.begin(), plain.begin() + 36);  // up to "data"
     const std::uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};  // padded
+    std::vector<std::uint8_t> withList;
+    withList.reserve(plain.size() + sizeof list);
+    withList.insert(withList.end(), plain.begin(), plain.begin() + 36);  // up to "data"
     withList.insert(withList.end(), std::begin(list), std::end(list));
     withList.insert(withList.end(), plain.begin() + 36, plain.end());
     std::vector<std::uint8_t> oddBytes = Wav(1, 1, 48000, 16, {1, 2, 3, 4, 5});

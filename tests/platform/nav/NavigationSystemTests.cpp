@@ -229,7 +229,9 @@ TEST_F(NavigationSystemTest, CommittedMeshesAreLoadedAndAStaleOrDamagedOneIsBake
         EXPECT_EQ(Count(" loaded ("), 2 - c.rebaked);
         EXPECT_EQ(Count("baked ("), c.rebaked);
         EXPECT_EQ(Count("has no up-to-date baked mesh"), c.rebaked);
-        if (c.rebaked) EXPECT_EQ(Count(c.why), c.rebaked);
+        if (c.rebaked) {
+            EXPECT_EQ(Count(c.why), c.rebaked);
+        }
         EXPECT_TRUE(nav->FindPath(kInRoomA, kInRoomB).status == NavPathStatus::Complete);
     }
 }

@@ -154,6 +154,7 @@ TEST_F(InputMapperTest, AFingerNearASmallButtonPressesItWithinTheMinimumTarget) 
         int playPresses;
         bool stickHeld;  // the finger went to the touch kit instead
     };
+    // clang-format off
     const Case cases[] = {
         {"a finger just below Play", InputEventType::TouchDown, InputEventType::TouchUp, {150, 170}, 1, false},
         {"a finger just above Play", InputEventType::TouchDown, InputEventType::TouchUp, {150, 90}, 1, false},
@@ -162,6 +163,7 @@ TEST_F(InputMapperTest, AFingerNearASmallButtonPressesItWithinTheMinimumTarget) 
         {"the mouse just below Play", InputEventType::MouseButtonDown, InputEventType::MouseButtonUp, {150, 170}, 0, false},
         {"a finger on the cover over Play", InputEventType::TouchDown, InputEventType::TouchUp, {275, 130}, 0, false},
     };
+    // clang-format on
     auto* kit = Object("Canvas").GetComponent<TouchControls>();
     for (const Case& c : cases) {
         *play = *locked = 0;

@@ -456,6 +456,30 @@ def views(cx):
             obj("LossView", pos=(cx, 2.6, 3), rot=(-20, 0, 0))]
 
 
+def house(name, segs, rooms, wall, floors, looks, items, decor, doors, panes, extent, centre,
+          skin, before_floors=(), more_floors=(), after_decor=()):
+    """One house's environment: the walls room by room, its floors and plot edges, furniture and
+    decor, trims, door leaves, the outer skin, windows, ceiling and roof over `extent` (x0, x1,
+    z0, z1), and the camera spots of the house centred on `centre`."""
+    x0, x1, z0, z1 = extent
+    return obj(name, active=False, children=[
+        obj("Walls", children=room_walls("Wall", segs, rooms, wall)),
+        *before_floors,
+        obj("Floors", children=floors_of(floors, looks) + list(more_floors)),
+        plot_edges(floors),
+        obj("Furniture", children=furniture(items, looks)),
+        obj("Decor", children=decor),
+        *after_decor,
+        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
+        door_leaves(doors),
+        outer_skin(segs[:4], centre, skin),
+        windows(panes),
+        ceiling(x0, x1, z0, z1),
+        roof(x0, x1, z0, z1),
+        *views(centre[0]),
+    ])
+
+
 def mansion():
     wall = "#E8DCC8FF"
     segs = [
@@ -572,20 +596,8 @@ def mansion():
     doors += [("v", -5, 2.5, 3.7, 1, 0), ("v", -5, -6.2, -5.0, 1, 0), ("v", 5, 2.5, 3.7, -1, 0),
               ("v", 5, -6.2, -5.0, -1, 0), ("h", 0, -10.6, -9.4, 1, 0), ("h", 0, 9.4, 10.6, 1, 0),
               ("h", 0, -0.6, 0.6, -1, 0)]
-    return obj("M0_Env", active=False, children=[
-        obj("Walls", children=room_walls("Wall", segs, rooms, wall)),
-        obj("Floors", children=floors_of(floors, looks)),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        obj("Decor", children=decor),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        door_leaves(doors),
-        outer_skin(segs[:4], (0, 0), "#FFFFFFFF"),
-        windows(panes),
-        ceiling(-15, 15, -10, 10),
-        roof(-15, 15, -10, 10),
-        *views(0),
-    ])
+    return house("M0_Env", segs, rooms, wall, floors, looks, items, decor, doors, panes,
+                 (-15, 15, -10, 10), (0, 0), "#FFFFFFFF")
 
 
 def cottage():
@@ -670,20 +682,8 @@ def cottage():
              ("v", 96, 2.0, 3.2, -1, 0), ("v", 96, -4.0, -2.8, 1, 0), ("h", 0, 91.4, 92.6, 1, 0),
              ("h", 0, 107.4, 108.6, 1, 0)]
     # (the bathroom and study doors are props of the levels that open them)
-    return obj("M1_Env", active=False, children=[
-        obj("Walls", children=room_walls("Wall", segs, rooms, wall)),
-        obj("Floors", children=floors_of(floors, looks)),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        obj("Decor", children=decor),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        door_leaves(doors),
-        outer_skin(segs[:4], (100, 0), "#F0D8C8FF"),
-        windows(panes),
-        ceiling(88, 112, -8, 8),
-        roof(88, 112, -8, 8),
-        *views(100),
-    ])
+    return house("M1_Env", segs, rooms, wall, floors, looks, items, decor, doors, panes,
+                 (88, 112, -8, 8), (100, 0), "#F0D8C8FF")
 
 
 def townhouse():
@@ -805,22 +805,12 @@ def townhouse():
              ("v", 195, 4.0, 5.2, 1, 0), ("v", 195, -5.0, -3.8, 1, 0), ("v", 205, 4.0, 5.2, -1, 0),
              ("v", 205, -5.0, -3.8, 1, 0), ("h", 0, 189.4, 190.6, -1, 0), ("h", 0, 209.4, 210.6, 1, 0),
              ("h", 0, 199.4, 200.6, -1, 0)]
-    return obj("M2_Env", active=False, children=[
-        obj("Walls", children=room_walls("Wall", segs, rooms, wall)),
-        obj("Fences", children=[textured(f, "wood_narrow", 1.0) for f in fences]),
-        obj("Floors", children=floors_of(floors, looks) + [garden_path]),
-        plot_edges(floors),
-        obj("Furniture", children=furniture(items, looks)),
-        obj("Decor", children=decor),
-        visual_box("ShedRoof", (186, 2.06, 22), (3.4, 0.12, 3.4), "#FFFFFFFF", "roof_tiles", 1.5),
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
-        door_leaves(doors),
-        outer_skin(segs[:4], (200, 0), "#E8E0DCFF"),
-        windows(panes),
-        ceiling(185, 215, -10, 10),
-        roof(185, 215, -10, 10),
-        *views(200),
-    ])
+    return house("M2_Env", segs, rooms, wall, floors, looks, items, decor, doors, panes,
+                 (185, 215, -10, 10), (200, 0), "#E8E0DCFF",
+                 before_floors=[obj("Fences", children=[textured(f, "wood_narrow", 1.0) for f in fences])],
+                 more_floors=[garden_path],
+                 after_decor=[visual_box("ShedRoof", (186, 2.06, 22), (3.4, 0.12, 3.4), "#FFFFFFFF",
+                                         "roof_tiles", 1.5)])
 
 
 def footsteps():

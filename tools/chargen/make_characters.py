@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "texgen"))
 
 from meshkit import Mesh, glb, PALETTE_COLUMNS  # noqa: E402
-from make_textures import png  # noqa: E402
+from make_textures import png, stale_files, write_files  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MODELS = "models/people"
@@ -448,14 +448,7 @@ def outputs():
 def main():
     files = outputs()
     if "--check" in sys.argv:
-        stale = []
-        for path, data in files.items():
-            try:
-                with open(path, "rb") as fh:
-                    if fh.read() != data:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
+        stale = stale_files(files)
         folder = os.path.join(ROOT, "content", MODELS)
         extra = [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if os.path.join(folder, f) not in files] \
             if os.path.isdir(folder) else []
@@ -464,11 +457,7 @@ def main():
         for path in extra:
             print(f"{os.path.relpath(path, ROOT)} is made by nothing: remove it")
         return 1 if stale or extra else 0
-    os.makedirs(os.path.join(ROOT, "content", MODELS), exist_ok=True)
-    for path, data in files.items():
-        with open(path, "wb") as fh:
-            fh.write(data)
-        print(f"wrote {os.path.relpath(path, ROOT)} ({len(data)} bytes)")
+    write_files(files, os.path.join(ROOT, "content", MODELS))
     return 0
 
 

@@ -368,25 +368,36 @@ def outputs():
     return {os.path.join(OUT, f"{name}.png"): picture(f) for name, f in TEXTURES.items()}
 
 
-def main():
-    files = outputs()
-    if "--check" in sys.argv:
-        stale = []
-        for path, data in files.items():
-            try:
-                with open(path, "rb") as fh:
-                    if fh.read() != data:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        for path in stale:
-            print(f"{os.path.relpath(path, ROOT)} is out of date: run python3 tools/texgen/make_textures.py")
-        return 1 if stale else 0
-    os.makedirs(OUT, exist_ok=True)
+def stale_files(files):
+    """The paths of `files` (path -> bytes) whose file is missing or differs."""
+    stale = []
+    for path, data in files.items():
+        try:
+            with open(path, "rb") as fh:
+                if fh.read() != data:
+                    stale.append(path)
+        except FileNotFoundError:
+            stale.append(path)
+    return stale
+
+
+def write_files(files, folder):
+    """Writes every file of `files` (path -> bytes) into place, making `folder` first."""
+    os.makedirs(folder, exist_ok=True)
     for path, data in files.items():
         with open(path, "wb") as fh:
             fh.write(data)
         print(f"wrote {os.path.relpath(path, ROOT)} ({len(data)} bytes)")
+
+
+def main():
+    files = outputs()
+    if "--check" in sys.argv:
+        stale = stale_files(files)
+        for path in stale:
+            print(f"{os.path.relpath(path, ROOT)} is out of date: run python3 tools/texgen/make_textures.py")
+        return 1 if stale else 0
+    write_files(files, OUT)
     return 0
 
 

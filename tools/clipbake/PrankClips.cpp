@@ -24,20 +24,39 @@ std::vector<float> Samples(int rate, double seconds) {
     return std::vector<float>(std::size_t(seconds * rate));
 }
 
+// A struck sound: a tone falling from `baseHz + dropHz` towards `baseHz` (time constant
+// `dropTau`) and a burst of filtered noise, each under its own attack and decay.
+struct Strike {
+    double baseHz, dropHz, dropTau;
+    float toneGain;
+    double toneAttack, toneTau;
+    float noiseGain;
+    double noiseAttack, noiseTau;
+};
+
+// `sweep`, when set, retunes the noise filter at each sample's time before it is used.
+std::vector<float> Struck(int rate, double seconds, Noise& noise, Biquad& filter, const Strike& k,
+                          double (*sweep)(double t) = nullptr) {
+    auto out = Samples(rate, seconds);
+    double phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / rate;
+        if (sweep) filter.Set(sweep(t));
+        phase += kTau * (k.baseHz + k.dropHz * std::exp(-t / k.dropTau)) / rate;
+        const float tone = k.toneGain * float(std::sin(phase)) * Decay(t, k.toneAttack, k.toneTau);
+        out[i] = tone + k.noiseGain * filter.Process(noise.Next()) *
+                            Decay(t, k.noiseAttack, k.noiseTau);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> Pop(int rate) {
     SynthBuffer buf(1, rate, 0.25, false);
-    auto pop = Samples(rate, 0.25);
     Noise noise(0x909u);
     Biquad bp(FilterType::BandPass, rate, 900, 1.2);
-    double phase = 0;
-    for (std::size_t i = 0; i < pop.size(); ++i) {
-        const double t = double(i) / rate;
-        phase += kTau * (320 + 900 * std::exp(-t / 0.012)) / rate;
-        pop[i] = 0.9f * float(std::sin(phase)) * Decay(t, 0.0008, 0.03) +
-                 0.7f * bp.Process(noise.Next()) * Decay(t, 0.0003, 0.008);
-    }
+    const auto pop = Struck(rate, 0.25, noise, bp, {320, 900, 0.012, 0.9f, 0.0008, 0.03, 0.7f, 0.0003, 0.008});
     buf.Mix(0, pop, 1.0f);
     buf.FadeOut(0.02);
     buf.Normalise(0.75f);
@@ -137,16 +156,9 @@ std::shared_ptr<const AudioClip> Squeak(int rate) {
 std::shared_ptr<const AudioClip> Bang(int rate) {
     SynthBuffer buf(1, rate, 0.9, false);
     Noise noise(0xBA46u);
-    auto bang = Samples(rate, 0.9);
     Biquad lp(FilterType::LowPass, rate, 1800);
-    double phase = 0;
-    for (std::size_t i = 0; i < bang.size(); ++i) {
-        const double t = double(i) / rate;
-        lp.Set(1800 * std::exp(-t / 0.15) + 150);
-        phase += kTau * (45 + 90 * std::exp(-t / 0.05)) / rate;
-        bang[i] = 1.2f * lp.Process(noise.Next()) * Decay(t, 0.0015, 0.12) +
-                  0.9f * float(std::sin(phase)) * Decay(t, 0.002, 0.16);
-    }
+    const auto bang = Struck(rate, 0.9, noise, lp, {45, 90, 0.05, 0.9f, 0.002, 0.16, 1.2f, 0.0015, 0.12},
+                             [](double t) { return 1800 * std::exp(-t / 0.15) + 150; });
     buf.Mix(0, bang, 1.0f);
     buf.FadeOut(0.08);
     buf.Normalise(0.9f);
@@ -166,15 +178,8 @@ std::shared_ptr<const AudioClip> Sparkle(int rate) {
 std::shared_ptr<const AudioClip> Thud(int rate) {
     SynthBuffer buf(1, rate, 0.3, false);
     Noise noise(0x7D0u);
-    auto thud = Samples(rate, 0.3);
     Biquad lp(FilterType::LowPass, rate, 500);
-    double phase = 0;
-    for (std::size_t i = 0; i < thud.size(); ++i) {
-        const double t = double(i) / rate;
-        phase += kTau * (80 + 70 * std::exp(-t / 0.015)) / rate;
-        thud[i] = float(std::sin(phase)) * Decay(t, 0.001, 0.05) +
-                  0.5f * lp.Process(noise.Next()) * Decay(t, 0.0005, 0.02);
-    }
+    const auto thud = Struck(rate, 0.3, noise, lp, {80, 70, 0.015, 1.0f, 0.001, 0.05, 0.5f, 0.0005, 0.02});
     buf.Mix(0, thud, 1.0f);
     buf.FadeOut(0.03);
     buf.Normalise(0.7f);

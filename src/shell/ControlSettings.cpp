@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/GraphicsQuality.h"
 #include "platform/ui/Text.h"
 #include "services/AudioClipsSource.h"
 #include "services/SoundManager.h"
@@ -22,8 +23,11 @@ constexpr std::array<std::string_view, 9> kSensitivityShown = {
 constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
 constexpr std::array<std::string_view, 2> kSides = {"Right", "Left"};
 constexpr std::array<std::string_view, 2> kSidesShown = {"Right-handed", "Left-handed"};
+// In the order of ph::GraphicsQuality.
+constexpr std::array<std::string_view, 3> kQuality = {"low", "medium", "high"};
+constexpr std::array<std::string_view, 3> kQualityShown = {"Low", "Medium", "High"};
 
-const std::array<ControlSettingRow, 4> kControlRows = {{
+const std::array<ControlSettingRow, 5> kControlRows = {{
     {"look_sensitivity", "Sensitivity", kSensitivity, kSensitivityShown, 2, false,
      [](ph::InputState& in, int i) { in.lookSensitivity = kSensitivityValue[size_t(i)]; }},
     {"invert_look", "Invert", kOffOn, kOffOn, 0, true,
@@ -32,6 +36,9 @@ const std::array<ControlSettingRow, 4> kControlRows = {{
      [](ph::InputState& in, int i) { in.stickOnRight = i == 1; }},
     {"vibration", "Vibration", kOffOn, kOffOn, 1, true,
      [](ph::InputState& in, int i) { in.vibration = i == 1; }},
+    {kGraphicsQualityKey, "Quality", kQuality, kQualityShown,
+     int(ph::kDefaultGraphicsQuality), true,
+     [](ph::InputState&, int i) { ph::SetGraphicsQuality(ph::GraphicsQuality(i)); }},
 }};
 
 const ControlSettingRow* ControlRowOf(std::string_view key) {

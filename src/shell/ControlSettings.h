@@ -1,5 +1,5 @@
 // ControlSettings.h -- the settings panel's control rows: look sensitivity, invert vertical look,
-// stick side and vibration, one table of choices kept in the preference store.
+// stick side, vibration and graphics quality, one table of choices kept in the preference store.
 #pragma once
 
 #include <span>
@@ -12,6 +12,10 @@
 namespace ph {
 class InputState;
 }
+
+// The graphics quality's key ("low", "medium", "high"). With nothing stored the screen measures
+// the first seconds of 3D frames and stores the quality they afford (see ScreenSystem).
+inline constexpr std::string_view kGraphicsQualityKey = "graphics_quality";
 
 // One row of the table: the stored texts it accepts (in order), the one it starts with, the
 // texts shown on the panel and how a choice reaches the input. Stepping past either end of a

@@ -103,13 +103,13 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("glow", &MeshRenderer::glow);
 }
 
-std::span<const std::string_view> EnumNamesOf(Light::Type) {
+std::span<const std::string_view> EnumNamesOf(Light::Kind) {
     static constexpr std::array<std::string_view, 2> names = {"Directional", "Point"};
     return names;
 }
 
 void Light::Describe(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type);
+    t.Field("kind", &Light::kind);
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

@@ -121,7 +121,7 @@ void SceneRenderer::ApplyLight(Engine& engine) {
         auto* light = static_cast<Light*>(c);
         const glm::vec3 colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
                                  std::max(light->intensity, 0.0f);
-        if (light->type == Light::Type::Point) {
+        if (light->kind == Light::Kind::Point) {
             if (light->range > 0)
                 lighting.points.push_back({light->gameObject()->Position(), colour, light->range});
             continue;

@@ -39,6 +39,38 @@ GroupKey KeyOf(const StaticBatches::Piece& p) {
             int(std::floor(centre.z / StaticBatches::kCellM))};
 }
 
+MeshVertex Midpoint(const MeshVertex& a, const MeshVertex& b) {
+    MeshVertex m;
+    m.position = (a.position + b.position) * 0.5f;
+    const glm::vec3 n = a.normal + b.normal;
+    m.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : a.normal;
+    m.uv = (a.uv + b.uv) * 0.5f;
+    return m;
+}
+
+// Adds a world-space triangle, cut into four at its edges' midpoints while its longest edge is
+// over `step` metres: light is worked out per vertex, and a lamp in the middle of a floor
+// lights only the vertices it reaches. Both triangles on an edge cut it at the same midpoints.
+void AddTriangle(MeshData& out, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+                 float step, int depth) {
+    const float longest = std::max({glm::distance(a.position, b.position),
+                                    glm::distance(b.position, c.position),
+                                    glm::distance(c.position, a.position)});
+    if (longest <= step || depth >= 4) {
+        const auto base = std::uint32_t(out.vertices.size());
+        out.vertices.push_back(a);
+        out.vertices.push_back(b);
+        out.vertices.push_back(c);
+        out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
+        return;
+    }
+    const MeshVertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    AddTriangle(out, a, ab, ca, step, depth + 1);
+    AddTriangle(out, ab, b, bc, step, depth + 1);
+    AddTriangle(out, ca, bc, c, step, depth + 1);
+    AddTriangle(out, ab, bc, ca, step, depth + 1);
+}
+
 bool SameMaterial(const Material& a, const Material& b) {
     return a.colour == b.colour && a.texture == b.texture && a.unlit == b.unlit &&
            a.doubleSided == b.doubleSided && a.tile == b.tile && a.glow == b.glow;
@@ -64,7 +96,7 @@ bool StaticBatches::Eligible(const GameObject& object) {
     return true;
 }
 
-MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces) {
+MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces, float stepM) {
     MeshData out;
     std::size_t vertices = 0, indices = 0;
     for (const Piece* p : pieces) {
@@ -73,24 +105,33 @@ MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces) {
     }
     out.vertices.reserve(vertices);
     out.indices.reserve(indices);
+    std::vector<MeshVertex> world;
     for (const Piece* p : pieces) {
         const auto base = std::uint32_t(out.vertices.size());
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(p->world));
+        world.clear();
         for (const MeshVertex& v : p->mesh->vertices) {
             MeshVertex w = v;
             w.position = glm::vec3(p->world * glm::vec4(v.position, 1.0f));
             const glm::vec3 n = normal * v.normal;
             const float len = glm::length(n);
             w.normal = len > 0 ? n / len : v.normal;
-            out.vertices.push_back(w);
+            world.push_back(w);
         }
         const bool mirrored = glm::determinant(glm::mat3(p->world)) < 0;
         const auto& src = p->mesh->indices;
-        for (std::size_t i = 0; i + 2 < src.size(); i += 3) {
-            out.indices.push_back(base + src[i]);
-            out.indices.push_back(base + src[mirrored ? i + 2 : i + 1]);
-            out.indices.push_back(base + src[mirrored ? i + 1 : i + 2]);
+        if (stepM <= 0) {
+            out.vertices.insert(out.vertices.end(), world.begin(), world.end());
+            for (std::size_t i = 0; i + 2 < src.size(); i += 3) {
+                out.indices.push_back(base + src[i]);
+                out.indices.push_back(base + src[mirrored ? i + 2 : i + 1]);
+                out.indices.push_back(base + src[mirrored ? i + 1 : i + 2]);
+            }
+            continue;
         }
+        for (std::size_t i = 0; i + 2 < src.size(); i += 3)
+            AddTriangle(out, world[src[i]], world[src[mirrored ? i + 2 : i + 1]],
+                        world[src[mirrored ? i + 1 : i + 2]], stepM, 0);
     }
     return out;
 }
@@ -204,7 +245,7 @@ void StaticBatches::Build(std::vector<Piece>& pieces) {
             batch.material.castsShadow = false;
         }
         if (m_renderer) {
-            auto mesh = m_renderer->CreateMesh(Merge(members));
+            auto mesh = m_renderer->CreateMesh(Merge(members, shadow ? 0.0f : kLightStepM));
             if (!mesh) {
                 left += members.size();
                 return;

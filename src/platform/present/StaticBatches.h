@@ -36,6 +36,7 @@ class StaticBatches {
 public:
     static constexpr int kSettleFrames = 2;
     static constexpr float kCellM = 12.0f;  // batches are split on this grid (x, z) for culling
+    static constexpr float kLightStepM = 2.0f;  // merged faces are cut to this size for lamps
 
     // What one active mesh renderer draws this frame.
     struct Piece {
@@ -66,8 +67,9 @@ public:
     // May this object join a batch (its components, its parents', its tag)?
     static bool Eligible(const GameObject& object);
     // The pieces as one mesh in world space (normals through each world matrix; mirrored
-    // matrices keep their faces' winding).
-    static MeshData Merge(const std::vector<const Piece*>& pieces);
+    // matrices keep their faces' winding). stepM > 0: triangles are cut until no edge is longer
+    // (the vertices lamps light); 0: as they are (shadow casters).
+    static MeshData Merge(const std::vector<const Piece*>& pieces, float stepM = 0.0f);
 
 private:
     struct Look {

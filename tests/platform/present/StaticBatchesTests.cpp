@@ -129,20 +129,27 @@ TEST_F(StaticBatchesTest, MergedVerticesAreInWorldSpaceAndMirroredPiecesKeepThei
     const MeshData box = MakeBox();
     StaticBatches::Piece plain{nullptr, glm::translate(glm::mat4(1), glm::vec3(10, 0, 0)), {}, &box};
     StaticBatches::Piece mirrored{nullptr, glm::scale(glm::mat4(1), glm::vec3(-2, 1, 1)), {}, &box};
+    StaticBatches::Piece floor{nullptr, glm::scale(glm::mat4(1), glm::vec3(8, 0.2f, 8)), {}, &box};
     const MeshData merged = StaticBatches::Merge({&plain, &mirrored});
     ASSERT_EQ(merged.vertices.size(), box.vertices.size() * 2);
     ASSERT_EQ(merged.indices.size(), box.indices.size() * 2);
     const MeshBounds b = merged.Bounds();
     EXPECT_FLOAT_EQ(b.min.x, -1.0f);
     EXPECT_FLOAT_EQ(b.max.x, 10.5f);
-    // Every triangle still faces the way its normals point (outward), mirrored or not.
-    for (std::size_t i = 0; i < merged.indices.size(); i += 3) {
-        const MeshVertex& a = merged.vertices[merged.indices[i]];
-        const MeshVertex& v1 = merged.vertices[merged.indices[i + 1]];
-        const MeshVertex& v2 = merged.vertices[merged.indices[i + 2]];
-        const glm::vec3 face = glm::cross(v1.position - a.position, v2.position - a.position);
-        EXPECT_GT(glm::dot(face, a.normal), 0.0f) << "triangle " << i / 3;
-        EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-5f);
+    const MeshData cut = StaticBatches::Merge({&mirrored, &floor}, 2.0f);
+    EXPECT_GT(cut.indices.size(), box.indices.size() * 2 * 16) << "the 8 m faces are cut up";
+    for (const MeshData* m : {&merged, &cut}) {
+        // Every triangle still faces the way its normals point (outward), mirrored or not, and
+        // the cut one has no edge over 2 m.
+        for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+            const MeshVertex& a = m->vertices[m->indices[i]];
+            const MeshVertex& v1 = m->vertices[m->indices[i + 1]];
+            const MeshVertex& v2 = m->vertices[m->indices[i + 2]];
+            const glm::vec3 face = glm::cross(v1.position - a.position, v2.position - a.position);
+            ASSERT_GT(glm::dot(face, a.normal), 0.0f) << "triangle " << i / 3;
+            ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-5f);
+            if (m == &cut) ASSERT_LE(glm::distance(a.position, v1.position), 2.0f + 1e-4f);
+        }
     }
 }
 

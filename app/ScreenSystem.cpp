@@ -12,13 +12,13 @@
 #include "platform/core/Scene.h"
 #include "platform/graphics/GraphicsQuality.h"
 #include "platform/prefs/Prefs.h"
-#include "shell/ControlSettings.h"
 #include "platform/present/FrameRenderer.h"
-#include "platform/render/WindowInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowInput.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiLayout.h"
+#include "shell/ControlSettings.h"
 
 namespace app {
 namespace {
@@ -33,9 +33,9 @@ double DrawClockSeconds() {
 // What each graphics quality asks of the renderer, in the order of ph::GraphicsQuality.
 ph::RenderQuality RenderQualityOf(ph::GraphicsQuality q) {
     switch (q) {
-    case ph::GraphicsQuality::Low: return ph::RenderQuality::Low();
-    case ph::GraphicsQuality::Medium: return ph::RenderQuality::Medium();
-    case ph::GraphicsQuality::High: return ph::RenderQuality::High();
+        case ph::GraphicsQuality::Low: return ph::RenderQuality::Low();
+        case ph::GraphicsQuality::Medium: return ph::RenderQuality::Medium();
+        case ph::GraphicsQuality::High: return ph::RenderQuality::High();
     }
     return ph::RenderQuality::Medium();
 }
@@ -284,7 +284,8 @@ std::string ScreenSystem::OverlayText() const {
            "   draw calls " + std::to_string(drawCalls) + "   live objects " +
            std::to_string(objects) + "\ntextures " +
            std::to_string((stats.textureBytes + 512 * 1024) / (1024 * 1024)) + " MB   quality " +
-           std::string(ph::EnumNamesOf(ph::CurrentGraphicsQuality())[size_t(ph::CurrentGraphicsQuality())]) +
+           std::string(ph::EnumNamesOf(
+               ph::CurrentGraphicsQuality())[size_t(ph::CurrentGraphicsQuality())]) +
            "   lamps " + std::to_string(stats.pointLights) + "   shadow draws " +
            std::to_string(stats.shadowDraws);
 }

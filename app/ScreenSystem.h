@@ -110,7 +110,7 @@ private:
     double m_drawSeconds = 0;      // recording and submitting the last drawn frame
     double m_frameBegin = 0;       // wall seconds at the start of the frame
     bool m_chooseQuality = false;
-    bool m_qualityKnown = false;   // stored already, or chosen this run
+    bool m_qualityKnown = false;  // stored already, or chosen this run
     int m_quality3dFrames = 0;
     std::vector<double> m_qualitySamples;
 };

@@ -36,9 +36,8 @@ const std::array<ControlSettingRow, 5> kControlRows = {{
      [](ph::InputState& in, int i) { in.stickOnRight = i == 1; }},
     {"vibration", "Vibration", kOffOn, kOffOn, 1, true,
      [](ph::InputState& in, int i) { in.vibration = i == 1; }},
-    {kGraphicsQualityKey, "Quality", kQuality, kQualityShown,
-     int(ph::kDefaultGraphicsQuality), true,
-     [](ph::InputState&, int i) { ph::SetGraphicsQuality(ph::GraphicsQuality(i)); }},
+    {kGraphicsQualityKey, "Quality", kQuality, kQualityShown, int(ph::kDefaultGraphicsQuality),
+     true, [](ph::InputState&, int i) { ph::SetGraphicsQuality(ph::GraphicsQuality(i)); }},
 }};
 
 const ControlSettingRow* ControlRowOf(std::string_view key) {

@@ -139,8 +139,8 @@ TEST_F(ControlSettingsTest, TheGraphicsQualityIsStoredAppliedAtOnceAndKeptAcross
         const char* stored;
         Q applied;
     };
-    const Case cases[] = {{1, "high", Q::High}, {2, "low", Q::Low}, {-1, "low", Q::Low},
-                          {3, "medium", Q::Medium}};
+    const Case cases[] = {
+        {1, "high", Q::High}, {2, "low", Q::Low}, {-1, "low", Q::Low}, {3, "medium", Q::Medium}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.steps) + " steps");
         OpenScene("MainMenu");
@@ -187,8 +187,8 @@ TEST(GraphicsQualityChoice, TheFirstRunsFrameTimePicksTheQuality) {
     const struct {
         double ms;
         Q quality;
-    } cases[] = {{5, Q::High}, {12, Q::High}, {12.5, Q::Medium}, {20, Q::Medium},
-                 {20.5, Q::Low}, {80, Q::Low}};
+    } cases[] = {{5, Q::High},    {12, Q::High},  {12.5, Q::Medium},
+                 {20, Q::Medium}, {20.5, Q::Low}, {80, Q::Low}};
     for (const auto& c : cases)
         EXPECT_EQ(ph::QualityForFrameTime(c.ms / 1000.0), c.quality) << c.ms << " ms";
 }

@@ -51,7 +51,7 @@ public:
     Kind kind = Kind::Directional;
     Color color{1.0f, 0.97f, 0.9f, 1};
     float intensity = 1;
-    float range = 6;  // Point: metres
+    float range = 6;      // Point: metres
     bool shadows = true;  // Directional
     Color ambient{0.32f, 0.34f, 0.4f, 1};
     Color fogColor{0.75f, 0.82f, 0.9f, 1};

@@ -74,7 +74,8 @@ const MeshData* SceneRenderer::PrimitiveData(const std::string& name) {
 MeshHandle SceneRenderer::PrimitiveMesh(const std::string& name) {
     if (auto it = m_primitives.find(name); it != m_primitives.end()) return it->second;
     MeshHandle handle;
-    if (auto mesh = m_renderer.CreateMesh(*PrimitiveData(name))) handle = mesh.Value();
+    if (auto mesh = m_renderer.CreateMesh(*PrimitiveData(name)))
+        handle = mesh.Value();
     else Log::Error("render: primitive '" + name + "': " + mesh.Status().message);
     m_primitives[name] = handle;
     return handle;

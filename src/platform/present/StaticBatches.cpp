@@ -2,10 +2,12 @@
 #include "platform/present/StaticBatches.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -27,14 +29,22 @@ bool StaticType(const Component& c) {
            std::end(kStaticTypes);
 }
 
-using GroupKey = std::tuple<std::uint32_t, std::uint32_t, float, float, float, float, float,
-                            float, bool, bool, int, int>;
+using GroupKey = std::tuple<std::uint32_t, std::uint32_t, float, float, float, float, float, float,
+                            bool, bool, int, int>;
 
 GroupKey KeyOf(const StaticBatches::Piece& p) {
     const Material& m = p.material;
     const glm::vec3 centre = glm::vec3(p.world[3]);
-    return {m.texture.index, m.texture.generation, m.colour.r, m.colour.g, m.colour.b, m.colour.a,
-            m.tile, m.glow, m.unlit, m.doubleSided,
+    return {m.texture.index,
+            m.texture.generation,
+            m.colour.r,
+            m.colour.g,
+            m.colour.b,
+            m.colour.a,
+            m.tile,
+            m.glow,
+            m.unlit,
+            m.doubleSided,
             int(std::floor(centre.x / StaticBatches::kCellM)),
             int(std::floor(centre.z / StaticBatches::kCellM))};
 }
@@ -48,20 +58,44 @@ MeshVertex Midpoint(const MeshVertex& a, const MeshVertex& b) {
     return m;
 }
 
+// The vertices of one piece's cut triangles, each stored once (the midpoints of a shared edge
+// come out bit for bit the same from both sides), so software GL shades each once.
+struct Welder {
+    using Key = std::array<float, 8>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = 1469598103934665603ull;
+            for (float f : k) h = (h ^ std::hash<float>()(f)) * 1099511628211ull;
+            return h;
+        }
+    };
+    MeshData& out;
+    std::unordered_map<Key, std::uint32_t, KeyHash> at;
+
+    std::uint32_t Index(const MeshVertex& v) {
+        const Key k{v.position.x, v.position.y, v.position.z, v.normal.x,
+                    v.normal.y,   v.normal.z,   v.uv.x,       v.uv.y};
+        auto [it, fresh] = at.try_emplace(k, std::uint32_t(out.vertices.size()));
+        if (fresh) out.vertices.push_back(v);
+        return it->second;
+    }
+};
+
 // Adds a world-space triangle, cut into four at its edges' midpoints while its longest edge is
-// over `step` metres: light is worked out per vertex, and a lamp in the middle of a floor
-// lights only the vertices it reaches. Both triangles on an edge cut it at the same midpoints.
-void AddTriangle(MeshData& out, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+// over `step` metres (unless it is a thin strip): light is worked out per vertex, and a lamp in
+// the middle of a floor lights only the vertices it reaches. Both triangles on an edge cut it at
+// the same midpoints.
+void AddTriangle(Welder& out, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                  float step, int depth) {
-    const float longest = std::max({glm::distance(a.position, b.position),
-                                    glm::distance(b.position, c.position),
-                                    glm::distance(c.position, a.position)});
-    if (longest <= step || depth >= 4) {
-        const auto base = std::uint32_t(out.vertices.size());
-        out.vertices.push_back(a);
-        out.vertices.push_back(b);
-        out.vertices.push_back(c);
-        out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
+    const float longest =
+        std::max({glm::distance(a.position, b.position), glm::distance(b.position, c.position),
+                  glm::distance(c.position, a.position)});
+    // Thin strips (the edges of floors and walls, skirting) gain nothing from more vertices.
+    const float across =
+        glm::length(glm::cross(b.position - a.position, c.position - a.position)) / longest;
+    if (longest <= step || across < 0.4f || depth >= 4) {
+        const std::uint32_t ia = out.Index(a), ib = out.Index(b), ic = out.Index(c);
+        out.out.indices.insert(out.out.indices.end(), {ia, ib, ic});
         return;
     }
     const MeshVertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
@@ -129,8 +163,9 @@ MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces, float ste
             }
             continue;
         }
+        Welder welder{out, {}};
         for (std::size_t i = 0; i + 2 < src.size(); i += 3)
-            AddTriangle(out, world[src[i]], world[src[mirrored ? i + 2 : i + 1]],
+            AddTriangle(welder, world[src[i]], world[src[mirrored ? i + 2 : i + 1]],
                         world[src[mirrored ? i + 1 : i + 2]], stepM, 0);
     }
     return out;

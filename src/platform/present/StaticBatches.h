@@ -35,15 +35,15 @@ class Renderer;
 class StaticBatches {
 public:
     static constexpr int kSettleFrames = 2;
-    static constexpr float kCellM = 12.0f;  // batches are split on this grid (x, z) for culling
-    static constexpr float kLightStepM = 2.0f;  // merged faces are cut to this size for lamps
+    static constexpr float kCellM = 12.0f;      // batches are split on this grid (x, z) for culling
+    static constexpr float kLightStepM = 3.5f;  // merged faces are cut to this size for lamps
 
     // What one active mesh renderer draws this frame.
     struct Piece {
         const MeshRenderer* renderer;
         glm::mat4 world;
         Material material;
-        const MeshData* mesh;  // the primitive's CPU copy; nullptr: not a primitive
+        const MeshData* mesh;        // the primitive's CPU copy; nullptr: not a primitive
         bool batched = false;        // out: drawn by a batch this frame, skip it
         bool shadowBatched = false;  // out: its shadow is cast by a shadow batch
     };

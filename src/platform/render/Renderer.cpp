@@ -75,7 +75,7 @@ struct MeshUniforms {
 // A mesh program and its uniform locations. Index bit 0: textured; bit 1: two-sided; bit 2: the
 // sun's light goes through the shadow map.
 constexpr int kTexturedBit = 1, kTwoSidedBit = 2, kShadowedBit = 4, kMeshProgramCount = 8;
-constexpr GLint kShadowUnit = 1;  // texture unit of the shadow map (meshes sample unit 0)
+constexpr GLint kShadowUnit = 1;        // texture unit of the shadow map (meshes sample unit 0)
 constexpr float kShadowReachM = 20.0f;  // half the side of the square the shadow map covers
 struct MeshProgram {
     GlProgram program;
@@ -166,7 +166,7 @@ struct Renderer::Impl {
     GlProgram shadowProgram;
     GLint shadowModelLight = -1;
     GLuint shadowFbo = 0, shadowMap = 0;
-    int shadowMapSize = 0;  // of the map made; 0: none yet
+    int shadowMapSize = 0;         // of the map made; 0: none yet
     glm::mat4 shadowMatrix{1.0f};  // world to shadow map (0..1 in x, y and depth)
     bool shadowsThisFrame = false;
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;  // the scaled 3D view (a texture)
@@ -237,12 +237,12 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
         if (!mesh) return mesh.Status();
         const GlProgram& m = mesh.Value();
         meshPrograms[i].u = {
-            m.Uniform("uModel"),   m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
-            m.Uniform("uColour"),  m.Uniform("uToLight"),        m.Uniform("uLightColour"),
-            m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture"),
-            m.Uniform("uTile"),    m.Uniform("uGlow"),           m.Uniform("uEye"),
-            m.Uniform("uFog"),     m.Uniform("uFogColour"),      m.Uniform("uPointPosition"),
-            m.Uniform("uPointColour"), m.Uniform("uShadowMatrix"), m.Uniform("uShadowMap")};
+            m.Uniform("uModel"),       m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
+            m.Uniform("uColour"),      m.Uniform("uToLight"),        m.Uniform("uLightColour"),
+            m.Uniform("uAmbient"),     m.Uniform("uUnlit"),          m.Uniform("uTexture"),
+            m.Uniform("uTile"),        m.Uniform("uGlow"),           m.Uniform("uEye"),
+            m.Uniform("uFog"),         m.Uniform("uFogColour"),      m.Uniform("uPointPosition"),
+            m.Uniform("uPointColour"), m.Uniform("uShadowMatrix"),   m.Uniform("uShadowMap")};
         meshPrograms[i].program = std::move(mesh.Value());
     }
     auto shadow = GlProgram::Build("shadow map", shaders::kShadowVertex, shaders::kShadowFragment);
@@ -520,7 +520,9 @@ void Renderer::SetQuality(const RenderQuality& quality) {
     q.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.25f, 1.0f) : 1.0f;
     m_impl->quality = q;
 }
-const RenderQuality& Renderer::Quality() const { return m_impl->quality; }
+const RenderQuality& Renderer::Quality() const {
+    return m_impl->quality;
+}
 
 void Renderer::BeginFrame(glm::vec4 clearColour) {
     Impl& s = *m_impl;
@@ -677,8 +679,8 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
     for (std::size_t i = begin; i < end; ++i) {
         const MeshDraw& d = draws[i];
         if (!d.inView) continue;
-        const int want = (d.texture != 0 ? kTexturedBit : 0) | (d.doubleSided ? kTwoSidedBit : 0) |
-                         shadowed;
+        const int want =
+            (d.texture != 0 ? kTexturedBit : 0) | (d.doubleSided ? kTwoSidedBit : 0) | shadowed;
         if (want != program) glUseProgram(meshPrograms[program = want].program.Id());
         const MeshUniforms& u = meshPrograms[program].u;
         if (d.vao != boundVao) glBindVertexArray(boundVao = d.vao);
@@ -717,7 +719,9 @@ void Renderer::Impl::SetPointLights(const RecordedCamera& cam) {
     std::vector<const PointLight*> near;
     for (const PointLight& p : lighting.points)
         if (p.range > 0.0f) near.push_back(&p);
-    auto reach = [&](const PointLight* p) { return glm::distance(p->position, cam.eye) - p->range; };
+    auto reach = [&](const PointLight* p) {
+        return glm::distance(p->position, cam.eye) - p->range;
+    };
     std::sort(near.begin(), near.end(),
               [&](const PointLight* a, const PointLight* b) { return reach(a) < reach(b); });
     glm::vec4 position[kMaxPointLights]{};
@@ -1022,9 +1026,8 @@ void Renderer::EndFrame() {
 
     s.Draw2D();
     s.frameStats.textureBytes = 0;
-    s.textures.ForEach([&](GlTexture& t) {
-        s.frameStats.textureBytes += TextureBytes(t.size, t.mipmapped);
-    });
+    s.textures.ForEach(
+        [&](GlTexture& t) { s.frameStats.textureBytes += TextureBytes(t.size, t.mipmapped); });
     s.fonts.ForEach([&](GlFont& f) {
         s.frameStats.textureBytes +=
             std::size_t(f.atlas->AtlasWidth()) * std::size_t(f.atlas->AtlasHeight());
@@ -1035,7 +1038,9 @@ void Renderer::EndFrame() {
 
 const RenderStats& Renderer::LastFrameStats() const { return m_impl->lastStats; }
 
-void Renderer::Finish() { glFinish(); }
+void Renderer::Finish() {
+    glFinish();
+}
 
 RenderResult<PixelImage> Renderer::ReadPixels() const {
     const glm::ivec2 size = m_impl->viewportSize;

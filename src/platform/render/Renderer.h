@@ -1,11 +1,11 @@
 // Renderer.h -- draws a frame with OpenGL ES 3.0: a lit 3D pass of meshes, then a 2D pass on top.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <cstddef>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -115,8 +115,8 @@ struct RenderStats {
     int batches2D = 0;
     int textureUploads = 0;  // font atlases re-uploaded after new glyphs were baked
     int cameras = 0;
-    int shadowDraws = 0;  // draw calls of the shadow map (counted in drawCalls too)
-    int pointLights = 0;  // lamps lighting the main camera's view
+    int shadowDraws = 0;           // draw calls of the shadow map (counted in drawCalls too)
+    int pointLights = 0;           // lamps lighting the main camera's view
     std::size_t textureBytes = 0;  // GPU memory of every live texture, mip levels included
 };
 

@@ -77,6 +77,9 @@ struct MeshUniforms {
 constexpr int kTexturedBit = 1, kTwoSidedBit = 2, kShadowedBit = 4, kMeshProgramCount = 8;
 constexpr GLint kShadowUnit = 1;        // texture unit of the shadow map (meshes sample unit 0)
 constexpr float kShadowReachM = 20.0f;  // half the side of the square the shadow map covers
+// Meshes smaller than this (the radius round them) cast no shadow: a cup's or a hand's would be a
+// few texels of the map for a draw call each.
+constexpr float kMinCasterRadiusM = 0.3f;
 struct MeshProgram {
     GlProgram program;
     MeshUniforms u{};
@@ -577,6 +580,7 @@ void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material&
     // Outside the main camera's view an opaque mesh may still cast a shadow into it.
     const bool caster = s.cameras.size() == 1 && s.quality.shadows && s.lighting.shadows &&
                         !blended && material.castsShadow && !material.unlit &&
+                        (material.shadowOnly || m->radius * scale >= kMinCasterRadiusM) &&
                         glm::distance(centre, cam.eye) < 3.0f * kShadowReachM + m->radius * scale;
     if (material.shadowOnly && !caster) return;
     const bool inView =

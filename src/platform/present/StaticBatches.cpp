@@ -64,8 +64,8 @@ struct Welder {
     using Key = std::array<float, 8>;
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            std::size_t h = 1469598103934665603ull;
-            for (float f : k) h = (h ^ std::hash<float>()(f)) * 1099511628211ull;
+            std::size_t h = 0;
+            for (float f : k) h = h * 1000003u ^ std::hash<float>()(f);
             return h;
         }
     };

@@ -10,12 +10,15 @@
 #include "GameHost.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/graphics/GraphicsQuality.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/present/FrameRenderer.h"
-#include "platform/render/WindowInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowInput.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiLayout.h"
+#include "shell/ControlSettings.h"
 
 namespace app {
 namespace {
@@ -25,6 +28,16 @@ constexpr ph::Vec2 kReferenceScreen{1280, 720};
 double DrawClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// What each graphics quality asks of the renderer, in the order of ph::GraphicsQuality.
+ph::RenderQuality RenderQualityOf(ph::GraphicsQuality q) {
+    switch (q) {
+        case ph::GraphicsQuality::Low: return ph::RenderQuality::Low();
+        case ph::GraphicsQuality::Medium: return ph::RenderQuality::Medium();
+        case ph::GraphicsQuality::High: return ph::RenderQuality::High();
+    }
+    return ph::RenderQuality::Medium();
 }
 
 }  // namespace
@@ -161,6 +174,7 @@ ph::Button* ScreenSystem::ApplyQueuedEvents() {
 
 void ScreenSystem::BeginFrame(const ph::Clock& clock) {
     if (!windowed()) return;
+    m_frameBegin = DrawClockSeconds();
     Display& d = *m_display;
     m_mapper.SetScreenSize(ph::Vec2(glm::max(d.window->DrawableSize(), glm::ivec2(1))));
     d.events.clear();
@@ -204,9 +218,45 @@ void ScreenSystem::Redraw() {
     if (m_lastRedrawStart > 0) m_frameSeconds = start - m_lastRedrawStart;
     m_lastRedrawStart = start;
     const ph::ScreenAds ads = m_ads.Build();
+    ApplyQuality();
     m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string(), &ads);
     m_drawSeconds = DrawClockSeconds() - start;
+    MeasureQuality();
     m_display->window->Swap();
+}
+
+void ScreenSystem::ApplyQuality() {
+    m_display->renderer->SetQuality(RenderQualityOf(ph::CurrentGraphicsQuality()));
+}
+
+void ScreenSystem::MeasureQuality() {
+    if (!m_chooseQuality || m_qualityKnown) return;
+    if (m_engine.prefs().GetString(kGraphicsQualityKey)) {
+        m_qualityKnown = true;  // a stored choice, damaged or not, is the settings' business
+        return;
+    }
+    // Frames of the 3D view only (menus cost next to nothing), waited for to the last pixel.
+    if (m_display->renderer->LastFrameStats().meshesDrawn < 10) return;
+    if (++m_quality3dFrames <= kQualityWarmup) return;
+    m_display->renderer->Finish();
+    m_qualitySamples.push_back(DrawClockSeconds() - m_frameBegin);
+    if (int(m_qualitySamples.size()) < kQualityFrames) return;
+    std::nth_element(m_qualitySamples.begin(),
+                     m_qualitySamples.begin() + std::ptrdiff_t(m_qualitySamples.size() / 2),
+                     m_qualitySamples.end());
+    const double median = m_qualitySamples[m_qualitySamples.size() / 2];
+    const ph::GraphicsQuality quality = ph::QualityForFrameTime(median);
+    std::string stored;
+    for (const ControlSettingRow& row : ControlSettings::Rows())
+        if (row.key == kGraphicsQualityKey) stored = std::string(row.stored[size_t(quality)]);
+    m_engine.prefs().SetString(kGraphicsQualityKey, stored);
+    ph::SetGraphicsQuality(quality);
+    m_qualityKnown = true;
+    m_qualitySamples.clear();
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", median * 1000.0);
+    ph::Log::Info("Setting " + std::string(kGraphicsQualityKey) + ": " + stored +
+                  " (chosen from a median frame of " + ms + " ms)");
 }
 
 void ScreenSystem::SetOverlay(bool on) {
@@ -218,7 +268,9 @@ std::string ScreenSystem::OverlayText() const {
     const ph::FramePhaseTimes& t = m_engine.LastPhaseTimes();
     size_t objects = 0;
     for (const ph::Scene* s : m_engine.LoadedScenes()) objects += s->ObjectCount();
-    const int drawCalls = m_display ? m_display->renderer->LastFrameStats().drawCalls : 0;
+    const ph::RenderStats none;
+    const ph::RenderStats& stats = m_display ? m_display->renderer->LastFrameStats() : none;
+    const int drawCalls = stats.drawCalls;
     auto ms = [](double seconds) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1000.0);
@@ -230,7 +282,12 @@ std::string ScreenSystem::OverlayText() const {
            "\nupdate " + ms(t.update) + "   physics " + ms(t.physics) + "   navigation " +
            ms(t.late) + "   input " + ms(t.input) + "\nrender " + ms(m_drawSeconds) +
            "   draw calls " + std::to_string(drawCalls) + "   live objects " +
-           std::to_string(objects);
+           std::to_string(objects) + "\ntextures " +
+           std::to_string((stats.textureBytes + 512 * 1024) / (1024 * 1024)) + " MB   quality " +
+           std::string(ph::EnumNamesOf(
+               ph::CurrentGraphicsQuality())[size_t(ph::CurrentGraphicsQuality())]) +
+           "   lamps " + std::to_string(stats.pointLights) + "   shadow draws " +
+           std::to_string(stats.shadowDraws);
 }
 
 ph::Button* ScreenSystem::Tap(ph::Vec2 referencePoint) {
@@ -244,6 +301,7 @@ bool ScreenSystem::Screenshot(const std::string& path, std::string& error) {
     }
     if (!windowed() && !OpenOffscreen(error)) return false;
     const ph::ScreenAds ads = m_ads.Build();
+    ApplyQuality();
     m_display->frames->Draw(m_engine, m_overlay ? OverlayText() : std::string(), &ads);
     ph::RenderStatus s = m_display->renderer->SaveScreenshot(path);
     if (!s) error = s.message;
@@ -255,6 +313,7 @@ void RunInteractive(GameHost& host) {
     ph::Engine& engine = host.engine();
     auto* screen = engine.GetSystem<ScreenSystem>();
     const bool paced = screen && screen->pacedByDisplay();
+    if (screen) screen->SetChooseQuality(true);
     constexpr double kMaxStep = 0.1, kUnpacedFrame = 1.0 / 60;
     auto last = Clock::now();
     double dt = 1.0 / 60;

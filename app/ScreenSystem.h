@@ -81,10 +81,18 @@ public:
 
     ph::InputMapper& mapper() { return m_mapper; }
 
+    // Interactive play turns this on: with no graphics quality stored yet, the work time of
+    // kQualityFrames frames of the 3D view (after kQualityWarmup of them) picks the quality the
+    // machine affords (ph::QualityForFrameTime), which is stored and applied at once.
+    void SetChooseQuality(bool on) { m_chooseQuality = on; }
+    static constexpr int kQualityWarmup = 30, kQualityFrames = 120;
+
 private:
     struct Display;  // window, renderer, frame drawing and the event pump
     bool OpenOffscreen(std::string& error);
     void ApplyPointerAndText();
+    void ApplyQuality();
+    void MeasureQuality();
 
     ph::Engine& m_engine;
     ScreenConfig m_config;
@@ -100,6 +108,11 @@ private:
     double m_lastRedrawStart = 0;  // wall seconds
     double m_frameSeconds = 0;     // between the last two drawn frames
     double m_drawSeconds = 0;      // recording and submitting the last drawn frame
+    double m_frameBegin = 0;       // wall seconds at the start of the frame
+    bool m_chooseQuality = false;
+    bool m_qualityKnown = false;  // stored already, or chosen this run
+    int m_quality3dFrames = 0;
+    std::vector<double> m_qualitySamples;
 };
 
 // Interactive play in the window: frames of the real elapsed time (at most 0.1 s each) until

@@ -1,6 +1,7 @@
 // LevelDrawBench.cpp -- frames per second of every level at 1280x720 through the whole game run
 // (engine frame, the level's house and props, interface, present), with the draw calls of the
-// last frame. Arguments: mode, level.
+// last frame, the textures' memory and the shadow map's share of the draw calls. Arguments: mode,
+// level, graphics quality (0 low, 1 medium, 2 high).
 //
 // Run under a display with software GL as CI does (one command line):
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" bench_LevelDrawBench
@@ -20,6 +21,7 @@
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/GraphicsQuality.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -58,11 +60,11 @@ Game& SharedGame() {
     return game;
 }
 
-// "draw calls N" of the frame budget overlay.
-double DrawCalls(const app::ScreenSystem& screen) {
+// "<label>N" of the frame budget overlay ("draw calls ", "textures ", "shadow draws ").
+double OverlayNumber(const app::ScreenSystem& screen, const std::string& label) {
     const std::string text = screen.OverlayText();
-    const auto at = text.find("draw calls ");
-    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 11);
+    const auto at = text.find(label);
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + label.size());
 }
 
 void BM_LevelDrawFrame(benchmark::State& state) {
@@ -79,6 +81,7 @@ void BM_LevelDrawFrame(benchmark::State& state) {
         state.SkipWithError("no game manager");
         return;
     }
+    ph::SetGraphicsQuality(static_cast<ph::GraphicsQuality>(state.range(2)));
     manager->Mode = static_cast<int>(state.range(0));
     manager->LevelSelected = static_cast<int>(state.range(1));
     engine.LoadScene("GamePlay");
@@ -86,21 +89,26 @@ void BM_LevelDrawFrame(benchmark::State& state) {
     if (UIManager* ui = UIManager::instance.Get()) ui->SkipBtnClick();
     for (int i = 0; i < 30; ++i) g.host->Frame();  // the player stands at the level's start
     screen->SetOverlay(true);
-    double most = 0;
+    double most = 0, shadows = 0, textureMb = 0;
     for (auto _ : state) {
         engine.input().lookDegrees = {0.6f, 0};  // turning on the spot: every side of the room
         g.host->Frame();
-        most = std::max(most, DrawCalls(*screen));
+        most = std::max(most, OverlayNumber(*screen, "draw calls "));
+        shadows = std::max(shadows, OverlayNumber(*screen, "shadow draws "));
+        textureMb = std::max(textureMb, OverlayNumber(*screen, "textures "));
     }
     screen->SetOverlay(false);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()),
                                                benchmark::Counter::kIsRate);
     state.counters["draw_calls_max"] = most;
+    state.counters["shadow_draws_max"] = shadows;
+    state.counters["texture_mb"] = textureMb;
 }
 
 void EveryLevel(benchmark::internal::Benchmark* b) {
     for (int mode = 0; mode < 3; ++mode)
-        for (int level = 0; level < 8; ++level) b->Args({mode, level});
+        for (int level = 0; level < 8; ++level)
+            for (int quality = 0; quality < 3; ++quality) b->Args({mode, level, quality});
 }
 
 BENCHMARK(BM_LevelDrawFrame)

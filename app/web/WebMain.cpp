@@ -317,6 +317,8 @@ int main(int argc, char** argv) {
         ph_web_exit(3);
         return 3;
     }
+    // Played by a person: the first seconds of the 3D view choose the graphics quality.
+    if (!scripted) game->screen->SetChooseQuality(true);
     if (scripted) {
         // As in a headless script run, addresses are logged, not opened in a new tab.
         game->host->engine().openUrlHandler = [](const std::string& url) {

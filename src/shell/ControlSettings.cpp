@@ -39,7 +39,12 @@ int SystemLanguageIndex() {
     return it == kLanguageCodes.end() ? 0 : int(it - kLanguageCodes.begin());
 }
 
-const std::array<ControlSettingRow, 8> kControlRows = {{
+
+// In the order of ph::GraphicsQuality.
+constexpr std::array<std::string_view, 3> kQuality = {"low", "medium", "high"};
+constexpr std::array<std::string_view, 3> kQualityShown = {"Low", "Medium", "High"};
+
+const std::array<ControlSettingRow, 9> kControlRows = {{
     {"look_sensitivity", "Sensitivity", kSensitivity, kSensitivityShown, 2, false,
      [](ph::InputState& in, int i) { in.lookSensitivity = kSensitivityValue[size_t(i)]; }},
     {"invert_look", "Invert", kOffOn, kOffOn, 0, true,
@@ -58,6 +63,8 @@ const std::array<ControlSettingRow, 8> kControlRows = {{
      }},
     // The caption band reads this row's choice as each cue plays (Subtitles); nothing to apply.
     {"subtitles", "Subtitles", kOffOn, kOffOn, 1, true, nullptr},
+    {kGraphicsQualityKey, "Quality", kQuality, kQualityShown, int(ph::kDefaultGraphicsQuality),
+     true, [](ph::InputState&, int i) { ph::SetGraphicsQuality(ph::GraphicsQuality(i)); }},
 }};
 
 const ControlSettingRow* ControlRowOf(std::string_view key) {

@@ -1,6 +1,6 @@
 // ControlSettings.h -- the settings panel's control rows: look sensitivity, invert vertical look,
-// stick side and size, vibration, subtitles, language and text size, one table of choices kept
-// in the preference store.
+// stick side and size, vibration, subtitles, language, text size and graphics quality, one table
+// of choices kept in the preference store.
 #pragma once
 
 #include <span>
@@ -12,6 +12,10 @@
 namespace ph {
 class InputState;
 }
+
+// The graphics quality's key ("low", "medium", "high"). With nothing stored the screen measures
+// the first seconds of 3D frames and stores the quality they afford (see ScreenSystem).
+inline constexpr std::string_view kGraphicsQualityKey = "graphics_quality";
 
 // One row of the table: the stored texts it accepts (in order), the one it starts with, the
 // texts shown on the panel and how a choice reaches the input. Stepping past either end of a

@@ -7,6 +7,7 @@
 #include "level/GamePlayHandler.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Input.h"
+#include "platform/graphics/GraphicsQuality.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "level/FirstHints.h"
@@ -147,6 +148,67 @@ TEST_F(ControlSettingsTest, ADamagedOrUnknownStoredTextReadsAsTheDefaultWithOneL
         engine->prefs().DeleteKey(c.key);
         Shutdown();
     }
+}
+
+TEST_F(ControlSettingsTest, TheGraphicsQualityIsStoredAppliedAtOnceAndKeptAcrossARestart) {
+    using Q = ph::GraphicsQuality;
+    struct Case {
+        int steps;  // from the default, medium
+        const char* stored;
+        Q applied;
+    };
+    const Case cases[] = {
+        {1, "high", Q::High}, {2, "low", Q::Low}, {-1, "low", Q::Low}, {3, "medium", Q::Medium}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.steps) + " steps");
+        OpenScene("MainMenu");
+        EXPECT_EQ(ph::CurrentGraphicsQuality(), Q::Medium) << "nothing stored: the default";
+        ph::GameObject* controls = At(std::string(kControls).substr(0, strlen(kControls) - 1));
+        auto* settings = controls ? controls->GetComponent<ControlSettings>() : nullptr;
+        ASSERT_NE(settings, nullptr);
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            settings->Step(std::string(kGraphicsQualityKey), c.steps < 0 ? -1 : 1);
+        EXPECT_EQ(Stored("graphics_quality"), c.stored);
+        EXPECT_EQ(ph::CurrentGraphicsQuality(), c.applied) << "applied with the press";
+        Shutdown();
+        Boot();
+        Frames(1);
+        EXPECT_EQ(ph::CurrentGraphicsQuality(), c.applied) << "from the store in the next run";
+        engine->prefs().DeleteKey("graphics_quality");
+        Shutdown();
+    }
+}
+
+TEST_F(ControlSettingsTest, ADamagedGraphicsQualityReadsAsMediumWithOneLineARun) {
+    for (const char* damaged : {"ultra", "HIGH", "", "2"}) {
+        SCOPED_TRACE(damaged);
+        Boot();
+        engine->prefs().SetString("graphics_quality", damaged);
+        Shutdown();
+        OpenScene("MainMenu");
+        ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn"));
+        Frames(1);
+        EXPECT_EQ(ph::CurrentGraphicsQuality(), ph::GraphicsQuality::Medium);
+        ClearLog();
+        Boot();
+        Frames(1);
+        EXPECT_EQ(ph::CurrentGraphicsQuality(), ph::GraphicsQuality::Medium);
+        EXPECT_EQ(CountLogged("Setting graphics_quality \""), 1) << "one line a run";
+        EXPECT_EQ(Stored("graphics_quality"), damaged) << "reading leaves the store alone";
+        engine->prefs().DeleteKey("graphics_quality");
+        Shutdown();
+    }
+}
+
+TEST(GraphicsQualityChoice, TheFirstRunsFrameTimePicksTheQuality) {
+    using Q = ph::GraphicsQuality;
+    const struct {
+        double ms;
+        Q quality;
+    } cases[] = {{5, Q::High},    {12, Q::High},  {12.5, Q::Medium},
+                 {20, Q::Medium}, {20.5, Q::Low}, {80, Q::Low}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ph::QualityForFrameTime(c.ms / 1000.0), c.quality) << c.ms << " ms";
 }
 
 TEST_F(ControlSettingsTest, ACatchAndAPrankDonePulseOnlyWhileVibrationIsOn) {

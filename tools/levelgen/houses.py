@@ -470,7 +470,7 @@ def house(name, segs, rooms, wall, floors, looks, items, decor, doors, panes, ex
         obj("Furniture", children=furniture(items, looks)),
         obj("Decor", children=decor),
         *after_decor,
-        obj("Trims", children=trims("", segs, None, "#C8A27AFF")),
+        obj("Trims", children=trims("", segs, "#EFE9DEFF", "#C8A27AFF")),
         door_leaves(doors),
         outer_skin(segs[:4], centre, skin),
         windows(panes),

@@ -35,6 +35,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/GraphicsQuality.h"
 #include "platform/graphics/ParticleEmitter.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"

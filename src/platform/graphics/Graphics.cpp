@@ -104,9 +104,17 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("glow", &MeshRenderer::glow);
 }
 
+std::span<const std::string_view> EnumNamesOf(Light::Kind) {
+    static constexpr std::array<std::string_view, 2> names = {"Directional", "Point"};
+    return names;
+}
+
 void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("kind", &Light::kind);
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
+    t.Field("range", &Light::range);
+    t.Field("shadows", &Light::shadows);
     t.Field("ambient", &Light::ambient);
     t.Field("fogColor", &Light::fogColor);
     t.Field("fogStart", &Light::fogStart);

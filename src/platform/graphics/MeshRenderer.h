@@ -35,13 +35,24 @@ public:
     static void Describe(TypeBuilder<MeshRenderer>& t);
 };
 
-// The scene's directional light and ambient light (the first active one is used), and its
-// distance fog: from none at fogStart metres from the camera to fogAmount (0..1, 0: no fog) of
-// fogColor at fogEnd.
+// A light; its `kind` ("Directional" or "Point") says what it is. A Directional one is the
+// scene's sun with its ambient light (the first active one is used: its object's forward is the
+// way the light travels) and its distance fog, from none at fogStart metres from the camera to
+// fogAmount (0..1, 0: no fog) of fogColor at fogEnd; with `shadows` it casts shadows (when the
+// graphics quality has them). A Point light is a lamp at its
+// object's position: color times intensity, fading to nothing at `range` metres; each view is
+// lit by the four lamps nearest its camera. A light shines while its object is active and the
+// component enabled: switching either off takes its light away that frame (a lamp that goes
+// out darkens its room).
 class Light : public Component {
 public:
+    enum class Kind : int32_t { Directional, Point };
+
+    Kind kind = Kind::Directional;
     Color color{1.0f, 0.97f, 0.9f, 1};
     float intensity = 1;
+    float range = 6;      // Point: metres
+    bool shadows = true;  // Directional
     Color ambient{0.32f, 0.34f, 0.4f, 1};
     Color fogColor{0.75f, 0.82f, 0.9f, 1};
     float fogStart = 30;
@@ -50,6 +61,8 @@ public:
 
     static void Describe(TypeBuilder<Light>& t);
 };
+
+std::span<const std::string_view> EnumNamesOf(Light::Kind);
 
 void RegisterGraphicsTypes();
 

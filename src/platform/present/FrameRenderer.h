@@ -28,6 +28,7 @@ public:
     // pixels or swap afterwards.
     void Draw(Engine& engine, std::string_view overlayLines = {}, const ScreenAds* ads = nullptr);
     Renderer& renderer() { return m_renderer; }
+    const SceneRenderer& scene() const { return m_scene; }
 
 private:
     FrameRenderer(Renderer& renderer, std::string contentDir, std::unique_ptr<UiRenderer> ui);

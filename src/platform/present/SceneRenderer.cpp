@@ -38,7 +38,7 @@ CameraView ViewOf(const Camera& camera, const PixelRect& rect, bool clearColour)
 }  // namespace
 
 SceneRenderer::SceneRenderer(Renderer& renderer, std::string contentDir)
-    : m_renderer(renderer), m_contentDir(std::move(contentDir)) {}
+    : m_renderer(renderer), m_contentDir(std::move(contentDir)), m_batches(&renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [name, mesh] : m_primitives) m_renderer.DestroyMesh(mesh);
@@ -61,16 +61,22 @@ FrameCameras SceneRenderer::CollectCameras(Engine& engine) {
     return out;
 }
 
-MeshHandle SceneRenderer::PrimitiveMesh(const std::string& name) {
-    if (auto it = m_primitives.find(name); it != m_primitives.end()) return it->second;
+const MeshData* SceneRenderer::PrimitiveData(const std::string& name) {
+    if (auto it = m_primitiveData.find(name); it != m_primitiveData.end()) return &it->second;
     MeshData data;
     if (name == "box") data = MakeBox(glm::vec3(1));
     else if (name == "plane") data = MakePlane(glm::vec2(1), 1);
     else if (name == "sphere") data = MakeSphere(0.5f);
     else if (name == "cylinder") data = MakeCylinder(0.5f, 2.0f);
     else if (name == "capsule") data = MakeCapsule(0.5f, 2.0f);
+    return &m_primitiveData.emplace(name, std::move(data)).first->second;
+}
+
+MeshHandle SceneRenderer::PrimitiveMesh(const std::string& name) {
+    if (auto it = m_primitives.find(name); it != m_primitives.end()) return it->second;
     MeshHandle handle;
-    if (auto mesh = m_renderer.CreateMesh(data)) handle = mesh.Value();
+    if (auto mesh = m_renderer.CreateMesh(*PrimitiveData(name)))
+        handle = mesh.Value();
     else Log::Error("render: primitive '" + name + "': " + mesh.Status().message);
     m_primitives[name] = handle;
     return handle;
@@ -112,12 +118,21 @@ TextureHandle SceneRenderer::FindTexture(const std::string& name) {
 
 void SceneRenderer::ApplyLight(Engine& engine) {
     SceneLighting lighting;
-    auto lights = engine.FindComponents(RecordOf<Light>(), false);
-    if (!lights.empty()) {
-        auto* light = static_cast<Light*>(lights.front());
+    bool sun = false;
+    for (Component* c : engine.FindComponents(RecordOf<Light>(), false)) {
+        auto* light = static_cast<Light*>(c);
+        const glm::vec3 colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
+                                 std::max(light->intensity, 0.0f);
+        if (light->kind == Light::Kind::Point) {
+            if (light->range > 0)
+                lighting.points.push_back({light->gameObject()->Position(), colour, light->range});
+            continue;
+        }
+        if (sun) continue;
+        sun = true;
         lighting.direction = light->gameObject()->Forward();
-        lighting.colour = glm::vec3(light->color.r, light->color.g, light->color.b) *
-                          std::max(light->intensity, 0.0f);
+        lighting.colour = colour;
+        lighting.shadows = light->shadows;
         lighting.ambient = glm::vec3(light->ambient.r, light->ambient.g, light->ambient.b);
         lighting.fog = {glm::vec3(light->fogColor.r, light->fogColor.g, light->fogColor.b),
                         light->fogStart, light->fogEnd, light->fogAmount};
@@ -129,15 +144,24 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
     if (!cameras.main) return;
     ApplyLight(engine);
 
-    m_drawables.clear();
+    m_pieces.clear();
     for (Component* c : engine.FindComponents(RecordOf<MeshRenderer>(), false)) {
         auto* mesh = static_cast<MeshRenderer*>(c);
         const float glow = std::clamp(mesh->glow, 0.0f, 1.0f) +
                            (MeshRenderer::IsHighlighted(*mesh->gameObject())
                                 ? MeshRenderer::kHighlightGlow
                                 : 0.0f);
-        m_drawables.push_back({mesh, mesh->gameObject()->WorldMatrix(), glow});
+        StaticBatches::Piece piece{mesh, mesh->gameObject()->WorldMatrix(), {}, nullptr};
+        piece.material.glow = glow;
+        if (MeshRenderer::IsPrimitive(mesh->mesh)) {
+            piece.material.colour = Rgba(mesh->color);
+            piece.material.texture = FindTexture(mesh->texture);
+            piece.material.tile = mesh->tile;
+            piece.mesh = PrimitiveData(mesh->mesh);
+        }
+        m_pieces.push_back(piece);
     }
+    m_batches.Update(m_pieces);
 
     m_emitters.clear();
     for (Component* c : engine.FindComponents(RecordOf<ParticleEmitter>(), false)) {
@@ -154,15 +178,15 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
 
     for (const CameraView& view : views) {
         m_renderer.SetCamera(view);
-        for (const Drawable& d : m_drawables) {
-            const MeshRenderer& r = *d.renderer;
-            if (MeshRenderer::IsPrimitive(r.mesh)) {
-                Material material;
-                material.colour = Rgba(r.color);
-                material.texture = FindTexture(r.texture);
-                material.tile = r.tile;
-                material.glow = d.glow;
-                m_renderer.DrawMesh(PrimitiveMesh(r.mesh), d.world, material);
+        for (const StaticBatches::Batch& b : m_batches.Batches())
+            m_renderer.DrawMesh(b.mesh, glm::mat4(1.0f), b.material);
+        for (const StaticBatches::Piece& p : m_pieces) {
+            if (p.batched) continue;
+            const MeshRenderer& r = *p.renderer;
+            if (p.mesh) {
+                Material material = p.material;
+                material.castsShadow = !p.shadowBatched;
+                m_renderer.DrawMesh(PrimitiveMesh(r.mesh), p.world, material);
             } else if (const Model* model = FindModel(r.mesh)) {
                 // The renderer's colour tints the model's own materials.
                 for (const ModelPart& part : model->parts) {
@@ -170,8 +194,8 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
                     material.colour *= Rgba(r.color);
                     if (!r.texture.empty()) material.texture = FindTexture(r.texture);
                     if (r.tile > 0) material.tile = r.tile;
-                    material.glow += d.glow;
-                    m_renderer.DrawMesh(part.mesh, d.world * part.transform, material);
+                    material.glow += p.material.glow;
+                    m_renderer.DrawMesh(part.mesh, p.world * part.transform, material);
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/present/StaticBatches.h"
 #include "platform/render/Renderer.h"
 
 namespace ph {
@@ -47,13 +48,12 @@ public:
     // (after Renderer::BeginFrame with cameras.clearColour). Nothing 3D without a main camera.
     void Record(Engine& engine, const FrameCameras& cameras);
 
+    // The merged meshes of the objects that never move (see StaticBatches).
+    const StaticBatches& batches() const { return m_batches; }
+
 private:
-    struct Drawable {
-        const MeshRenderer* renderer;
-        glm::mat4 world;
-        float glow;  // its own plus the highlight's
-    };
     MeshHandle PrimitiveMesh(const std::string& name);
+    const MeshData* PrimitiveData(const std::string& name);
     const Model* FindModel(const std::string& name);
     TextureHandle FindTexture(const std::string& name);
     void ApplyLight(Engine& engine);
@@ -62,11 +62,13 @@ private:
     Renderer& m_renderer;
     std::string m_contentDir;
     std::map<std::string, MeshHandle> m_primitives;
+    std::map<std::string, MeshData> m_primitiveData;   // CPU copies, merged into batches
     std::map<std::string, Model> m_models;             // empty model: failed, logged once
     std::map<std::string, TextureHandle> m_textures;   // none: failed, logged once
-    std::vector<Drawable> m_drawables;                 // reused every frame
     std::vector<const ParticleEmitter*> m_emitters;    // with live particles, this frame
     std::vector<ParticleQuad> m_particles;             // one burst's, reused
+    std::vector<StaticBatches::Piece> m_pieces;        // reused every frame
+    StaticBatches m_batches;
 };
 
 }  // namespace ph

@@ -16,6 +16,8 @@ struct Material {
     float tile = 0.0f;  // > 0: the texture repeats every `tile` metres in world space (UVs from
                         // the position on the face's plane); 0: the mesh's own UVs
     float glow = 0.0f;  // added to the lit colour (0..1): a gentle highlight (aimed-at props)
+    bool castsShadow = true;  // false: another mesh casts its shadow (a merged caster)
+    bool shadowOnly = false;  // only casts a shadow, not drawn in the view (merged casters)
 };
 
 }  // namespace ph

@@ -3,16 +3,19 @@
 
 namespace ph::shaders {
 
-// Meshes: one directional light (Lambert) plus ambient, computed per vertex: the primitives are
-// flat-faced or finely divided, so this matches per-pixel light for a directional source and
-// keeps the fragment work of software GL to a colour (and a texture fetch when textured).
-// Distance fog is a per-vertex factor mixed in per pixel (light fog over the open ground). A
-// textured material with uTile > 0 takes its UVs from the world position on the plane its face
-// looks along, one repeat per uTile metres, so boxes of any size show floorboards, tiles and
-// bricks at their real scale.
-// Both stages are written without their #version line and built in four variants:
-// TEXTURED samples uTexture, TWO_SIDED also lights back faces (double-sided materials). Every
-// varying left out is interpolation software GL does not do for each pixel.
+// Meshes: one directional light (Lambert) plus ambient and up to four lamps, computed per
+// vertex: the primitives are flat-faced or finely divided, so this matches per-pixel light for a
+// directional source and keeps the fragment work of software GL to a colour (and a texture fetch
+// when textured). A lamp fades as (1 - (d / range)^2)^2 and lights a quarter of its colour all
+// round (the light a room bounces) plus the rest on faces turned to it. Distance fog is a
+// per-vertex factor mixed in per pixel (light fog over the open ground). A textured material with
+// uTile > 0 takes its UVs from the world position on the plane its face looks along, one repeat
+// per uTile metres, so boxes of any size show floorboards, tiles and bricks at their real scale.
+// SHADOWED splits the sun's share from the rest so the fragment stage can scale it by the shadow
+// map (one filtered comparison: 2 x 2 texels); the position in the map is per vertex.
+// Both stages are written without their #version line and built in eight variants:
+// TEXTURED samples uTexture, TWO_SIDED also lights back faces (double-sided materials), SHADOWED
+// as above. Every varying left out is interpolation software GL does not do for each pixel.
 inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,6 +31,8 @@ uniform float uUnlit;
 uniform float uGlow;
 uniform vec3 uEye;
 uniform vec3 uFog;  // start (m), end (m), most (0..1)
+uniform vec4 uPointPosition[4];  // xyz, w: 1 / range^2 (0: no lamp)
+uniform vec3 uPointColour[4];
 out vec4 vFront;
 out float vFog;
 #ifdef TWO_SIDED
@@ -37,15 +42,49 @@ out vec4 vBack;
 uniform float uTile;
 out vec2 vUv;
 #endif
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+out vec3 vSunFront;
+#ifdef TWO_SIDED
+out vec3 vSunBack;
+#endif
+#endif
+vec3 Lamps(vec3 world, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec3 to = uPointPosition[i].xyz - world;
+        float q = dot(to, to) * uPointPosition[i].w;
+        float fade = clamp(1.0 - q, 0.0, 1.0);
+        float facing = max(dot(n, to) * inversesqrt(max(dot(to, to), 1e-4)), 0.0);
+        sum += uPointColour[i] * (fade * fade * (0.25 + 0.75 * facing));
+    }
+    return sum;
+}
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
     float d = dot(n, uToLight);
-    vec3 front = mix(uAmbient + uLightColour * max(d, 0.0), vec3(1.0), uUnlit);
+    vec3 rest = uAmbient + Lamps(world.xyz, n);
+#ifdef SHADOWED
+    vec3 front = mix(rest, vec3(1.0), uUnlit);
+    vFront = vec4(uColour.rgb * front + uGlow, uColour.a);
+    vSunFront = uColour.rgb * uLightColour * (max(d, 0.0) * (1.0 - uUnlit));
+#ifdef TWO_SIDED
+    vec3 back = mix(uAmbient + Lamps(world.xyz, -n), vec3(1.0), uUnlit);
+    vBack = vec4(uColour.rgb * back + uGlow, uColour.a);
+    vSunBack = uColour.rgb * uLightColour * (max(-d, 0.0) * (1.0 - uUnlit));
+#endif
+    vec4 s = uShadowMatrix * world;
+    vShadow = s.xyz / s.w;
+#else
+    vec3 front = mix(rest + uLightColour * max(d, 0.0), vec3(1.0), uUnlit);
     vFront = vec4(uColour.rgb * front + uGlow, uColour.a);
 #ifdef TWO_SIDED
-    vec3 back = mix(uAmbient + uLightColour * max(-d, 0.0), vec3(1.0), uUnlit);
+    vec3 back = mix(uAmbient + Lamps(world.xyz, -n) + uLightColour * max(-d, 0.0), vec3(1.0),
+                    uUnlit);
     vBack = vec4(uColour.rgb * back + uGlow, uColour.a);
+#endif
 #endif
 #ifdef TEXTURED
     vec3 a = abs(n);
@@ -70,6 +109,14 @@ in vec4 vBack;
 in highp vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef SHADOWED
+in highp vec3 vShadow;
+in vec3 vSunFront;
+#ifdef TWO_SIDED
+in vec3 vSunBack;
+#endif
+uniform highp sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColour;
 void main() {
 #ifdef TWO_SIDED
@@ -77,11 +124,33 @@ void main() {
 #else
     vec4 c = vFront;
 #endif
+#ifdef SHADOWED
+#ifdef TWO_SIDED
+    vec3 sun = gl_FrontFacing ? vSunFront : vSunBack;
+#else
+    vec3 sun = vSunFront;
+#endif
+    float lit = texture(uShadowMap, vShadow);
+    highp vec3 off = abs(vShadow - 0.5);
+    lit = max(max(off.x, off.y), off.z) > 0.5 ? 1.0 : lit;
+    c.rgb += sun * lit;
+#endif
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
     fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
 }
+)";
+
+// The shadow map: depth only, seen from the sun.
+inline constexpr const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelLight;
+void main() { gl_Position = uModelLight * vec4(aPosition, 1.0); }
+)";
+inline constexpr const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // 2D quads. aParams.x is the shade (0 solid, 1 texture, 2 distance-field glyph), aParams.y the

@@ -34,6 +34,7 @@ struct GlMesh {
 struct GlTexture {
     GLuint name = 0;
     glm::ivec2 size{0};
+    bool mipmapped = false;
 };
 
 struct GlFont {
@@ -51,8 +52,12 @@ struct MeshDraw {
     glm::vec4 colour;
     float tile, glow;
     float viewDepth;  // camera-space z of the bounds centre (more negative is farther)
+    glm::vec3 centre;  // world space, of the sphere round the mesh
+    float radius;
     std::uint16_t camera;
     bool unlit, doubleSided, blended;
+    bool inView;  // false: not drawn in the view, kept only to cast a shadow into it
+    bool castsShadow;
 };
 
 struct RecordedCamera {
@@ -64,11 +69,18 @@ struct RecordedCamera {
 
 struct MeshUniforms {
     GLint model, viewProjection, normalMatrix, colour, toLight, lightColour, ambient, unlit,
-        texture, tile, glow, eye, fog, fogColour;
+        texture, tile, glow, eye, fog, fogColour, pointPosition, pointColour, shadowMatrix,
+        shadowMap;
 };
 
-// A mesh program and its uniform locations. Index bit 0: textured; bit 1: two-sided.
-constexpr int kTexturedBit = 1, kTwoSidedBit = 2, kMeshProgramCount = 4;
+// A mesh program and its uniform locations. Index bit 0: textured; bit 1: two-sided; bit 2: the
+// sun's light goes through the shadow map.
+constexpr int kTexturedBit = 1, kTwoSidedBit = 2, kShadowedBit = 4, kMeshProgramCount = 8;
+constexpr GLint kShadowUnit = 1;        // texture unit of the shadow map (meshes sample unit 0)
+constexpr float kShadowReachM = 20.0f;  // half the side of the square the shadow map covers
+// Meshes smaller than this (the radius round them) cast no shadow: a cup's or a hand's would be a
+// few texels of the map for a draw call each.
+constexpr float kMinCasterRadiusM = 0.3f;
 struct MeshProgram {
     GlProgram program;
     MeshUniforms u{};
@@ -105,6 +117,23 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int w, int h, const void
     return name;
 }
 
+// The mip level a texture of this size is drawn from at a texture detail (never past 4 x 4).
+GLint DetailLevel(int detail, glm::ivec2 size) {
+    int level = 0;
+    for (int side = std::min(size.x, size.y); level < detail && side >= 8; side /= 2) ++level;
+    return level;
+}
+
+// GPU bytes of an RGBA8 texture, its mip chain included.
+std::size_t TextureBytes(glm::ivec2 size, bool mipmapped) {
+    std::size_t bytes = 0;
+    for (glm::ivec2 s = size;; s = glm::max(s / 2, glm::ivec2(1))) {
+        bytes += std::size_t(s.x) * std::size_t(s.y) * 4;
+        if (!mipmapped || (s.x == 1 && s.y == 1)) break;
+    }
+    return bytes;
+}
+
 // A rectangle given top-left in drawable pixels, as GL's bottom-left viewport or scissor box.
 void ToGlBox(const PixelRect& r, int drawableHeight, GLint box[4]) {
     box[0] = GLint(std::floor(r.x));
@@ -136,6 +165,17 @@ struct Renderer::Impl {
     SlotPool<GlFont, FontHandleTag> fonts;
 
     SceneLighting lighting;
+    RenderQuality quality = RenderQuality::High();
+    int appliedTextureDetail = 0;
+    GlProgram shadowProgram;
+    GLint shadowModelLight = -1;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowMapSize = 0;         // of the map made; 0: none yet
+    glm::mat4 shadowMatrix{1.0f};  // world to shadow map (0..1 in x, y and depth)
+    bool shadowsThisFrame = false;
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;  // the scaled 3D view (a texture)
+    glm::ivec2 sceneSize{0};
+    float frameScale = 1.0f;  // the render scale of the frame being drawn
     glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};
     glm::ivec2 viewportSize{1, 1};
     std::vector<RecordedCamera> cameras;
@@ -165,6 +205,12 @@ struct Renderer::Impl {
     void EnsureQuadIndices(std::uint32_t quadCount);
     void UploadFonts();
     void DrawCamera(std::size_t cameraIndex, std::size_t begin, std::size_t end);
+    bool EnsureShadowMap(int size);
+    bool EnsureSceneTarget(glm::ivec2 size);
+    void DrawShadowMap(std::size_t begin, std::size_t end);
+    void ApplyTextureDetail();
+    void DrawSceneTarget(glm::ivec2 scaled);
+    void SetPointLights(const RecordedCamera& cam);
     void Draw2D();
 };
 
@@ -173,6 +219,11 @@ Renderer::Impl::~Impl() {
     textures.ForEach([](GlTexture& t) { glDeleteTextures(1, &t.name); });
     fonts.ForEach([](GlFont& f) { glDeleteTextures(1, &f.texture); });
     glDeleteTextures(1, &whiteTexture);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteTextures(1, &sceneColour);
+    glDeleteRenderbuffers(1, &sceneDepth);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &quadIbo);
@@ -182,7 +233,8 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
     for (int i = 0; i < kMeshProgramCount; ++i) {
         const std::string defines = std::string("#version 300 es\n") +
                                     ((i & kTexturedBit) ? "#define TEXTURED 1\n" : "") +
-                                    ((i & kTwoSidedBit) ? "#define TWO_SIDED 1\n" : "");
+                                    ((i & kTwoSidedBit) ? "#define TWO_SIDED 1\n" : "") +
+                                    ((i & kShadowedBit) ? "#define SHADOWED 1\n" : "");
         const std::string vertex = defines + shaders::kMeshVertexBody;
         const std::string fragment = defines + shaders::kMeshFragmentBody;
         const std::string name = "mesh variant " + std::to_string(i);
@@ -190,13 +242,18 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
         if (!mesh) return mesh.Status();
         const GlProgram& m = mesh.Value();
         meshPrograms[i].u = {
-            m.Uniform("uModel"),   m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
-            m.Uniform("uColour"),  m.Uniform("uToLight"),        m.Uniform("uLightColour"),
-            m.Uniform("uAmbient"), m.Uniform("uUnlit"),          m.Uniform("uTexture"),
-            m.Uniform("uTile"),    m.Uniform("uGlow"),           m.Uniform("uEye"),
-            m.Uniform("uFog"),     m.Uniform("uFogColour")};
+            m.Uniform("uModel"),       m.Uniform("uViewProjection"), m.Uniform("uNormalMatrix"),
+            m.Uniform("uColour"),      m.Uniform("uToLight"),        m.Uniform("uLightColour"),
+            m.Uniform("uAmbient"),     m.Uniform("uUnlit"),          m.Uniform("uTexture"),
+            m.Uniform("uTile"),        m.Uniform("uGlow"),           m.Uniform("uEye"),
+            m.Uniform("uFog"),         m.Uniform("uFogColour"),      m.Uniform("uPointPosition"),
+            m.Uniform("uPointColour"), m.Uniform("uShadowMatrix"),   m.Uniform("uShadowMap")};
         meshPrograms[i].program = std::move(mesh.Value());
     }
+    auto shadow = GlProgram::Build("shadow map", shaders::kShadowVertex, shaders::kShadowFragment);
+    if (!shadow) return shadow.Status();
+    shadowProgram = std::move(shadow.Value());
+    shadowModelLight = shadowProgram.Uniform("uModelLight");
     for (int i = 0; i < 2; ++i) {
         const std::string fragment = std::string("#version 300 es\n") +
                                      (i ? "#define RADIAL_FILL 1\n" : "") +
@@ -337,7 +394,10 @@ RenderResult<TextureHandle> Renderer::CreateTexture(const PixelImage& image,
         glDeleteTextures(1, &name);
         return RenderStatus::Fail(RenderError::GlError, "texture upload failed");
     }
-    return m_impl->textures.Add({name, {image.width, image.height}});
+    if (options.mipmaps && m_impl->appliedTextureDetail > 0)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                        DetailLevel(m_impl->appliedTextureDetail, {image.width, image.height}));
+    return m_impl->textures.Add({name, {image.width, image.height}, options.mipmaps});
 }
 
 RenderResult<TextureHandle> Renderer::LoadTexture(const std::string& path,
@@ -460,6 +520,17 @@ void Renderer::DestroyFont(FontHandle font) {
 void Renderer::SetLighting(const SceneLighting& lighting) { m_impl->lighting = lighting; }
 const SceneLighting& Renderer::Lighting() const { return m_impl->lighting; }
 
+void Renderer::SetQuality(const RenderQuality& quality) {
+    RenderQuality q = quality;
+    q.shadowMapSize = std::clamp(q.shadowMapSize, 64, 4096);
+    q.textureDetail = std::clamp(q.textureDetail, 0, 3);
+    q.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.25f, 1.0f) : 1.0f;
+    m_impl->quality = q;
+}
+const RenderQuality& Renderer::Quality() const {
+    return m_impl->quality;
+}
+
 void Renderer::BeginFrame(glm::vec4 clearColour) {
     Impl& s = *m_impl;
     s.clearColour = clearColour;
@@ -510,14 +581,24 @@ void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material&
     const float scale =
         std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                   glm::length(glm::vec3(model[2]))});
-    if (!cam.frustum.IntersectsSphere(centre, m->radius * scale)) {
+    const bool blended = material.colour.a < 1.0f;
+    // Outside the main camera's view an opaque mesh may still cast a shadow into it.
+    const bool caster = s.cameras.size() == 1 && s.quality.shadows && s.lighting.shadows &&
+                        !blended && material.castsShadow && !material.unlit &&
+                        (material.shadowOnly || m->radius * scale >= kMinCasterRadiusM) &&
+                        glm::distance(centre, cam.eye) < 3.0f * kShadowReachM + m->radius * scale;
+    if (material.shadowOnly && !caster) return;
+    const bool inView =
+        !material.shadowOnly && cam.frustum.IntersectsSphere(centre, m->radius * scale);
+    if (!inView && !material.shadowOnly) {
         ++s.frameStats.meshesCulled;
-        return;
+        if (!caster) return;
     }
     const float depth = (cam.view.view * glm::vec4(centre, 1.0f)).z;
     s.draws.push_back({m->vao, m->indexCount, s.TextureName(material.texture), model,
-                       material.colour, material.tile, material.glow, depth, std::uint16_t(s.cameras.size() - 1), material.unlit,
-                       material.doubleSided, material.colour.a < 1.0f});
+                       material.colour, material.tile, material.glow, depth, centre,
+                       m->radius * scale, std::uint16_t(s.cameras.size() - 1), material.unlit,
+                       material.doubleSided, blended, inView, caster});
 }
 
 void Renderer::DrawModel(const Model& model, const glm::mat4& transform) {
@@ -576,6 +657,14 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
     GLint box[4] = {0, 0, viewportSize.x, viewportSize.y};
     const bool partial = !cam.view.viewport.Empty();
     if (partial) ToGlBox(cam.view.viewport, viewportSize.y, box);
+    if (frameScale != 1.0f) {
+        const int x1 = int(std::lround(float(box[0] + box[2]) * frameScale));
+        const int y1 = int(std::lround(float(box[1] + box[3]) * frameScale));
+        box[0] = int(std::lround(float(box[0]) * frameScale));
+        box[1] = int(std::lround(float(box[1]) * frameScale));
+        box[2] = x1 - box[0];
+        box[3] = y1 - box[1];
+    }
     glViewport(box[0], box[1], box[2], box[3]);
     GLbitfield clear = 0;
     if (cam.view.clearColour) {
@@ -598,11 +687,15 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
         glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
         glUniform3fv(p.u.eye, 1, glm::value_ptr(cam.eye));
     }
+    SetPointLights(cam);
+    const int shadowed = shadowsThisFrame && cameraIndex == 0 ? kShadowedBit : 0;
     GLuint boundVao = 0, boundTexture = 0;
     int cull = -1, blend = -1, program = kMeshProgramCount - 1;  // in use after the loop above
     for (std::size_t i = begin; i < end; ++i) {
         const MeshDraw& d = draws[i];
-        const int want = (d.texture != 0 ? kTexturedBit : 0) | (d.doubleSided ? kTwoSidedBit : 0);
+        if (!d.inView) continue;
+        const int want =
+            (d.texture != 0 ? kTexturedBit : 0) | (d.doubleSided ? kTwoSidedBit : 0) | shadowed;
         if (want != program) glUseProgram(meshPrograms[program = want].program.Id());
         const MeshUniforms& u = meshPrograms[program].u;
         if (d.vao != boundVao) glBindVertexArray(boundVao = d.vao);
@@ -634,6 +727,191 @@ void Renderer::Impl::DrawCamera(std::size_t cameraIndex, std::size_t begin, std:
         frameStats.triangles += d.indexCount / 3;
     }
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::SetPointLights(const RecordedCamera& cam) {
+    // The lamps whose light reaches nearest the camera.
+    std::vector<const PointLight*> near;
+    for (const PointLight& p : lighting.points)
+        if (p.range > 0.0f) near.push_back(&p);
+    auto reach = [&](const PointLight* p) {
+        return glm::distance(p->position, cam.eye) - p->range;
+    };
+    std::sort(near.begin(), near.end(),
+              [&](const PointLight* a, const PointLight* b) { return reach(a) < reach(b); });
+    glm::vec4 position[kMaxPointLights]{};
+    glm::vec3 colour[kMaxPointLights]{};
+    const int n = std::min<int>(int(near.size()), kMaxPointLights);
+    for (int i = 0; i < n; ++i) {
+        position[i] = glm::vec4(near[std::size_t(i)]->position,
+                                1.0f / (near[std::size_t(i)]->range * near[std::size_t(i)]->range));
+        colour[i] = near[std::size_t(i)]->colour;
+    }
+    if (&cam == &cameras.front()) frameStats.pointLights = n;
+    for (MeshProgram& p : meshPrograms) {
+        glUseProgram(p.program.Id());
+        glUniform4fv(p.u.pointPosition, kMaxPointLights, glm::value_ptr(position[0]));
+        glUniform3fv(p.u.pointColour, kMaxPointLights, glm::value_ptr(colour[0]));
+    }
+}
+
+bool Renderer::Impl::EnsureShadowMap(int size) {
+    if (shadowMap != 0 && shadowMapSize == size) return true;
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    shadowFbo = shadowMap = 0;
+    shadowMapSize = 0;
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);  // 2 x 2 comparisons
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Warning("renderer: no shadow map on this GPU; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowMap);
+        shadowFbo = shadowMap = 0;
+        return false;
+    }
+    shadowMapSize = size;
+    return true;
+}
+
+bool Renderer::Impl::EnsureSceneTarget(glm::ivec2 size) {
+    if (sceneFbo != 0 && sceneSize == size) return true;
+    glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteTextures(1, &sceneColour);
+    glDeleteRenderbuffers(1, &sceneDepth);
+    sceneColour = MakeTexture(GL_RGBA8, GL_RGBA, size.x, size.y, nullptr,
+                              TextureOptions{false, false, false});
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              sceneDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Warning("renderer: cannot draw the 3D view scaled here; drawing it at full size");
+        glDeleteFramebuffers(1, &sceneFbo);
+        sceneFbo = 0;
+        return false;
+    }
+    sceneSize = size;
+    return true;
+}
+
+// The scaled 3D view stretched over the drawable: one textured quad (cheaper for software GL than
+// a filtered blit between framebuffers).
+void Renderer::Impl::DrawSceneTarget(glm::ivec2 scaled) {
+    (void)scaled;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(quadPrograms[0].Id());
+    glUniform2f(quadU[0].viewportSize, float(viewportSize.x), float(viewportSize.y));
+    glUniform1i(quadU[0].texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    const glm::vec2 size(viewportSize);
+    const glm::u8vec4 white(255);
+    // The target's first row is the bottom of the view; the 2D pass puts v = 0 at the top.
+    const QuadVertex quad[4] = {{{0, 0}, {0, 1}, {0, 0}, white, 1.0f, -1.0f},
+                                {{size.x, 0}, {1, 1}, {1, 0}, white, 1.0f, -1.0f},
+                                {{size.x, size.y}, {1, 0}, {1, 1}, white, 1.0f, -1.0f},
+                                {{0, size.y}, {0, 0}, {0, 1}, white, 1.0f, -1.0f}};
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++frameStats.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::ApplyTextureDetail() {
+    if (appliedTextureDetail == quality.textureDetail) return;
+    appliedTextureDetail = quality.textureDetail;
+    textures.ForEach([this](GlTexture& t) {
+        if (!t.mipmapped) return;
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                        DetailLevel(appliedTextureDetail, t.size));
+    });
+}
+
+// The sun's view of the square round the main camera's view, depth only. Texel-sized steps keep
+// the shadow edges from crawling while the camera turns.
+void Renderer::Impl::DrawShadowMap(std::size_t begin, std::size_t end) {
+    const RecordedCamera& cam = cameras.front();
+    const glm::vec3 dir = glm::normalize(lighting.direction + glm::vec3(0.0f, 0.0f, 1e-9f));
+    const glm::vec3 forward = -glm::vec3(glm::inverse(cam.view.view)[2]);
+    const glm::vec3 flat = glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f
+                               ? glm::normalize(glm::vec3(forward.x, 0.0f, forward.z))
+                               : glm::vec3(0.0f);
+    const glm::vec3 centre = cam.eye + flat * (kShadowReachM * 0.6f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * kShadowReachM / float(shadowMapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float depthReach = 60.0f;
+    const glm::mat4 lightProjection =
+        glm::ortho(c.x - kShadowReachM, c.x + kShadowReachM, c.y - kShadowReachM,
+                   c.y + kShadowReachM, -c.z - depthReach, -c.z + depthReach);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix = bias * lightViewProjection;
+    const Frustum lightFrustum = Frustum::FromMatrix(lightViewProjection);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram.Id());
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    glDisable(GL_BLEND);
+    // Faces turned from the sun cast nothing, as in the view (a ceiling seen from above).
+    int cull = -1;
+    GLuint boundVao = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const MeshDraw& d = draws[i];
+        if (!d.castsShadow || !lightFrustum.IntersectsSphere(d.centre, d.radius)) continue;
+        if (int(!d.doubleSided) != cull) {
+            if ((cull = int(!d.doubleSided)) != 0)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        if (d.vao != boundVao) glBindVertexArray(boundVao = d.vao);
+        const glm::mat4 modelLight = lightViewProjection * d.model;
+        glUniformMatrix4fv(shadowModelLight, 1, GL_FALSE, glm::value_ptr(modelLight));
+        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.drawCalls;
+        ++frameStats.shadowDraws;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::Impl::UploadFonts() {
@@ -696,11 +974,9 @@ void Renderer::Impl::Draw2D() {
 
 void Renderer::EndFrame() {
     Impl& s = *m_impl;
-    glViewport(0, 0, s.viewportSize.x, s.viewportSize.y);
+    s.ApplyTextureDetail();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(s.clearColour.r, s.clearColour.g, s.clearColour.b, s.clearColour.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // Per camera: opaque meshes front to back, so hidden pixels fail the depth test before they
     // are shaded (what software GL spends its time on), then blended ones back to front.
@@ -714,6 +990,24 @@ void Renderer::EndFrame() {
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::size_t mainEnd = 0;
+    while (mainEnd < s.draws.size() && s.draws[mainEnd].camera == 0) ++mainEnd;
+    s.shadowsThisFrame = s.quality.shadows && s.lighting.shadows && !s.cameras.empty() &&
+                         s.EnsureShadowMap(s.quality.shadowMapSize);
+    if (s.shadowsThisFrame) s.DrawShadowMap(0, mainEnd);
+
+    // The 3D view, scaled: into its own target, stretched onto the drawable afterwards.
+    const glm::ivec2 scaled = glm::max(
+        glm::ivec2(glm::round(glm::vec2(s.viewportSize) * s.quality.renderScale)), glm::ivec2(1));
+    s.frameScale = 1.0f;
+    if (scaled != s.viewportSize && s.EnsureSceneTarget(scaled))
+        s.frameScale = float(scaled.x) / float(s.viewportSize.x);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameScale != 1.0f ? s.sceneFbo : 0);
+    const glm::ivec2 target = s.frameScale != 1.0f ? scaled : s.viewportSize;
+    glViewport(0, 0, target.x, target.y);
+    glClearColor(s.clearColour.r, s.clearColour.g, s.clearColour.b, s.clearColour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
     const glm::vec3 toLight = -glm::normalize(s.lighting.direction + glm::vec3(0.0f, 0.0f, 1e-9f));
     for (MeshProgram& p : s.meshPrograms) {
         glUseProgram(p.program.Id());
@@ -724,6 +1018,12 @@ void Renderer::EndFrame() {
         const SceneFog& f = s.lighting.fog;
         glUniform3f(p.u.fog, f.start, f.end, std::clamp(f.amount, 0.0f, 1.0f));
         glUniform3fv(p.u.fogColour, 1, glm::value_ptr(f.colour));
+        glUniform1i(p.u.shadowMap, kShadowUnit);
+        glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
+    }
+    if (s.shadowsThisFrame) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, s.shadowMap);
     }
     glActiveTexture(GL_TEXTURE0);
     s.particles.Upload();
@@ -740,13 +1040,26 @@ void Renderer::EndFrame() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (s.frameScale != 1.0f) s.DrawSceneTarget(scaled);
+    s.frameScale = 1.0f;
 
     s.Draw2D();
+    s.frameStats.textureBytes = 0;
+    s.textures.ForEach(
+        [&](GlTexture& t) { s.frameStats.textureBytes += TextureBytes(t.size, t.mipmapped); });
+    s.fonts.ForEach([&](GlFont& f) {
+        s.frameStats.textureBytes +=
+            std::size_t(f.atlas->AtlasWidth()) * std::size_t(f.atlas->AtlasHeight());
+    });
     s.frameStats.cameras = int(s.cameras.size());
     s.lastStats = s.frameStats;
 }
 
 const RenderStats& Renderer::LastFrameStats() const { return m_impl->lastStats; }
+
+void Renderer::Finish() {
+    glFinish();
+}
 
 RenderResult<PixelImage> Renderer::ReadPixels() const {
     const glm::ivec2 size = m_impl->viewportSize;

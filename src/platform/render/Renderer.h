@@ -1,6 +1,7 @@
 // Renderer.h -- draws a frame with OpenGL ES 3.0: a lit 3D pass of meshes, then a 2D pass on top.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,12 +49,42 @@ struct SceneFog {
     float amount = 0.0f;
 };
 
-// One directional light plus ambient, and fog, for every mesh of the frame.
+// A lamp: light that fades from full at its position to none at `range` metres.
+struct PointLight {
+    glm::vec3 position{0.0f};
+    glm::vec3 colour{1.0f};  // linear RGB times intensity
+    float range = 6.0f;
+};
+
+// One directional light plus ambient, and fog, for every mesh of the frame, and the lamps.
 struct SceneLighting {
     glm::vec3 direction{-0.35f, -1.0f, -0.25f};  // the way the light travels, world space
     glm::vec3 colour{1.0f, 0.97f, 0.9f};         // linear RGB, may exceed 1 for strong light
     glm::vec3 ambient{0.32f, 0.34f, 0.4f};       // added to every lit surface
+    bool shadows = false;  // the directional light casts shadows (when the quality has them)
     SceneFog fog;
+    // Every lamp of the scene; each camera lights its meshes by the kMaxPointLights nearest.
+    std::vector<PointLight> points;
+};
+
+inline constexpr int kMaxPointLights = 4;
+
+// How much drawing the machine can afford. Shadows: a shadow map of shadowMapSize texels square
+// over the 40 m round the main camera's view, filtered 2 x 2; textureDetail 1 draws every
+// mipmapped texture from its half-size level (a quarter of the texels to fetch); renderScale
+// draws the 3D view at that share of the drawable's width and height, stretched to fill it
+// (the interface stays sharp; a phone's GPU saves most of its fill that way, while software GL
+// pays about as much for the stretch as it saves).
+struct RenderQuality {
+    bool shadows = true;
+    int shadowMapSize = 1024;
+    int textureDetail = 0;  // mip levels skipped: 0 full, 1 half size
+    float renderScale = 1.0f;
+
+    static RenderQuality Low() { return {false, 512, 1, 0.75f}; }
+    static RenderQuality Medium() { return {true, 512, 0, 1.0f}; }
+    static RenderQuality High() { return {true, 1024, 0, 1.0f}; }
+    bool operator==(const RenderQuality&) const = default;
 };
 
 struct TextureOptions {
@@ -87,6 +118,9 @@ struct RenderStats {
     int textureUploads = 0;  // font atlases re-uploaded after new glyphs were baked
     int cameras = 0;
     int particles = 0;  // particles of every burst drawn (each burst one draw call)
+    int shadowDraws = 0;           // draw calls of the shadow map (counted in drawCalls too)
+    int pointLights = 0;           // lamps lighting the main camera's view
+    std::size_t textureBytes = 0;  // GPU memory of every live texture, mip levels included
 };
 
 // The renderer, on the main thread with the window's context current.
@@ -140,6 +174,9 @@ public:
     // Frame state.
     void SetLighting(const SceneLighting& lighting);  // kept until changed
     const SceneLighting& Lighting() const;
+    // Takes effect with the next frame (shadow map, texture detail, render scale).
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const;
 
     // Starts a frame: clears to clearColour (RGBA 0..1) at the window's current drawable size.
     void BeginFrame(glm::vec4 clearColour);
@@ -176,6 +213,8 @@ public:
     // Draws everything recorded since BeginFrame into the back buffer and fills the stats.
     void EndFrame();
     const RenderStats& LastFrameStats() const;
+    // Waits until the GPU has drawn everything submitted (for measuring a frame's whole cost).
+    void Finish();
 
     // Reads the back buffer after EndFrame (before Window::Swap), rows top first, alpha 255.
     RenderResult<PixelImage> ReadPixels() const;

@@ -60,7 +60,9 @@ protected:
         if (!s_renderer)
             GTEST_SKIP() << "no display or no OpenGL ES 3.0 here (" << s_skip
                          << "); run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+        s_renderer->SetQuality(RenderQuality::High());
     }
+    Renderer& renderer() { return *s_renderer; }
     void TearDown() override {
         frames.reset();
         PresentTest::TearDown();
@@ -243,6 +245,112 @@ TEST_F(SceneRenderingTest, ParticleBurstsFaceTheCameraHideBehindMeshesAndCostADr
     Shoot();
     EXPECT_EQ(Stats().particles, 0);
     EXPECT_EQ(withBursts - Stats().drawCalls, 3) << "one draw call per burst";
+}
+
+// Two boxes of one look settle into one merged mesh; a prank then hides one and slides the other.
+// Drawn from the merged mesh, the hidden box would stay on screen and the slid one in its old
+// place: the batch must give both up the frame they change.
+TEST_F(SceneRenderingTest, AHiddenOrMovedObjectLeavesTheMergedMeshTheFrameItChanges) {
+    Open(R"({"objects": [
+      {"name": "Eye", "position": [2, 0, 5], "components": [
+        {"type": "Camera", "backgroundColor": "#1A1A33FF"}]},
+      {"name": "Sun", "components": [
+        {"type": "Light", "color": "#FFFFFFFF", "ambient": "#000000FF"}]},
+      {"name": "Shelf", "children": [
+        {"name": "Left", "position": [0.5, 0, 0], "components": [
+          {"type": "MeshRenderer", "mesh": "box", "color": "#FF0000FF"}]},
+        {"name": "Right", "position": [3.5, 0, 0], "components": [
+          {"type": "MeshRenderer", "mesh": "box", "color": "#FF0000FF"}]}]}]})");
+    for (int i = 0; i < 4; ++i) Shoot();
+    ASSERT_EQ(frames->scene().batches().Batches().size(), 2u) << "one to draw, one shadow caster";
+    const int left = 640 - 187, right = 640 + 187;  // 1.5 m at 5 m: 187 px
+    EXPECT_TRUE(Near(left, 360, kRed)) << Show(left, 360);
+    EXPECT_TRUE(Near(right, 360, kRed)) << Show(right, 360);
+    Object("Shelf/Left").SetActive(false);
+    Object("Shelf/Right").SetPosition(Vec3(3.5f, 1.2f, 0));  // up by 150 px
+    engine->Step(1.0 / 60);
+    Shoot();
+    EXPECT_TRUE(Near(left, 360, kSky)) << Show(left, 360) << ": hidden";
+    EXPECT_TRUE(Near(right, 360, kSky)) << Show(right, 360) << ": moved away";
+    EXPECT_TRUE(Near(right, 210, kRed)) << Show(right, 210) << ": drawn where it is now";
+}
+
+// A grey box lit only by a lamp in front of it: the lamp's object or its component switched off
+// leaves the box dark (the darkened room of a lights-out prank); back on, it is lit again.
+TEST_F(SceneRenderingTest, ALampLightsItsSurroundingsUntilItsObjectOrComponentIsSwitchedOff) {
+    Open(R"({"objects": [
+      {"name": "Eye", "position": [0, 0, 5], "components": [
+        {"type": "Camera", "backgroundColor": "#000000FF"}]},
+      {"name": "Sun", "components": [
+        {"type": "Light", "intensity": 0, "ambient": "#101010FF"}]},
+      {"name": "Lamp", "position": [0, 0, 2], "components": [
+        {"type": "Light", "kind": "Point", "color": "#FFFFFFFF", "range": 6}]},
+      {"name": "Far lamp", "position": [40, 0, 0], "components": [
+        {"type": "Light", "kind": "Point", "color": "#FF0000FF", "range": 3}]},
+      {"name": "Box", "scale": [3, 3, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "color": "#C0C0C0FF"}]}]})");
+    Shoot();
+    const Rgb lit = At(640, 360);
+    EXPECT_GT(lit.r, 80) << Show(640, 360);
+    EXPECT_EQ(lit.r, lit.b) << "white light only: the far red lamp does not reach";
+    EXPECT_EQ(renderer().LastFrameStats().pointLights, 2);
+    struct Case {
+        const char* what;
+        void (*off)(GameObject& lamp, bool on);
+    };
+    const Case cases[] = {
+        {"object", [](GameObject& lamp, bool on) { lamp.SetActive(on); }},
+        {"component",
+         [](GameObject& lamp, bool on) { lamp.GetComponent<Light>()->SetEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.off(Object("Lamp"), false);
+        Shoot();
+        EXPECT_LT(At(640, 360).r, 20) << Show(640, 360) << ": only the faint ambient is left";
+        c.off(Object("Lamp"), true);
+        Shoot();
+        EXPECT_TRUE(Near(640, 360, lit, 2)) << Show(640, 360);
+    }
+}
+
+// A box floating over a floor with the sun high in the south: its shadow falls on the floor
+// north of it at the qualities with shadows, and nowhere at the low quality.
+TEST_F(SceneRenderingTest, TheSunCastsShadowsAtMediumAndHighQualityAndNoneAtLow) {
+    Open(R"({"objects": [
+      {"name": "Eye", "position": [0, 6, 0], "rotation": [-90, 0, 0], "components": [
+        {"type": "Camera", "backgroundColor": "#000000FF"}]},
+      {"name": "Sun", "rotation": [-60, 0, 0], "components": [
+        {"type": "Light", "color": "#FFFFFFFF", "intensity": 0.6, "ambient": "#333333FF"}]},
+      {"name": "Floor", "scale": [20, 1, 20], "components": [
+        {"type": "MeshRenderer", "mesh": "plane", "color": "#FFFFFFFF"}]},
+      {"name": "Box", "position": [0, 2, 0], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "color": "#FFFFFFFF"}]}]})");
+    // The shadow's middle is 1.15 m north (-z, up on screen) of the box: 1.4 m is past the box's
+    // top as seen from above; 2 m south is open floor.
+    const int shadowY = 360 - 146, openY = 360 + 208;
+    struct Case {
+        const char* quality;
+        RenderQuality q;
+        bool shadow;
+    };
+    const Case cases[] = {{"high", RenderQuality::High(), true},
+                          {"medium", RenderQuality::Medium(), true},
+                          {"low", RenderQuality::Low(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        renderer().SetQuality(c.q);
+        Shoot();
+        const Rgb open = At(640, openY), under = At(640, shadowY);
+        EXPECT_GT(open.r, 150) << Show(640, openY);
+        if (c.shadow) {
+            EXPECT_LT(under.r, 70) << Show(640, shadowY) << ": only the ambient light is left";
+            EXPECT_GT(renderer().LastFrameStats().shadowDraws, 0);
+        } else {
+            EXPECT_TRUE(Near(640, shadowY, open, 3)) << Show(640, shadowY);
+            EXPECT_EQ(renderer().LastFrameStats().shadowDraws, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ private:
         Component* component;
         const json* definition;
         GameObject* owner;
-        std::string path;
+        const std::string* path;  // the owner's key in m_byPath (node keys stay put)
     };
     // Where a value sits, for error messages; the field's name is only spelled out on an error.
     struct Ctx {
@@ -101,7 +101,7 @@ private:
     struct Unbuilt {
         const json* def;
         GameObject* parent;
-        std::string parentPath;
+        const std::string* parentPath;  // the parent's key in m_byPath; nullptr at the top
     };
     void BuildObject(const Unbuilt& item);
     bool ParseStep();
@@ -205,6 +205,7 @@ Value ToValue(const json& v) {
         case json::value_t::string: return Value::String(v.get<std::string>());
         case json::value_t::array: {
             std::vector<Value> list;
+            list.reserve(v.size());
             for (const auto& e : v) list.push_back(ToValue(e));
             return Value::List(std::move(list));
         }
@@ -412,7 +413,7 @@ void ContentLoader::StartObjects() {
     m_scene->m_objects.reserve(m_total / 2 + 1);
     m_scene->m_file = m_file;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        m_unbuilt.push_back(Unbuilt{&*it, nullptr, std::string()});
+        m_unbuilt.push_back(Unbuilt{&*it, nullptr, nullptr});
 }
 
 bool ContentLoader::Advance() {
@@ -477,31 +478,36 @@ std::unique_ptr<Scene> ContentLoader::Take() {
 void ContentLoader::BuildObject(const Unbuilt& item) {
     const json& def = *item.def;
     GameObject* parent = item.parent;
-    const std::string& parentPath = item.parentPath;
+    static const std::string kTop;
+    const std::string& parentPath = item.parentPath ? *item.parentPath : kTop;
     Step();
     if (!def.is_object()) {
         Error(parentPath, "", "an object definition must be a JSON object");
         return;
     }
     auto nameIt = def.find("name");
-    if (nameIt == def.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+    if (nameIt == def.end() || !nameIt->is_string() ||
+        nameIt->get_ref<const std::string&>().empty()) {
         Error(parentPath, "name", "every object needs a non-empty name");
         return;
     }
-    std::string name = nameIt->get<std::string>();
+    const std::string& name = nameIt->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) {
         Error(parentPath, "name", "object names may not contain '/': " + name);
         return;
     }
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (m_byPath.count(path)) {
-        Error(path, "name", "duplicate object path (siblings need distinct names)");
+    std::string fullPath = parentPath.empty() ? name : parentPath + "/" + name;
+    auto [slot, added] = m_byPath.try_emplace(std::move(fullPath), nullptr);
+    const std::string& stored = slot->first;
+    if (!added) {
+        Error(stored, "name", "duplicate object path (siblings need distinct names)");
         return;
     }
     auto owned = std::make_unique<GameObject>(name);
     GameObject* go = owned.get();
     m_scene->Adopt(std::move(owned));
-    m_byPath[path] = go;
+    slot->second = go;
+    const std::string& path = stored;
     if (parent) {
         go->m_parent = parent;
         parent->m_children.push_back(go);
@@ -510,11 +516,14 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     }
     go->m_scene = m_scene.get();
 
-    static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation",
-                                                "scale", "components", "children", "prefab"};
+    static constexpr std::string_view kKeys[] = {"name",  "tag",        "active",
+                                                 "position", "rotation", "scale",
+                                                 "components", "children", "prefab"};
     for (auto it = def.begin(); it != def.end(); ++it) {
-        if (!kKeys.count(it.key()) && !IsComment(it.key()))
-            Error(path, it.key(), "unknown key of an object");
+        const std::string& key = it.key();
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys) &&
+            !IsComment(key))
+            Error(path, key, "unknown key of an object");
     }
     std::string err;
     if (auto it = def.find("tag"); it != def.end()) {
@@ -528,6 +537,14 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     auto vec3 = [&](const char* key, Vec3& out) {
         auto it = def.find(key);
         if (it == def.end()) return false;
+        // The usual form, three numbers, is read in place; anything else goes the long way,
+        // which also words the error.
+        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+            (*it)[2].is_number()) {
+            auto at = [&](size_t i) { return static_cast<float>((*it)[i].get<double>()); };
+            out = Vec3(at(0), at(1), at(2));
+            return true;
+        }
         if (std::string e; !detail::AssignVec3(&out, ToValue(*it), e)) {
             Error(path, key, e);
             return false;
@@ -565,7 +582,7 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
                     if (en->is_boolean()) c->m_enabled = en->get<bool>();
                     else Error(path, typeName + ".enabled", "expected true or false");
                 }
-                m_pending.push_back(Pending{c.get(), &cdef, go, path});
+                m_pending.push_back(Pending{c.get(), &cdef, go, &stored});
                 go->m_components.push_back(std::move(c));
             }
         }
@@ -575,7 +592,7 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
             Error(path, "children", "expected a list");
         } else {
             for (auto child = it->rbegin(); child != it->rend(); ++child)
-                m_unbuilt.push_back(Unbuilt{&*child, go, path});
+                m_unbuilt.push_back(Unbuilt{&*child, go, &stored});
         }
     }
 }
@@ -586,16 +603,16 @@ void ContentLoader::AssignComponent(const Pending& p) {
     for (auto it = p.definition->begin(); it != p.definition->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "enabled" || IsComment(key)) continue;
-        Ctx typeCtx{p.owner, &p.path, type.name};
-        Ctx ctx{p.owner, &p.path, key, &typeCtx};
+        Ctx typeCtx{p.owner, p.path, type.name};
+        Ctx ctx{p.owner, p.path, key, &typeCtx};
         if (const FieldInfo* f = type.FindField(key)) {
             Assign(*f->type, f->address(static_cast<Component*>(p.component)), *it, ctx);
         } else if (const PropertyInfo* prop = type.FindProperty(key); prop && prop->set) {
             std::string err;
             if (!prop->set(static_cast<Component*>(p.component), ToValue(*it), err))
-                Error(p.path, ctx.FieldName(), err);
+                Error(*p.path, ctx.FieldName(), err);
         } else {
-            Error(p.path, ctx.FieldName(), "unknown field of " + type.name);
+            Error(*p.path, ctx.FieldName(), "unknown field of " + type.name);
         }
     }
 }

@@ -5,7 +5,7 @@
 // object awoken, colliders, navigation meshes and character models set up) and the scene's
 // first frame (its start hooks: the chosen level set up). Goal: a median of 30 ms or less.
 //
-//   build/bin/bench_LevelLoadBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bin/bench_LevelLoadBench
 //
 // The iterations go through the 24 levels in turn (mode = i % 3, level = i / 3 % 8), each from
 // the main menu, which is loaded again between them outside the timing. BM_FirstLevelLoad times

@@ -164,7 +164,9 @@ bool ReadFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-size_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+size_t TextHash(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
 
 std::string Lower(std::string_view s) {
     std::string r(s);
@@ -516,8 +518,8 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     }
     go->m_scene = m_scene.get();
 
-    static constexpr std::string_view kKeys[] = {"name",  "tag",        "active",
-                                                 "position", "rotation", "scale",
+    static constexpr std::string_view kKeys[] = {"name",       "tag",      "active",
+                                                 "position",   "rotation", "scale",
                                                  "components", "children", "prefab"};
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();

@@ -144,7 +144,7 @@ private:
     // The cached definition of this scene file, whose text has this hash; nullptr when there
     // is none or a file it came from has changed. Safe on any thread.
     std::shared_ptr<const nlohmann::json> FindExpandedScene(const std::string& file,
-                                                           size_t textHash) const;
+                                                            size_t textHash) const;
     void StoreExpandedScene(const std::string& file, std::vector<SourceFile> sources,
                             std::shared_ptr<const nlohmann::json> definition) const;
 

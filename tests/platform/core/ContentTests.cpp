@@ -142,14 +142,17 @@ TEST_F(ContentTest, AnIncludedFileStandsInForTheValueThatNamesIt) {
 TEST_F(ContentTest, ASceneOpenedAgainIsBuiltAfreshAndSeesEveryChangedFile) {
     std::filesystem::create_directories(m_dir / "prefabs");
     std::filesystem::create_directories(m_dir / "parts");
-    Write("prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Holder", "count": 1}]})");
+    Write("prefabs/Thing.json",
+          R"({"name": "Thing", "components": [{"type": "Holder", "count": 1}]})");
     Write("parts/marks.json", R"([{"name": "M0"}, {"name": "M1"}])");
     const std::string scene = R"({"objects": [
         {"name": "Marks", "children": {"$include": "parts/marks.json"}},
         {"name": "Mine", "prefab": "Thing", "components": [{"type": "Holder", "speed": 2}]}]})";
     Write("scenes/Level.json", scene);
     Content content(m_dir.string());
-    auto load = [&](std::vector<ContentError>& errors) { return content.LoadScene("Level", errors); };
+    auto load = [&](std::vector<ContentError>& errors) {
+        return content.LoadScene("Level", errors);
+    };
     auto holder = [](Scene& s) -> Holder* {
         for (GameObject* r : s.Roots())
             if (r->name == "Mine") return r->GetComponent<Holder>();
@@ -171,11 +174,19 @@ TEST_F(ContentTest, ASceneOpenedAgainIsBuiltAfreshAndSeesEveryChangedFile) {
     EXPECT_FLOAT_EQ(holder(*second)->speed, 2);
     EXPECT_EQ(marks(*second), "M0 M1 ");
 
-    struct Change { const char* what; const char* file; std::string text; int count; float speed; const char* marks; };
+    struct Change {
+        const char* what;
+        const char* file;
+        std::string text;
+        int count;
+        float speed;
+        const char* marks;
+    };
     std::string sceneSpeed3 = scene;
     sceneSpeed3.replace(sceneSpeed3.find("\"speed\": 2"), 10, "\"speed\": 3");
     const Change changes[] = {
-        {"prefab", "prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Holder", "count": 7}]})", 7, 2, "M0 M1 "},
+        {"prefab", "prefabs/Thing.json",
+         R"({"name": "Thing", "components": [{"type": "Holder", "count": 7}]})", 7, 2, "M0 M1 "},
         {"include", "parts/marks.json", R"([{"name": "M0"}, {"name": "M9"}])", 7, 2, "M0 M9 "},
         {"scene", "scenes/Level.json", sceneSpeed3, 7, 3, "M0 M9 "},
     };

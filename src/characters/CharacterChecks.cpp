@@ -148,6 +148,10 @@ struct SolidBox {
     // A door that waits in an inactive container (a level's props) is there only while that
     // level plays: it stands in the way of the routes under the container's parent (the level).
     const ph::GameObject* scope;
+    // A sphere around the box (its centre and a radius no corner lies beyond): a ray that
+    // stays outside it cannot touch the box, so the exact test is skipped for most boxes.
+    ph::Vec3 centre;
+    float reach;
 };
 
 const ph::GameObject* DoorScope(const ph::GameObject& door) {
@@ -172,7 +176,11 @@ std::vector<SolidBox> SolidBoxes(const ph::Scene& scene) {
             const ph::Mat4 m = go.WorldMatrix() * glm::translate(ph::Mat4(1), box->center) *
                                glm::scale(ph::Mat4(1), box->size);
             const bool door = go.tag == "Doors";
-            out.push_back({&go, glm::inverse(m), door, door ? DoorScope(go) : nullptr});
+            const ph::Vec3 centre(m * ph::Vec4(0, 0, 0, 1));
+            const float reach = 0.5f * (glm::length(ph::Vec3(m[0])) + glm::length(ph::Vec3(m[1])) +
+                                        glm::length(ph::Vec3(m[2])));
+            out.push_back(
+                {&go, glm::inverse(m), door, door ? DoorScope(go) : nullptr, centre, reach});
         }
     });
     return out;
@@ -180,6 +188,9 @@ std::vector<SolidBox> SolidBoxes(const ph::Scene& scene) {
 
 // Where along a ray (0..maxM) it first enters the box, or a negative number.
 float RayIntoBox(const SolidBox& b, const ph::Vec3& from, const ph::Vec3& dir, float maxM) {
+    const ph::Vec3 off = b.centre - from;
+    const float near = b.reach + maxM * glm::length(dir) + 1e-3f;
+    if (glm::dot(off, off) > near * near) return -1;
     const ph::Vec3 o(b.toLocal * ph::Vec4(from, 1));
     const ph::Vec3 d(b.toLocal * ph::Vec4(dir * maxM, 0));
     float t0 = 0, t1 = 1;
@@ -198,16 +209,19 @@ float RayIntoBox(const SolidBox& b, const ph::Vec3& from, const ph::Vec3& dir, f
 }
 
 // The clear width across the way at a point: free distance to either side at knee height.
-float WidthAcross(const std::vector<SolidBox>& boxes, const ph::Vec3& at, const ph::Vec3& ahead) {
-    constexpr float kLookM = 3.0f;
-    const ph::Vec3 from = at + ph::Vec3(0, 0.5f, 0);
+constexpr float kLookAcrossM = 3.0f;
+const ph::Vec3 kKnee(0, 0.5f, 0);
+
+float WidthAcross(const std::vector<const SolidBox*>& boxes, const ph::Vec3& at,
+                  const ph::Vec3& ahead) {
+    constexpr float kLookM = kLookAcrossM;
+    const ph::Vec3 from = at + kKnee;
     const ph::Vec3 side(-ahead.z, 0, ahead.x);
     float width = 0;
     for (const ph::Vec3& dir : {side, -side}) {
         float free = kLookM;
-        for (const SolidBox& b : boxes) {
-            if (b.door) continue;
-            const float t = RayIntoBox(b, from, dir, kLookM);
+        for (const SolidBox* b : boxes) {
+            const float t = RayIntoBox(*b, from, dir, kLookM);
             if (t >= 0 && t < free) free = t;
         }
         width += free;
@@ -246,8 +260,26 @@ void CheckLeg(const std::vector<SolidBox>& boxes, const ph::NavPath& path, float
                 }
             }
         }
+        // The walls that can be within sight across the way anywhere on this leg: a box whose
+        // sphere stays farther than that from the whole leg is never hit by a look across it.
+        std::vector<const SolidBox*> near;
+        if (!narrowSaid) {
+            // The looks start on the level line from a (the leg's run, its rise left out).
+            const ph::Vec3 from = a + kKnee, span = ahead * len;
+            const float spanLength2 = glm::dot(span, span);
+            for (const SolidBox& box : boxes) {
+                if (box.door) continue;
+                const float along =
+                    spanLength2 > 0
+                        ? std::clamp(glm::dot(box.centre - from, span) / spanLength2, 0.0f, 1.0f)
+                        : 0.0f;
+                const ph::Vec3 off = box.centre - (from + span * along);
+                const float reach = box.reach + kLookAcrossM + 1e-2f;
+                if (glm::dot(off, off) <= reach * reach) near.push_back(&box);
+            }
+        }
         for (float t = kStepM * 0.5f; !narrowSaid && t < len; t += kStepM) {
-            const float w = WidthAcross(boxes, a + ahead * t, ahead);
+            const float w = WidthAcross(near, a + ahead * t, ahead);
             if (w + 1e-3f < needed) {
                 warn("passes a gap " + Metres(w) +
                      " m wide, narrower than two characters side by side (" + Metres(needed) +

@@ -53,6 +53,15 @@ public:
     // answers true (each call parses, includes, expands one top-level object, builds one object
     // or fills one component's fields), then Take the scene (nullptr when the build failed).
     void Begin(std::string text, std::string sceneName);
+    // Builds from a scene definition already read, included and expanded (the content's cache):
+    // the first Advance starts on the objects.
+    void BeginExpanded(std::shared_ptr<const json> definition, std::string sceneName);
+    // Keep the expanded definition in the content's cache under this scene file, whose text has
+    // this hash, once it is read without a problem.
+    void CacheAs(std::string sceneFile, size_t textHash) {
+        m_cacheKey = std::move(sceneFile);
+        m_sources.push_back(Content::SourceFile{m_cacheKey, textHash});
+    }
     bool Advance();
     std::unique_ptr<Scene> Take();
     // Fills a plain record (a data asset) from a JSON object.
@@ -63,7 +72,7 @@ private:
         Component* component;
         const json* definition;
         GameObject* owner;
-        std::string path;
+        const std::string* path;  // the owner's key in m_byPath (node keys stay put)
     };
     // Where a value sits, for error messages; the field's name is only spelled out on an error.
     struct Ctx {
@@ -92,7 +101,7 @@ private:
     struct Unbuilt {
         const json* def;
         GameObject* parent;
-        std::string parentPath;
+        const std::string* parentPath;  // the parent's key in m_byPath; nullptr at the top
     };
     void BuildObject(const Unbuilt& item);
     bool ParseStep();
@@ -113,6 +122,12 @@ private:
     size_t m_total = 1;
     size_t m_done = 0;
     bool m_failed = false;
+    // The files the definition was read from (scene, includes, prefabs) with their texts'
+    // hashes, and the scene file to cache it under (empty: not cached).
+    std::vector<Content::SourceFile> m_sources;
+    std::string m_cacheKey;
+    // The expanded definition the objects are built from: shared with the content's cache.
+    std::shared_ptr<const json> m_definition;
 
     enum class Stage { Parse, Include, Expand, Objects, Assign, Done };
     Stage m_stage = Stage::Done;
@@ -132,12 +147,25 @@ constexpr int kMaxNesting = 200;
 constexpr int kMaxPrefabDepth = 8;
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // Sized from the end position and read in one go; a file that is not seekable (or changes
+    // while read) falls back to streaming.
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        out.resize(static_cast<size_t>(size));
+        if (in.read(out.data(), size) && in.peek() == std::char_traits<char>::eof()) return true;
+        in.clear();
+        in.seekg(0);
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
-    return true;
+    return !in.bad();
+}
+
+size_t TextHash(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
 }
 
 std::string Lower(std::string_view s) {
@@ -179,6 +207,7 @@ Value ToValue(const json& v) {
         case json::value_t::string: return Value::String(v.get<std::string>());
         case json::value_t::array: {
             std::vector<Value> list;
+            list.reserve(v.size());
             for (const auto& e : v) list.push_back(ToValue(e));
             return Value::List(std::move(list));
         }
@@ -194,17 +223,17 @@ std::optional<std::string> ArgText(const json& v) {
     return std::nullopt;
 }
 
-json MergeDefinitions(const json& base, const json& over);
+json MergeDefinitions(json base, const json& over);
 
-json MergeByKey(const json& base, const json& over, const char* key) {
-    json result = base.is_array() ? base : json::array();
+json MergeByKey(json base, const json& over, const char* key) {
+    json result = base.is_array() ? std::move(base) : json::array();
     std::vector<bool> used(result.size(), false);
     for (const auto& item : over) {
         bool merged = false;
         if (item.is_object() && item.contains(key)) {
             for (size_t i = 0; i < result.size(); ++i) {
                 if (!used[i] && result[i].is_object() && result[i].value(key, json()) == item[key]) {
-                    result[i] = MergeDefinitions(result[i], item);
+                    result[i] = MergeDefinitions(std::move(result[i]), item);
                     used[i] = true;
                     merged = true;
                     break;
@@ -221,20 +250,22 @@ json MergeByKey(const json& base, const json& over, const char* key) {
 
 // An object definition over a prefab: scalar keys replace, components merge by type, children
 // merge by name (unmatched ones are appended).
-json MergeDefinitions(const json& base, const json& over) {
+// The base is taken by value so that a caller done with it hands it over instead of a copy.
+json MergeDefinitions(json base, const json& over) {
     if (!base.is_object() || !over.is_object()) return over;
-    json result = base;
     for (auto it = over.begin(); it != over.end(); ++it) {
         if (it.key() == "prefab") continue;
         if (it.key() == "components" && it->is_array() && base.contains("components")) {
-            result["components"] = MergeByKey(base["components"], *it, "type");
+            json& list = base["components"];
+            list = MergeByKey(std::move(list), *it, "type");
         } else if (it.key() == "children" && it->is_array() && base.contains("children")) {
-            result["children"] = MergeByKey(base["children"], *it, "name");
+            json& list = base["children"];
+            list = MergeByKey(std::move(list), *it, "name");
         } else {
-            result[it.key()] = *it;
+            base[it.key()] = *it;
         }
     }
-    return result;
+    return base;
 }
 
 }  // namespace
@@ -259,10 +290,12 @@ bool ContentLoader::Include(json& node, int depth, const std::string& where) {
         bool safe = !name.empty() && name.find("..") == std::string::npos && name[0] != '/' &&
                     name.find('\\') == std::string::npos;
         std::string text, error;
-        if (!safe || !ReadFile(m_content.directory() + "/" + name, text)) {
+        const std::string file = m_content.directory() + "/" + name;
+        if (!safe || !ReadFile(file, text)) {
             Error(where, "$include", "no content file '" + name + "' to include");
             return false;
         }
+        m_sources.push_back(Content::SourceFile{file, TextHash(text)});
         auto parsed = ParseJson(text, error);
         if (!parsed) {
             Error(where, "$include", name + ": " + error);
@@ -297,6 +330,7 @@ bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
                 Error(where, "prefab", "no prefab named '" + name + "'");
                 return false;
             }
+            m_sources.push_back(Content::SourceFile{file, TextHash(text)});
             std::string error;
             auto parsed = ParseJson(text, error);
             if (!parsed || !parsed->is_object()) {
@@ -308,7 +342,7 @@ bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
         }
         json base = cached->second;
         if (!Expand(base, depth + 1, where)) return false;
-        node = MergeDefinitions(base, node);
+        node = MergeDefinitions(std::move(base), node);
     }
     if (node.contains("children") && node["children"].is_array()) {
         for (auto& child : node["children"]) {
@@ -343,6 +377,13 @@ void ContentLoader::Begin(std::string text, std::string sceneName) {
     m_stage = Stage::Parse;
 }
 
+void ContentLoader::BeginExpanded(std::shared_ptr<const json> definition, std::string sceneName) {
+    m_definition = std::move(definition);
+    m_sceneName = std::move(sceneName);
+    m_stage = Stage::Objects;
+    StartObjects();
+}
+
 bool ContentLoader::ParseStep() {
     std::string error;
     auto parsed = ParseJson(m_text, error);
@@ -364,7 +405,8 @@ bool ContentLoader::ParseStep() {
 }
 
 void ContentLoader::StartObjects() {
-    const json& objects = m_root["objects"];
+    if (!m_definition) m_definition = std::make_shared<const json>(std::move(m_root));
+    const json& objects = m_definition->at("objects");
     m_total = 1;
     for (const auto& def : objects) m_total += Count(def) * 2;
     m_byPath.reserve(m_total);
@@ -373,7 +415,7 @@ void ContentLoader::StartObjects() {
     m_scene->m_objects.reserve(m_total / 2 + 1);
     m_scene->m_file = m_file;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        m_unbuilt.push_back(Unbuilt{&*it, nullptr, std::string()});
+        m_unbuilt.push_back(Unbuilt{&*it, nullptr, nullptr});
 }
 
 bool ContentLoader::Advance() {
@@ -399,6 +441,8 @@ bool ContentLoader::Advance() {
                 break;
             }
             StartObjects();
+            if (!m_cacheKey.empty())
+                m_content.StoreExpandedScene(m_cacheKey, std::move(m_sources), m_definition);
             m_stage = Stage::Objects;
             break;
         }
@@ -427,6 +471,8 @@ bool ContentLoader::Advance() {
 
 std::unique_ptr<Scene> ContentLoader::Take() {
     m_root = json();
+    m_definition.reset();
+    m_pending.clear();
     if (m_stage != Stage::Done || m_failed) return nullptr;
     return std::move(m_scene);
 }
@@ -434,31 +480,36 @@ std::unique_ptr<Scene> ContentLoader::Take() {
 void ContentLoader::BuildObject(const Unbuilt& item) {
     const json& def = *item.def;
     GameObject* parent = item.parent;
-    const std::string& parentPath = item.parentPath;
+    static const std::string kTop;
+    const std::string& parentPath = item.parentPath ? *item.parentPath : kTop;
     Step();
     if (!def.is_object()) {
         Error(parentPath, "", "an object definition must be a JSON object");
         return;
     }
     auto nameIt = def.find("name");
-    if (nameIt == def.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+    if (nameIt == def.end() || !nameIt->is_string() ||
+        nameIt->get_ref<const std::string&>().empty()) {
         Error(parentPath, "name", "every object needs a non-empty name");
         return;
     }
-    std::string name = nameIt->get<std::string>();
+    const std::string& name = nameIt->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) {
         Error(parentPath, "name", "object names may not contain '/': " + name);
         return;
     }
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (m_byPath.count(path)) {
-        Error(path, "name", "duplicate object path (siblings need distinct names)");
+    std::string fullPath = parentPath.empty() ? name : parentPath + "/" + name;
+    auto [slot, added] = m_byPath.try_emplace(std::move(fullPath), nullptr);
+    const std::string& stored = slot->first;
+    if (!added) {
+        Error(stored, "name", "duplicate object path (siblings need distinct names)");
         return;
     }
     auto owned = std::make_unique<GameObject>(name);
     GameObject* go = owned.get();
     m_scene->Adopt(std::move(owned));
-    m_byPath[path] = go;
+    slot->second = go;
+    const std::string& path = stored;
     if (parent) {
         go->m_parent = parent;
         parent->m_children.push_back(go);
@@ -467,11 +518,14 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     }
     go->m_scene = m_scene.get();
 
-    static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation",
-                                                "scale", "components", "children", "prefab"};
+    static constexpr std::string_view kKeys[] = {"name",       "tag",      "active",
+                                                 "position",   "rotation", "scale",
+                                                 "components", "children", "prefab"};
     for (auto it = def.begin(); it != def.end(); ++it) {
-        if (!kKeys.count(it.key()) && !IsComment(it.key()))
-            Error(path, it.key(), "unknown key of an object");
+        const std::string& key = it.key();
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys) &&
+            !IsComment(key))
+            Error(path, key, "unknown key of an object");
     }
     std::string err;
     if (auto it = def.find("tag"); it != def.end()) {
@@ -485,6 +539,14 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     auto vec3 = [&](const char* key, Vec3& out) {
         auto it = def.find(key);
         if (it == def.end()) return false;
+        // The usual form, three numbers, is read in place; anything else goes the long way,
+        // which also words the error.
+        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+            (*it)[2].is_number()) {
+            auto at = [&](size_t i) { return static_cast<float>((*it)[i].get<double>()); };
+            out = Vec3(at(0), at(1), at(2));
+            return true;
+        }
         if (std::string e; !detail::AssignVec3(&out, ToValue(*it), e)) {
             Error(path, key, e);
             return false;
@@ -522,7 +584,7 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
                     if (en->is_boolean()) c->m_enabled = en->get<bool>();
                     else Error(path, typeName + ".enabled", "expected true or false");
                 }
-                m_pending.push_back(Pending{c.get(), &cdef, go, path});
+                m_pending.push_back(Pending{c.get(), &cdef, go, &stored});
                 go->m_components.push_back(std::move(c));
             }
         }
@@ -532,7 +594,7 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
             Error(path, "children", "expected a list");
         } else {
             for (auto child = it->rbegin(); child != it->rend(); ++child)
-                m_unbuilt.push_back(Unbuilt{&*child, go, path});
+                m_unbuilt.push_back(Unbuilt{&*child, go, &stored});
         }
     }
 }
@@ -543,16 +605,16 @@ void ContentLoader::AssignComponent(const Pending& p) {
     for (auto it = p.definition->begin(); it != p.definition->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "enabled" || IsComment(key)) continue;
-        Ctx typeCtx{p.owner, &p.path, type.name};
-        Ctx ctx{p.owner, &p.path, key, &typeCtx};
+        Ctx typeCtx{p.owner, p.path, type.name};
+        Ctx ctx{p.owner, p.path, key, &typeCtx};
         if (const FieldInfo* f = type.FindField(key)) {
             Assign(*f->type, f->address(static_cast<Component*>(p.component)), *it, ctx);
         } else if (const PropertyInfo* prop = type.FindProperty(key); prop && prop->set) {
             std::string err;
             if (!prop->set(static_cast<Component*>(p.component), ToValue(*it), err))
-                Error(p.path, ctx.FieldName(), err);
+                Error(*p.path, ctx.FieldName(), err);
         } else {
-            Error(p.path, ctx.FieldName(), "unknown field of " + type.name);
+            Error(*p.path, ctx.FieldName(), "unknown field of " + type.name);
         }
     }
 }
@@ -883,6 +945,34 @@ bool Content::LoadAssets(std::vector<ContentError>& errors) {
     return errors.size() == before;
 }
 
+std::shared_ptr<const nlohmann::json> Content::FindExpandedScene(const std::string& file,
+                                                                 size_t textHash) const {
+    ExpandedScene entry;
+    {
+        std::lock_guard lock(m_expandedMutex);
+        auto it = m_expanded.find(file);
+        if (it == m_expanded.end()) return nullptr;
+        entry = it->second;
+    }
+    // The scene file's own text was just read; the others are read again and compared, which
+    // costs a fraction of parsing them.
+    std::string text;
+    for (const SourceFile& source : entry.sources) {
+        if (source.path == file) {
+            if (source.textHash != textHash) return nullptr;
+            continue;
+        }
+        if (!ReadFile(source.path, text) || TextHash(text) != source.textHash) return nullptr;
+    }
+    return entry.definition;
+}
+
+void Content::StoreExpandedScene(const std::string& file, std::vector<SourceFile> sources,
+                                 std::shared_ptr<const nlohmann::json> definition) const {
+    std::lock_guard lock(m_expandedMutex);
+    m_expanded[file] = ExpandedScene{std::move(sources), std::move(definition)};
+}
+
 void* Content::FindAsset(const RecordInfo& type, std::string_view name) const {
     for (const auto& a : m_assets)
         if (a.name == name && a.type->IsA(&type)) return a.data;
@@ -941,7 +1031,13 @@ bool SceneBuild::Advance() {
                 m.stage = Impl::Stage::Done;
                 break;
             }
-            m.loader.Begin(std::move(text), m.sceneName);
+            const size_t hash = TextHash(text);
+            if (auto definition = m.content.FindExpandedScene(m.path, hash)) {
+                m.loader.BeginExpanded(std::move(definition), m.sceneName);
+            } else {
+                m.loader.CacheAs(m.path, hash);
+                m.loader.Begin(std::move(text), m.sceneName);
+            }
             m.stage = Impl::Stage::Build;
             break;
         }

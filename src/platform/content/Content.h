@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace ph {
 
 class Scene;
@@ -123,8 +125,29 @@ public:
     // Loads every scene and asset and returns every problem (for --check-content).
     std::vector<ContentError> CheckAll();
 
+    // A file a scene definition was read from, and the hash of its text.
+    struct SourceFile {
+        std::string path;
+        size_t textHash = 0;
+    };
+
 private:
     friend class SceneBuild;
+    friend class ContentLoader;
+    // A scene file read, its includes put in and its prefabs expanded: kept for the run, so a
+    // scene opened again (the level scene after every menu) is only built, not read again. It is
+    // used while every file it came from still has the same text.
+    struct ExpandedScene {
+        std::vector<SourceFile> sources;
+        std::shared_ptr<const nlohmann::json> definition;
+    };
+    // The cached definition of this scene file, whose text has this hash; nullptr when there
+    // is none or a file it came from has changed. Safe on any thread.
+    std::shared_ptr<const nlohmann::json> FindExpandedScene(const std::string& file,
+                                                            size_t textHash) const;
+    void StoreExpandedScene(const std::string& file, std::vector<SourceFile> sources,
+                            std::shared_ptr<const nlohmann::json> definition) const;
+
     struct AssetEntry {
         const RecordInfo* type;
         void* data;
@@ -135,6 +158,8 @@ private:
     std::map<std::string, std::string> m_scenes;  // lower-case name -> file
     std::vector<AssetEntry> m_assets;
     std::vector<ContentValidator> m_validators;
+    mutable std::mutex m_expandedMutex;
+    mutable std::map<std::string, ExpandedScene> m_expanded;  // scene file -> definition
 };
 
 }  // namespace ph

@@ -136,6 +136,85 @@ TEST_F(ContentTest, AnIncludedFileStandsInForTheValueThatNamesIt) {
     }
 }
 
+// A scene opened again is built from the definition kept from its first read: the objects are
+// new ones each time, and a change to any file it came from (the scene, an include, a prefab)
+// is seen at the next load, even one of the same length; a broken file fails every load.
+TEST_F(ContentTest, ASceneOpenedAgainIsBuiltAfreshAndSeesEveryChangedFile) {
+    std::filesystem::create_directories(m_dir / "prefabs");
+    std::filesystem::create_directories(m_dir / "parts");
+    Write("prefabs/Thing.json",
+          R"({"name": "Thing", "components": [{"type": "Holder", "count": 1}]})");
+    Write("parts/marks.json", R"([{"name": "M0"}, {"name": "M1"}])");
+    const std::string scene = R"({"objects": [
+        {"name": "Marks", "children": {"$include": "parts/marks.json"}},
+        {"name": "Mine", "prefab": "Thing", "components": [{"type": "Holder", "speed": 2}]}]})";
+    Write("scenes/Level.json", scene);
+    Content content(m_dir.string());
+    auto load = [&](std::vector<ContentError>& errors) {
+        return content.LoadScene("Level", errors);
+    };
+    auto holder = [](Scene& s) -> Holder* {
+        for (GameObject* r : s.Roots())
+            if (r->name == "Mine") return r->GetComponent<Holder>();
+        return nullptr;
+    };
+    auto marks = [](Scene& s) -> std::string {
+        std::string names;
+        for (GameObject* r : s.Roots())
+            if (r->name == "Marks")
+                for (GameObject* c : r->Children()) names += c->name + " ";
+        return names;
+    };
+    std::vector<ContentError> errors;
+    auto first = load(errors);
+    auto second = load(errors);
+    ASSERT_TRUE(first && second) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_NE(holder(*first), holder(*second));
+    EXPECT_EQ(holder(*second)->count, 1);
+    EXPECT_FLOAT_EQ(holder(*second)->speed, 2);
+    EXPECT_EQ(marks(*second), "M0 M1 ");
+
+    struct Change {
+        const char* what;
+        const char* file;
+        std::string text;
+        int count;
+        float speed;
+        const char* marks;
+    };
+    std::string sceneSpeed3 = scene;
+    sceneSpeed3.replace(sceneSpeed3.find("\"speed\": 2"), 10, "\"speed\": 3");
+    const Change changes[] = {
+        {"prefab", "prefabs/Thing.json",
+         R"({"name": "Thing", "components": [{"type": "Holder", "count": 7}]})", 7, 2, "M0 M1 "},
+        {"include", "parts/marks.json", R"([{"name": "M0"}, {"name": "M9"}])", 7, 2, "M0 M9 "},
+        {"scene", "scenes/Level.json", sceneSpeed3, 7, 3, "M0 M9 "},
+    };
+    for (const Change& c : changes) {
+        Write(c.file, c.text);
+        std::vector<ContentError> again;
+        auto changed = load(again);
+        ASSERT_TRUE(changed) << c.what;
+        EXPECT_EQ(holder(*changed)->count, c.count) << c.what;
+        EXPECT_FLOAT_EQ(holder(*changed)->speed, c.speed) << c.what;
+        EXPECT_EQ(marks(*changed), c.marks) << c.what;
+    }
+
+    for (const char* broken : {R"([{"name": "M0"}, {"name": "M0"}])", R"([{"name": "M0"}, )"}) {
+        Write("parts/marks.json", broken);
+        for (int i = 0; i < 2; ++i) {
+            std::vector<ContentError> failed;
+            EXPECT_FALSE(load(failed)) << broken << " load " << i;
+            EXPECT_FALSE(failed.empty()) << broken << " load " << i;
+        }
+    }
+    Write("parts/marks.json", R"([{"name": "M0"}, {"name": "M2"}])");
+    std::vector<ContentError> fixed;
+    auto repaired = load(fixed);
+    ASSERT_TRUE(repaired) << (fixed.empty() ? "" : fixed[0].ToString());
+    EXPECT_EQ(marks(*repaired), "M0 M2 ");
+}
+
 TEST_F(ContentTest, BackgroundLoadingReportsRisingProgressAndActivatesOnTheMainThread) {
     std::string objects;
     for (int i = 0; i < 400; ++i) {

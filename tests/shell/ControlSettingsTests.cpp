@@ -163,7 +163,7 @@ TEST_F(ControlSettingsTest, TheGraphicsQualityIsStoredAppliedAtOnceAndKeptAcross
         SCOPED_TRACE(std::to_string(c.steps) + " steps");
         OpenScene("MainMenu");
         EXPECT_EQ(ph::CurrentGraphicsQuality(), Q::Medium) << "nothing stored: the default";
-        ph::GameObject* controls = At(std::string(kControls).substr(0, strlen(kControls) - 1));
+        ph::GameObject* controls = At(std::string(kControls) + "Controls");
         auto* settings = controls ? controls->GetComponent<ControlSettings>() : nullptr;
         ASSERT_NE(settings, nullptr);
         for (int i = 0; i < std::abs(c.steps); ++i)

@@ -57,7 +57,7 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
     ASSERT_TRUE(nav->Submit());
     EXPECT_FALSE(MainMenuHandler::instance.Get()->musicState());
     // Down the control rows, over to the display column (language, text size, stick size,
-    // subtitles) and back.
+    // subtitles, graphics quality) and back.
     const Step back[] = {
         {NavDirection::Down, "Teachers/ClassicBtn"},
         {NavDirection::Down, "Controls/Sensitivity/DownBtn"},
@@ -65,7 +65,8 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
         {NavDirection::Down, "Controls/Stick/ToggleBtn"},
         {NavDirection::Down, "Controls/Vibration/ToggleBtn"},
         {NavDirection::Down, "CloseBtn"},
-        {NavDirection::Right, "Display/Subtitles/ToggleBtn"},
+        {NavDirection::Right, "Display/Quality/ToggleBtn"},
+        {NavDirection::Up, "Display/Subtitles/ToggleBtn"},
         {NavDirection::Up, "Display/StickSize/ToggleBtn"},
         {NavDirection::Up, "Display/TextSize/ToggleBtn"},
         {NavDirection::Up, "Display/Language/ToggleBtn"},

@@ -60,9 +60,8 @@ def box_along(kind, fixed, p0, p1, y0, y1, thick, offset=0.0):
 
 def trims(prefix, segments, skirting, frame):
     """A frame of two jambs and a head round every door gap and, with a `skirting` colour,
-    skirting along both faces of every wall piece (one box a little thicker than the wall). The
-    houses leave the skirting out for now: with it a view of a whole house front costs more than
-    150 draw calls."""
+    skirting along both faces of every wall piece (one box a little thicker than the wall; the
+    renderer merges the still pieces of one look, so they cost a few draw calls, not one each)."""
     out = []
     for kind, fixed, a, b, gaps in segments:
         if skirting:

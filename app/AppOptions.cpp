@@ -16,10 +16,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--script", o.script, "run a headless script (one command per line)");
     auto* seed = cli.add_option("--seed", o.seed, "seed of the random source");
     cli.add_option("--prefs", o.prefs, "preference store file");
-    cli.add_option("--dt", o.dt, "fixed time step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--dt", o.dt, "fixed time step in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--log", o.log, "also write log lines to this file");
     cli.add_flag("--realtime", o.realtime, "pace headless frames to wall time");
-    cli.add_flag("--check-content", o.checkContent, "load every scene and data asset, list problems");
+    cli.add_flag("--check-content", o.checkContent,
+                 "load every scene and data asset, list problems");
     cli.add_option("--content", o.content, "content folder");
     cli.add_option("--screenshot", o.screenshot,
                    "write a PNG of the first frames and quit (with --script: when it ends)");
@@ -59,7 +61,8 @@ std::string ResolveContentDir(const std::string& given) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path();
+             p = p.parent_path()) {
             if (fs::exists(p / "content" / "game.json", ec)) return (p / "content").string();
         }
     }

@@ -38,7 +38,8 @@ ph::Vec3 AimPoint(const ph::GameObject& go) {
 std::optional<float> Number(const std::string& s) {
     float v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -104,7 +105,8 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
         ph::Engine& e = host.engine();
         ph::Vec3 goal{0};
         size_t maxIndex = 1;
-        if (cmd.args.size() >= 3 && Number(cmd.args[0]) && Number(cmd.args[1]) && Number(cmd.args[2])) {
+        if (cmd.args.size() >= 3 && Number(cmd.args[0]) && Number(cmd.args[1]) &&
+            Number(cmd.args[2])) {
             goal = ph::Vec3(*Number(cmd.args[0]), *Number(cmd.args[1]), *Number(cmd.args[2]));
             maxIndex = 3;
         } else {
@@ -139,7 +141,8 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
                 float wanted = glm::degrees(std::atan2(-to.x, -to.z));
                 float turn = std::remainder(wanted - p->yaw(), 360.0f);
                 input.lookDegrees.x = -turn / (p->lookScale != 0 ? p->lookScale : 1);
-                float step = p->walkSpeed * static_cast<float>(host.dt()) * std::max(e.clock().timeScale, 1e-4f);
+                float step = p->walkSpeed * static_cast<float>(host.dt()) *
+                             std::max(e.clock().timeScale, 1e-4f);
                 input.moveAxis = ph::Vec2(0, std::clamp(d / std::max(step, 1e-4f), 0.05f, pace));
                 return false;
             },
@@ -152,8 +155,8 @@ void AddPlayerCommands(ScriptRunner& runner, GameHost& host) {
                 }
                 if (!arrived) {
                     char buf[96];
-                    std::snprintf(buf, sizeof buf, "did not arrive within %.2f s (%.2f m short)", max,
-                                  distance());
+                    std::snprintf(buf, sizeof buf, "did not arrive within %.2f s (%.2f m short)",
+                                  max, distance());
                     error = buf;
                 }
                 return arrived;

@@ -48,9 +48,12 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
             size_t j = i + 1;
             bool escaped = false;
             for (; j < line.size(); ++j) {
-                if (escaped) escaped = false;
-                else if (line[j] == '\\') escaped = true;
-                else if (line[j] == '"') break;
+                if (escaped)
+                    escaped = false;
+                else if (line[j] == '\\')
+                    escaped = true;
+                else if (line[j] == '"')
+                    break;
             }
             if (j >= line.size()) {
                 error = "unterminated quoted argument";
@@ -135,8 +138,10 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             error = "line " + std::to_string(lineNo) + ": usage: " + def->usage;
             return std::nullopt;
         }
-        if (cmd.name == "play-level") AddPlayLevel(cmd, out);
-        else out.push_back(std::move(cmd));
+        if (cmd.name == "play-level")
+            AddPlayLevel(cmd, out);
+        else
+            out.push_back(std::move(cmd));
         if (end == text.size()) break;
     }
     return out;

@@ -19,7 +19,8 @@ namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -37,7 +38,8 @@ std::string Fixed(double v, int digits) {
 
 }  // namespace
 
-bool ParseSeconds(const std::vector<std::string>& args, size_t index, double fallback, double& out) {
+bool ParseSeconds(const std::vector<std::string>& args, size_t index, double fallback,
+                  double& out) {
     if (index >= args.size()) {
         out = fallback;
         return true;
@@ -45,7 +47,8 @@ bool ParseSeconds(const std::vector<std::string>& args, size_t index, double fal
     const std::string& s = args[index];
     double d = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || d < 0 || !std::isfinite(d)) return false;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || d < 0 || !std::isfinite(d))
+        return false;
     out = d;
     return true;
 }
@@ -145,8 +148,10 @@ void ScriptRunner::Dump(const std::string& path) {
         }
     };
     if (!path.empty()) {
-        if (ph::GameObject* go = e.Find(path)) print(go, 0);
-        else Print("no object at " + path);
+        if (ph::GameObject* go = e.Find(path))
+            print(go, 0);
+        else
+            Print("no object at " + path);
         return;
     }
     for (ph::Scene* s : e.LoadedScenes()) {
@@ -182,11 +187,13 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, std::string& error) {
         }
         std::string scene = a[0];
         Await([&e, scene] { return e.ActiveScene() && SameName(e.ActiveScene()->name(), scene); },
-              max, [&e, scene, max](bool reached, std::string& error) {
+              max,
+              [&e, scene, max](bool reached, std::string& error) {
                   if (!reached)
-                      error = "scene '" + scene + "' not reached within " + Fixed(max, 2) +
-                              " s (active: " +
-                              (e.ActiveScene() ? e.ActiveScene()->name() : "none") + ")";
+                      error =
+                          "scene '" + scene + "' not reached within " + Fixed(max, 2) +
+                          " s (active: " + (e.ActiveScene() ? e.ActiveScene()->name() : "none") +
+                          ")";
                   return reached;
               });
         return true;
@@ -201,14 +208,16 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, std::string& error) {
         Await([this, text] { return FindLog(text, true); }, max,
               [text, max](bool reached, std::string& error) {
                   if (!reached)
-                      error = "no log line containing \"" + text + "\" within " + Fixed(max, 2) + " s";
+                      error =
+                          "no log line containing \"" + text + "\" within " + Fixed(max, 2) + " s";
                   return reached;
               });
         return true;
     }
     if (n == "expect-scene") {
         if (e.ActiveScene() && SameName(e.ActiveScene()->name(), a[0])) return true;
-        error = "active scene is '" + (e.ActiveScene() ? e.ActiveScene()->name() : std::string("none")) + "'";
+        error = "active scene is '" +
+                (e.ActiveScene() ? e.ActiveScene()->name() : std::string("none")) + "'";
         return false;
     }
     if (n == "expect-log") {

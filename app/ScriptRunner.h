@@ -21,7 +21,9 @@ public:
     using Finish = std::function<bool(bool reached, std::string& error)>;
 
     explicit ScriptRunner(GameHost& host);
-    void AddCommand(const std::string& name, Handler handler) { m_extra[name] = std::move(handler); }
+    void AddCommand(const std::string& name, Handler handler) {
+        m_extra[name] = std::move(handler);
+    }
 
     // Runs every command in order; returns 0, or 1 after printing "line N: reason" on stderr.
     int Run(const std::vector<ScriptCommand>& commands);

@@ -128,8 +128,7 @@ struct Level {
             engine.reset();
             return;
         }
-        if (nearby)
-            engine->Find("Player")->SetPosition(RoomCentre(3, 2) + glm::vec3(0, 0, 4.4f));
+        if (nearby) engine->Find("Player")->SetPosition(RoomCentre(3, 2) + glm::vec3(0, 0, 4.4f));
         for (int i = 0; engine && i < 180; ++i) engine->Step(1.0 / 60);
     }
     ~Level() {
@@ -162,7 +161,9 @@ void Run(benchmark::State& state, bool animate, bool stealth = false, bool nearb
 
 // Goal: <= 20 us per frame for the 8 characters' decisions (their ticks and repeating calls)
 // and the navigation update that moves them.
-void BM_CharactersFrame8(benchmark::State& state) { Run(state, false); }
+void BM_CharactersFrame8(benchmark::State& state) {
+    Run(state, false);
+}
 BENCHMARK(BM_CharactersFrame8)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
@@ -171,17 +172,23 @@ BENCHMARK(BM_CharactersFrame8)
 // The same frame with the Stealth teachers: their sight and hearing may add at most 3 us and no
 // allocation. Far: the player is out of everyone's range. Near: the second teacher walks up to a
 // wall the player stands behind, looking at it (a sight ray every frame while in range).
-void BM_CharactersFrame8Stealth(benchmark::State& state) { Run(state, false, true); }
+void BM_CharactersFrame8Stealth(benchmark::State& state) {
+    Run(state, false, true);
+}
 BENCHMARK(BM_CharactersFrame8Stealth)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-void BM_CharactersFrame8ClassicNear(benchmark::State& state) { Run(state, false, false, true); }
+void BM_CharactersFrame8ClassicNear(benchmark::State& state) {
+    Run(state, false, false, true);
+}
 BENCHMARK(BM_CharactersFrame8ClassicNear)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-void BM_CharactersFrame8StealthNear(benchmark::State& state) { Run(state, false, true, true); }
+void BM_CharactersFrame8StealthNear(benchmark::State& state) {
+    Run(state, false, true, true);
+}
 BENCHMARK(BM_CharactersFrame8StealthNear)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
@@ -209,10 +216,15 @@ void BM_TeacherSenses2(benchmark::State& state) {
     benchmark::DoNotOptimize(a.alertness() + b.alertness());
     state.counters["allocs_per_iteration"] = n ? double(g_allocations.load() - before) / n : 0.0;
 }
-BENCHMARK(BM_TeacherSenses2)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TeacherSenses2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same frame with the 8 rigs posed as well (no goal of its own).
-void BM_CharactersFrame8Animated(benchmark::State& state) { Run(state, true); }
+void BM_CharactersFrame8Animated(benchmark::State& state) {
+    Run(state, true);
+}
 BENCHMARK(BM_CharactersFrame8Animated)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

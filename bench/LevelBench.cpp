@@ -14,18 +14,17 @@
 #include "level/CollectableObjects.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
-#include "platform/face/EngineTypes.h"
-#include "platform/physics/FirstPersonController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/face/EngineTypes.h"
+#include "platform/physics/FirstPersonController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
-
 
 namespace {
 
@@ -65,7 +64,8 @@ void BM_LevelFrameInPlay(benchmark::State& state) {
         engine->Step(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / frames;
 }
 BENCHMARK(BM_LevelFrameInPlay)
     ->Args({0, 1, 0})
@@ -95,7 +95,8 @@ void BM_AimingTick(benchmark::State& state) {
     for (ph::GameObject* c : level->PropContainer.Get()->Children())
         if (c->activeSelf() && (c->tag == "Collectable" || c->tag == "Interactables")) prop = c;
     if (state.range(0) == 1 && prop) {
-        player->SetPosition(prop->Position() + ph::Vec3(0, 0, 1.8f) - ph::Vec3(0, prop->Position().y, 0));
+        player->SetPosition(prop->Position() + ph::Vec3(0, 0, 1.8f) -
+                            ph::Vec3(0, prop->Position().y, 0));
         engine->Step(1.0 / 60);
         look->LookAt(prop->Position());
     } else {

@@ -98,8 +98,8 @@ void BM_LevelDrawFrame(benchmark::State& state) {
         textureMb = std::max(textureMb, OverlayNumber(*screen, "textures "));
     }
     screen->SetOverlay(false);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls_max"] = most;
     state.counters["shadow_draws_max"] = shadows;
     state.counters["texture_mb"] = textureMb;

@@ -12,7 +12,8 @@
 namespace {
 
 void BM_SaveDataRoundTrip(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("ph-bench-save-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ph-bench-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ph::RegisterEngineTypes();
     RegisterGameTypes();

@@ -40,8 +40,8 @@ double BootToFirstFrame(const std::string& prefs) {
 
 void BM_StartupToBootFirstFrame(benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ph-bench-startup-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ph-bench-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string prefs = (dir / "prefs.sqlite3").string();
     for (auto _ : state) {

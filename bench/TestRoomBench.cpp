@@ -67,8 +67,8 @@ void BM_TestRoomFrame(benchmark::State& state) {
         engine.input().lookDegrees = {0.4f, 0};
         r.host->Frame();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The same picture drawn and presented again without running the engine: drawing alone.
@@ -80,8 +80,8 @@ void BM_TestRoomDrawOnly(benchmark::State& state) {
     }
     auto* screen = r.host->engine().GetSystem<app::ScreenSystem>();
     for (auto _ : state) screen->Redraw();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_TestRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -26,10 +26,9 @@ constexpr int kInputsPerBoot = 2000;
 constexpr size_t kMaxCommands = 16;
 
 // Commands that run no frames (or one), so a fuzz input cannot play for minutes.
-const std::set<std::string> kAllowed = {"get",   "set",        "expect",        "call",
-                                        "click", "pref",       "dump",          "focus",
-                                        "key",   "expect-log", "expect-no-log", "expect-scene",
-                                        "now",   "look-at"};
+const std::set<std::string> kAllowed = {
+    "get",   "set", "expect",     "call",          "click",        "pref", "dump",
+    "focus", "key", "expect-log", "expect-no-log", "expect-scene", "now",  "look-at"};
 
 struct Game {
     std::unique_ptr<app::GameHost> host;
@@ -64,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool init = (fuzz::QuietLog(), true);
     (void)init;
     std::string error;
-    auto script = app::ParseScript(
-        std::string_view(reinterpret_cast<const char*>(data), size), error);
+    auto script =
+        app::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!script) return 0;
     if (!game.host || game.inputs >= kInputsPerBoot || game.host->engine().HasQuit()) game.Boot();
     ++game.inputs;

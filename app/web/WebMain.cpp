@@ -40,9 +40,8 @@ constexpr double kMinTouchTargetMm = 9, kCssPixelsPerMm = 160 / 25.4;
 
 // The page's side of the driver messages (web/boot.js): an id per request, the driver's answer
 // collected by window.phAck.
-EM_JS(int, ph_web_request, (const char* kind, const char* args), {
-    return Module.phRequest(UTF8ToString(kind), UTF8ToString(args));
-});
+EM_JS(int, ph_web_request, (const char* kind, const char* args),
+      { return Module.phRequest(UTF8ToString(kind), UTF8ToString(args)); });
 // -1 while unanswered, 0 done, 1 failed (the reason is then in ph_web_answer_error).
 EM_JS(int, ph_web_answer, (int id), { return Module.phAnswer(id); });
 EM_JS(char*, ph_web_answer_error, (int id), {
@@ -60,7 +59,8 @@ EM_JS(void, ph_web_ready, (), { Module.phReady(); });
 // Drawable pixels per CSS pixel.
 EM_JS(double, ph_web_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(double, ph_web_canvas_css_width, (), { return Module.canvas.getBoundingClientRect().width; });
-EM_JS(double, ph_web_canvas_css_height, (), { return Module.canvas.getBoundingClientRect().height; });
+EM_JS(double, ph_web_canvas_css_height, (),
+      { return Module.canvas.getBoundingClientRect().height; });
 
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -101,7 +101,8 @@ void AddDriverCommands(WebGame& game) {
         x = std::strtof(cmd.args[0].c_str(), &end);
         bool ok = end && *end == '\0' && !cmd.args[0].empty();
         y = std::strtof(cmd.args[1].c_str(), &end);
-        ok = ok && end && *end == '\0' && !cmd.args[1].empty() && std::isfinite(x) && std::isfinite(y);
+        ok = ok && end && *end == '\0' && !cmd.args[1].empty() && std::isfinite(x) &&
+             std::isfinite(y);
         if (!ok) {
             error = "expected two numbers (reference pixels of 1280x720), got " + cmd.args[0] +
                     " " + cmd.args[1];
@@ -112,22 +113,24 @@ void AddDriverCommands(WebGame& game) {
             return false;
         }
         char args[96];
-        std::snprintf(args, sizeof args, "%.2f %.2f", x / kReferenceWidth * ph_web_canvas_css_width(),
+        std::snprintf(args, sizeof args, "%.2f %.2f",
+                      x / kReferenceWidth * ph_web_canvas_css_width(),
                       y / kReferenceHeight * ph_web_canvas_css_height());
         const int id = ph_web_request("tap", args);
         std::string line = "tap " + cmd.args[0] + " " + cmd.args[1] + ": ";
-        game.runner->Await([id] { return ph_web_answer(id) >= 0; }, 1e9,
-                           [&game, id, line](bool, std::string& error) {
-                               if (ph_web_answer(id) != 0) {
-                                   error = "the driver could not tap: " + AnswerError(id);
-                                   return false;
-                               }
-                               ph::Button* pressed = game.screen->ApplyQueuedEvents();
-                               PrintLine(line + (pressed ? pressed->gameObject()->Path() + " pressed"
-                                                         : "nothing pressed"));
-                               return true;
-                           },
-                           false);
+        game.runner->Await(
+            [id] { return ph_web_answer(id) >= 0; }, 1e9,
+            [&game, id, line](bool, std::string& error) {
+                if (ph_web_answer(id) != 0) {
+                    error = "the driver could not tap: " + AnswerError(id);
+                    return false;
+                }
+                ph::Button* pressed = game.screen->ApplyQueuedEvents();
+                PrintLine(line + (pressed ? pressed->gameObject()->Path() + " pressed"
+                                          : "nothing pressed"));
+                return true;
+            },
+            false);
         return true;
     });
     runner.AddCommand("screenshot", [&game](const app::ScriptCommand& cmd, std::string& error) {
@@ -162,11 +165,11 @@ void Finish(WebGame& game, int code) {
 // of each frame's work on the page's thread, and whether a level was being played.
 EM_JS(void, ph_web_frame_stats, (double workMs, int inLevel), {
     const frames = (Module.phFrames = Module.phFrames || []);
-    frames.push([workMs, inLevel, performance.now()]);
+    frames.push([ workMs, inLevel, performance.now() ]);
     if (frames.length > 20000) frames.splice(0, 10000);
 });
 EM_JS(void, ph_web_first_frame, (), {
-    if (Module.phFirstFrameMs === undefined) Module.phFirstFrameMs = performance.now();
+    if (Module.phFirstFrameMs == = undefined) Module.phFirstFrameMs = performance.now();
 });
 
 bool InLevel(WebGame& game) {

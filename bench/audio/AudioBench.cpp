@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/audio/AudioChannel.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioClipRef.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace ph {
 namespace {
@@ -101,8 +101,8 @@ BENCHMARK(BM_UpdateFrame)
     ->ReportAggregatesOnly(true);
 
 const int kRegisterReads = [] {
-    for (const char* name : {"MainMenuClip", "GamePlayClip", "SongsClip", "FireCracker",
-                             "GenericButtonClick"}) {
+    for (const char* name :
+         {"MainMenuClip", "GamePlayClip", "SongsClip", "FireCracker", "GenericButtonClick"}) {
         benchmark::RegisterBenchmark((std::string("BM_ReadClip/") + name).c_str(), BM_ReadClip,
                                      std::string(name))
             ->Unit(benchmark::kMillisecond)

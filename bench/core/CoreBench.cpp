@@ -45,7 +45,8 @@ public:
 struct Scratch {
     std::filesystem::path dir;
     Scratch() {
-        dir = std::filesystem::temp_directory_path() / ("ph-bench-core-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("ph-bench-core-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "assets");
         std::ofstream(dir / "game.json") << R"({"firstScene": "Empty"})";
@@ -53,8 +54,9 @@ struct Scratch {
         std::string objects;
         for (int i = 0; i < 1000; ++i) {
             if (i) objects += ",";
-            objects += R"({"name": "Object )" + std::to_string(i) +
-                       R"(", "position": [1, 2, 3], "components": [{"type": "Ticker", "timer": 0.5}, {"type": "Ticker"}]})";
+            objects +=
+                R"({"name": "Object )" + std::to_string(i) +
+                R"(", "position": [1, 2, 3], "components": [{"type": "Ticker", "timer": 0.5}, {"type": "Ticker"}]})";
         }
         std::ofstream(dir / "scenes/Thousand.json") << "{\"objects\": [" + objects + "]}";
     }
@@ -89,8 +91,9 @@ void BM_FrameWithTickingComponents(benchmark::State& state) {
         ++frames;
     }
     uint64_t allocs = g_allocations.load() - before;
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(frames) * objects * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(frames) * objects * 2,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameWithTickingComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,14 +1,14 @@
 // NavBench.cpp -- navigation costs on a house-sized level: bake, cache load, path, crowd update.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "platform/nav/bake/NavMeshCache.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/bake/NavMeshCache.h"
 
 namespace ph {
 namespace {

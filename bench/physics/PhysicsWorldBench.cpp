@@ -17,8 +17,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 std::atomic<long> g_news{0};
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_news.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
@@ -26,8 +25,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -43,8 +46,7 @@ constexpr uint64_t kFirstTrigger = 1000;
 constexpr uint64_t kFirstMover = 2000;
 constexpr float kDt = 1.0f / 60.0f;
 
-ColliderDesc Box(glm::vec3 centreM, glm::vec3 halfM, BodyKind kind, bool trigger)
-{
+ColliderDesc Box(glm::vec3 centreM, glm::vec3 halfM, BodyKind kind, bool trigger) {
     ColliderDesc desc;
     desc.shape = ColliderShape::Box(halfM);
     desc.pose.positionM = centreM;
@@ -57,8 +59,7 @@ ColliderDesc Box(glm::vec3 centreM, glm::vec3 halfM, BodyKind kind, bool trigger
 // kinematic bodies sweeping back and forth through those zones.
 class Scene {
 public:
-    Scene()
-    {
+    Scene() {
         m_world.AddCollider(
             1, Box({0.0f, -0.5f, 0.0f}, {20.0f, 0.5f, 20.0f}, BodyKind::Static, false));
         for (int i = 1; i < kStaticBoxes; ++i) {
@@ -81,14 +82,12 @@ public:
     }
 
     // Mover i at frame n: along the trigger corridor, each at its own phase.
-    static glm::vec3 MoverPosition(int i, int frame)
-    {
+    static glm::vec3 MoverPosition(int i, int frame) {
         const float t = static_cast<float>(frame) * kDt * 0.5f + static_cast<float>(i) * 0.6f;
         return {18.0f * std::sin(t), 1.0f, 1.0f + 0.2f * static_cast<float>(i % 3)};
     }
 
-    void MoveAndStep()
-    {
+    void MoveAndStep() {
         ++m_frame;
         for (int i = 0; i < kMovers; ++i) {
             BodyPose target;
@@ -110,8 +109,7 @@ private:
     size_t m_eventCount = 0;
 };
 
-void BM_StepWithMovingKinematics(benchmark::State& state)
-{
+void BM_StepWithMovingKinematics(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < 120; ++i) {
         scene.MoveAndStep();  // settle pairs and buffers
@@ -128,8 +126,7 @@ void BM_StepWithMovingKinematics(benchmark::State& state)
 BENCHMARK(BM_StepWithMovingKinematics);
 
 // A sight-line across the level at head height: passes triggers and crates.
-void BM_RaycastAcrossLevel(benchmark::State& state)
-{
+void BM_RaycastAcrossLevel(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < 60; ++i) {
         scene.MoveAndStep();
@@ -151,8 +148,7 @@ BENCHMARK(BM_RaycastAcrossLevel)->Arg(1)->Arg(0);
 
 // One frame of a character walking through the level at 3 m/s with gravity, sliding along the
 // crates it meets (one Move of 1/60 s; not part of Step).
-void BM_CharacterMoveFrame(benchmark::State& state)
-{
+void BM_CharacterMoveFrame(benchmark::State& state) {
     Scene scene;
     ph::CharacterDesc desc;
     desc.positionM = {-19.0f, 0.95f, -17.0f};

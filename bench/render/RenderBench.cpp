@@ -164,10 +164,18 @@ void Run(benchmark::State& state, bool threeD, bool hud) {
     state.counters["triangles"] = s.triangles;
 }
 
-void BM_RoomFrame(benchmark::State& state) { Run(state, true, true); }
-void BM_RoomFrame3DOnly(benchmark::State& state) { Run(state, true, false); }
-void BM_HudOnlyFrame(benchmark::State& state) { Run(state, false, true); }
-void BM_ClearOnlyFrame(benchmark::State& state) { Run(state, false, false); }
+void BM_RoomFrame(benchmark::State& state) {
+    Run(state, true, true);
+}
+void BM_RoomFrame3DOnly(benchmark::State& state) {
+    Run(state, true, false);
+}
+void BM_HudOnlyFrame(benchmark::State& state) {
+    Run(state, false, true);
+}
+void BM_ClearOnlyFrame(benchmark::State& state) {
+    Run(state, false, false);
+}
 
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RoomFrame3DOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -66,7 +66,9 @@ inline void FaceTowards(ph::GameObject& self, const ph::Vec3& point) {
 }
 
 // A number as the log writes it (shortest form: "5", "2.25").
-inline std::string NumberText(float v) { return ph::ValueToText(ph::TypeOf<float>(), &v); }
+inline std::string NumberText(float v) {
+    return ph::ValueToText(ph::TypeOf<float>(), &v);
+}
 
 // A log line made of a fixed head and a number ("distance =2.5"), written into a buffer the
 // owner keeps, so a line logged every tick allocates nothing. Same text as head + NumberText(v).

@@ -51,17 +51,10 @@ void ChildrenAI::Fire(const char* trigger) {
 
 void ChildrenAI::Update(float dt) {
     switch (_currentState) {
-        case ChildrenStates::ChildrenPatrolling:
-            Patrol();
-            break;
-        case ChildrenStates::ChildrenFollowing:
-            Follow();
-            break;
-        case ChildrenStates::TeacherFollowing:
-            WalkNodes();
-            break;
-        case ChildrenStates::TeacherPatrolling:
-            break;
+        case ChildrenStates::ChildrenPatrolling: Patrol(); break;
+        case ChildrenStates::ChildrenFollowing: Follow(); break;
+        case ChildrenStates::TeacherFollowing: WalkNodes(); break;
+        case ChildrenStates::TeacherPatrolling: break;
     }
     m_way.Tick(*gameObject(), Agent.Get(), dt);
 }

@@ -104,7 +104,9 @@ bool TeacherAI::Pursues(float d, const ph::GameObject& target, float dt) {
     return alert != Alert::Calm;
 }
 
-void TeacherAI::GiveTeacherPosition() { GoTo(characters::At(_wayPoints, _currentWaypoint)); }
+void TeacherAI::GiveTeacherPosition() {
+    GoTo(characters::At(_wayPoints, _currentWaypoint));
+}
 
 void TeacherAI::Update(float dt) {
     ph::GameObject* self = gameObject();

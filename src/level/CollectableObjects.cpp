@@ -72,7 +72,8 @@ void CollectableObjects::Start() {
     PlierBtnClick();
     CallBtnClick();
     chk = FirstTaskDone = SecondTaskDone = false;
-    if (GameLevels* level = GamePlayHandler::CurrentLevel("CollectableObjects start")) PropContainer = level->PropContainer;
+    if (GameLevels* level = GamePlayHandler::CurrentLevel("CollectableObjects start"))
+        PropContainer = level->PropContainer;
     TaskNo = 0;
 }
 
@@ -80,23 +81,27 @@ void CollectableObjects::Start() {
 
 void CollectableObjects::PlaySongsBtnClick() {
     if (UIManager* ui = UIManager::instance.Live("UIManager.PlaySongsBtn"))
-        if (ph::Button* b = ui->PlaySongsBtn.Live("UIManager.PlaySongsBtn")) b->onClick.AddListener([this] { SongsAction(); });
+        if (ph::Button* b = ui->PlaySongsBtn.Live("UIManager.PlaySongsBtn"))
+            b->onClick.AddListener([this] { SongsAction(); });
     PlayClick();
 }
 
 void CollectableObjects::HandBtnClick() {
     if (UIManager* ui = UIManager::instance.Live("UIManager.HandBtn"))
-        if (ph::Button* b = ui->HandBtn.Live("UIManager.HandBtn")) b->onClick.AddListener([this] { HandAction(); });
+        if (ph::Button* b = ui->HandBtn.Live("UIManager.HandBtn"))
+            b->onClick.AddListener([this] { HandAction(); });
 }
 
 void CollectableObjects::PlierBtnClick() {
     if (UIManager* ui = UIManager::instance.Live("UIManager.PlierBtn"))
-        if (ph::Button* b = ui->PlierBtn.Live("UIManager.PlierBtn")) b->onClick.AddListener([this] { PlierAction(); });
+        if (ph::Button* b = ui->PlierBtn.Live("UIManager.PlierBtn"))
+            b->onClick.AddListener([this] { PlierAction(); });
 }
 
 void CollectableObjects::CallBtnClick() {
     if (UIManager* ui = UIManager::instance.Live("UIManager.CallBtn"))
-        if (ph::Button* b = ui->CallBtn.Live("UIManager.CallBtn")) b->onClick.AddListener([this] { CallAction(); });
+        if (ph::Button* b = ui->CallBtn.Live("UIManager.CallBtn"))
+            b->onClick.AddListener([this] { CallAction(); });
     PlayClick();
 }
 
@@ -124,7 +129,9 @@ bool CollectableObjects::HoldsUsable() {
 
 // --- aiming -----------------------------------------------------------------------------------
 
-void CollectableObjects::Update(float) { Aim(); }
+void CollectableObjects::Update(float) {
+    Aim();
+}
 
 void CollectableObjects::Aim() {
     ph::Camera* cam = ph::Camera::Main();
@@ -162,8 +169,10 @@ void CollectableObjects::Aim() {
     } else if (tag == kDoors) {
         ph::Log::Info("////collectableObject");
         auto* door = go->GetComponent<Marker_PropHandler>();
-        if (door) ph::Tween::RotateLocalAdd(*go, door->DoorAxis, 1.0f);
-        else ph::Log::Warning("door " + go->Path() + " has no Marker_PropHandler; it stays shut");
+        if (door)
+            ph::Tween::RotateLocalAdd(*go, door->DoorAxis, 1.0f);
+        else
+            ph::Log::Warning("door " + go->Path() + " has no Marker_PropHandler; it stays shut");
         go->tag = kUntagged;
     } else {
         ph::Log::Info("No");
@@ -188,8 +197,10 @@ void CollectableObjects::CallAction() {
 }
 
 void CollectableObjects::PlierAction() {
-    if (InTurn(Tool::Pliers, "pliers")) PrankRunner::React(Trigger::Pliers, *this);
-    else ShowPlier(false);
+    if (InTurn(Tool::Pliers, "pliers"))
+        PrankRunner::React(Trigger::Pliers, *this);
+    else
+        ShowPlier(false);
     PlayClick();
 }
 
@@ -224,5 +235,6 @@ void CollectableObjects::OffTimeLine() {
 }
 
 void CollectableObjects::LevelComplt() {
-    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam")) ui->ActiveLevelCompleteCutCam();
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam"))
+        ui->ActiveLevelCompleteCutCam();
 }

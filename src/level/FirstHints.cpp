@@ -138,7 +138,8 @@ void FirstHints::Show(const FirstHint* hint) {
     if (!hint) return;
     ph::Log::Info(std::string("Hint shown: ") + std::string(hint->key));
     // Left-handed play has the stick on the right: the walk and look hints change sides.
-    const bool mirror = hint->mirrors && ph::game::Running() && ph::game::PlayerInput().stickOnRight;
+    const bool mirror =
+        hint->mirrors && ph::game::Running() && ph::game::PlayerInput().stickOnRight;
     auto side = [mirror](ph::Vec2 at) {
         return mirror ? ph::Vec2(kReferenceWidth - at.x, at.y) : at;
     };

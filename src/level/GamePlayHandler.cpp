@@ -26,8 +26,8 @@ struct EndShot {
     float seconds;
 };
 constexpr EndShot kEndShot[] = {
-    {0, 1, 5.46f}, {0, 2, 5.32f},                                              //
-    {1, 1, 4.22f}, {1, 2, 12.54f}, {1, 5, 17.34f}, {1, 7, 8.5f},               //
+    {0, 1, 5.46f}, {0, 2, 5.32f},                                 //
+    {1, 1, 4.22f}, {1, 2, 12.54f}, {1, 5, 17.34f}, {1, 7, 8.5f},  //
     {2, 0, 7.17f}, {2, 1, 10.09f}, {2, 4, 9.53f},  {2, 5, 6.17f}, {2, 6, 5.0f},
 };
 
@@ -37,8 +37,8 @@ void SetActive(const ph::Ref<ph::GameObject>& ref, bool on, const char* what) {
 
 // Wakes (on) or sends away each character of a level's list, a woken one on the start spot when
 // there is one, and shows or hides the teachers' projection on the interface with them.
-void ShowCharacters(std::vector<ph::Ref<ph::GameObject>>& characters, bool on,
-                    ph::GameObject* spot, const char* what) {
+void ShowCharacters(std::vector<ph::Ref<ph::GameObject>>& characters, bool on, ph::GameObject* spot,
+                    const char* what) {
     for (auto& c : characters) {
         ph::GameObject* character = c.Live(what);
         if (!character) continue;
@@ -87,8 +87,8 @@ GameLevels* GamePlayHandler::CurrentLevel(const char* what) {
     if (!g || !gm) return nullptr;
     if (gm->Mode < 0 || static_cast<size_t>(gm->Mode) >= g->Modes.size() || gm->LevelSelected < 0 ||
         static_cast<size_t>(gm->LevelSelected) >= g->Modes[gm->Mode].Levels.size()) {
-        ph::Log::Error(std::string("level catalogue has no mode ") + std::to_string(gm->Mode) + " level " +
-                       std::to_string(gm->LevelSelected) + "; skipped " + what);
+        ph::Log::Error(std::string("level catalogue has no mode ") + std::to_string(gm->Mode) +
+                       " level " + std::to_string(gm->LevelSelected) + "; skipped " + what);
         return nullptr;
     }
     return &g->Modes[gm->Mode].Levels[gm->LevelSelected];
@@ -118,18 +118,24 @@ void GamePlayHandler::Start() {
         if (gm) gm->ChangeScene(scenes::kMainMenu, false);
         return;
     }
-    if (SoundManager* s = Sounds()) s->PlayBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
+    if (SoundManager* s = Sounds())
+        s->PlayBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
     switch (gm->Mode) {
         case 2: SetActive(M2_Env, true, "GamePlayHandler.M2_Env"); break;
         case 1: SetActive(M1_Env, true, "GamePlayHandler.M1_Env"); break;
-        case 0: SetActive(gm->LevelSelected == 0 ? M2_Env : M0_Env, true, "GamePlayHandler environment"); break;
+        case 0:
+            SetActive(gm->LevelSelected == 0 ? M2_Env : M0_Env, true,
+                      "GamePlayHandler environment");
+            break;
         default: break;
     }
     if (UIManager* ui = UIManager::instance.Live("UIManager.ObjectivePanelStart")) {
         ph::GameObject* panel = ui->ObjectivePanelStart.Get();
         ph::GameObject* first = panel ? panel->GetChild(0) : nullptr;
-        if (ph::Text* text = first ? first->GetComponent<ph::Text>() : nullptr) text->text = level->ObjectiveText;
-        else ph::Log::Warning("objective panel has no text on its first child; objective not shown");
+        if (ph::Text* text = first ? first->GetComponent<ph::Text>() : nullptr)
+            text->text = level->ObjectiveText;
+        else
+            ph::Log::Warning("objective panel has no text on its first child; objective not shown");
     }
     SetActive(level->PropContainer, true, "level PropContainer");
     SetActive(level->StartCutCam, true, "level StartCutCam");
@@ -188,7 +194,8 @@ void GamePlayHandler::OnLevelStart() {
 
 void GamePlayHandler::SetPlayerHud(bool on) {
     ph::GameObject* holder = CanvasPlayer.Live("GamePlayHandler.CanvasPlayer");
-    if (auto* canvas = holder ? holder->GetComponent<ph::Canvas>() : nullptr) canvas->SetEnabled(on);
+    if (auto* canvas = holder ? holder->GetComponent<ph::Canvas>() : nullptr)
+        canvas->SetEnabled(on);
 }
 
 void GamePlayHandler::ActivePlayer() {
@@ -246,7 +253,8 @@ void GamePlayHandler::NextFootStep() {
     ph::Log::Info("FootSteps");
     FootNo = FootNo >= kFootSteps - 1 ? 0 : FootNo + 1;
     for (int i = 0; i < kFootSteps && static_cast<size_t>(i) < FootStep.size(); ++i) {
-        if (ph::GameObject* marker = FootStep[static_cast<size_t>(i)].Get()) marker->SetActive(i == FootNo);
+        if (ph::GameObject* marker = FootStep[static_cast<size_t>(i)].Get())
+            marker->SetActive(i == FootNo);
     }
 }
 
@@ -269,7 +277,8 @@ void GamePlayHandler::TaskDone() {
     }
     if (TaskNO < n && static_cast<size_t>(TaskNO) < level->TasksText.size()) {
         if (UIManager* ui = UIManager::instance.Live("UIManager.TaskText"))
-            if (ph::Text* t = ui->TaskText.Live("UIManager.TaskText")) t->text = level->TasksText[static_cast<size_t>(TaskNO)];
+            if (ph::Text* t = ui->TaskText.Live("UIManager.TaskText"))
+                t->text = level->TasksText[static_cast<size_t>(TaskNO)];
     }
     LevelTools::Refresh();  // the tools of the next task
 }
@@ -324,7 +333,8 @@ void GamePlayHandler::LooseCutCam() {
 }
 
 void GamePlayHandler::LevelComplt() {
-    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam")) ui->ActiveLevelCompleteCutCam();
+    if (UIManager* ui = UIManager::instance.Live("UIManager.ActiveLevelCompleteCutCam"))
+        ui->ActiveLevelCompleteCutCam();
 }
 
 void GamePlayHandler::LevelFail() {

@@ -17,10 +17,10 @@ public:
 
     std::vector<ph::Ref<ph::GameObject>> FootStep;  // the 59 footstep markers
     ph::Ref<ph::GameObject> LooseCam;
-    std::vector<GameModes> Modes;                   // the level catalogue
-    ph::Ref<ph::GameObject> TimeHandler;            // the countdown object
-    ph::Ref<ph::GameObject> Player;                 // first child carries CollectableObjects
-    ph::Ref<ph::GameObject> CanvasPlayer;           // carries the player HUD canvas
+    std::vector<GameModes> Modes;          // the level catalogue
+    ph::Ref<ph::GameObject> TimeHandler;   // the countdown object
+    ph::Ref<ph::GameObject> Player;        // first child carries CollectableObjects
+    ph::Ref<ph::GameObject> CanvasPlayer;  // carries the player HUD canvas
     ph::Ref<ph::GameObject> M0_Env;
     ph::Ref<ph::GameObject> M1_Env;
     ph::Ref<ph::GameObject> M2_Env;

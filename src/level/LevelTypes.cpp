@@ -2,27 +2,27 @@
 #include "level/Arrows.h"
 #include "level/CollectableObjects.h"
 #include "level/CutCamMotion.h"
+#include "level/FirstHints.h"
 #include "level/GamePlayHandler.h"
 #include "level/Marker_PropHandler.h"
 #include "level/PrankMoments.h"
 #include "level/PrankRunner.h"
 #include "level/ResultCounter.h"
 #include "level/Roof.h"
+#include "level/StealthHud.h"
+#include "level/Subtitles.h"
 #include "level/SwingDoor.h"
 #include "level/TaskEntryPop.h"
-#include "level/FirstHints.h"
-#include "level/Subtitles.h"
-#include "level/ToolDock.h"
 #include "level/TimeHandler.h"
+#include "level/ToolDock.h"
 #include "level/UIManager.h"
-#include "level/StealthHud.h"
 #include "platform/face/GameChecks.h"
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <span>
 #include <map>
+#include <span>
 
 void RegisterLevelTypes() {
     ph::RecordOf<UIManager>();
@@ -102,7 +102,8 @@ void CheckRowMoments(const PrankRow& row, const GameLevels& r, const std::string
                   RowName(row) + ": no clip \"" + text + "\" (audio/" + text + ".wav)");
         if (e.op == Op::LightsOut) {
             ph::GameObject* light = levelRoot ? levelRoot->Find(text) : nullptr;
-            if (!light && levelRoot && levelRoot->GetScene()) light = levelRoot->GetScene()->Find(text);
+            if (!light && levelRoot && levelRoot->GetScene())
+                light = levelRoot->GetScene()->Find(text);
             if (!light)
                 error(at + "PropContainer", RowName(row) + ": no light named \"" + text + "\"");
         }
@@ -244,8 +245,8 @@ void CheckLevelScene(const ph::Scene& scene, std::vector<ph::ContentError>& out)
         }
         for (int m = 0; m < 3 && static_cast<size_t>(m) < g->Modes.size(); ++m)
             for (size_t l = 0; l < g->Modes[m].Levels.size(); ++l)
-                CheckLevelRows(m, static_cast<int>(l), PrankRunner::Rows(m),
-                               g->Modes[m].Levels[l], error);
+                CheckLevelRows(m, static_cast<int>(l), PrankRunner::Rows(m), g->Modes[m].Levels[l],
+                               error);
     }
 }
 

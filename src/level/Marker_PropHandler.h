@@ -7,7 +7,7 @@
 class Marker_PropHandler : public ph::Component {
 public:
     ph::Ref<ph::GameObject> CmpltEffect;  // copied to the zone when a task zone fires
-    ph::Vec3 DoorAxis{0};                 // doors only: the opening turn, Euler degrees (local axes)
+    ph::Vec3 DoorAxis{0};  // doors only: the opening turn, Euler degrees (local axes)
 
     void OnTriggerEnter(ph::Collider& other) override;
     void OnTriggerExit(ph::Collider& other) override;

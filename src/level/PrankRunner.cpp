@@ -195,9 +195,7 @@ void RunMoment(const LevelContext& ctx, const Effect& e) {
     const ph::Vec3 where =
         zone ? place->Position() + ph::Vec3(0, 1.0f, 0) : prank_moments::PlaceOf(*place);
     switch (e.op) {
-        case Op::Burst:
-            prank_moments::Burst(e.text, where, BurstSeed(ctx, e));
-            break;
+        case Op::Burst: prank_moments::Burst(e.text, where, BurstSeed(ctx, e)); break;
         case Op::SoundAt: prank_moments::SoundAt(e.text, where); break;
         case Op::Motion: prank_moments::Motion(e.text, *place); break;
         case Op::FaceTo:

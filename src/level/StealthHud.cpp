@@ -109,8 +109,8 @@ void StealthHud::Place(ph::GameObject& mark, const ph::GameObject& teacher, int 
         return;
     }
     const ph::Vec3 head = teacher.Position() + ph::Vec3(0, MarkHeightM, 0);
-    const ph::Vec4 clip =
-        camera->ProjectionMatrix(ph::Camera::MainAspect()) * camera->ViewMatrix() * ph::Vec4(head, 1.0f);
+    const ph::Vec4 clip = camera->ProjectionMatrix(ph::Camera::MainAspect()) *
+                          camera->ViewMatrix() * ph::Vec4(head, 1.0f);
     if (clip.w <= 0.05f) {
         Show(&mark, false);  // behind the player
         return;

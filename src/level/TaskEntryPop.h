@@ -14,8 +14,8 @@ public:
     // Optional: the state mark at the left, told apart by shape as well as colour: an arrow on
     // the current task, an open circle on a later one, none once done (the tick shows then).
     ph::Ref<ph::Text> Mark;
-    float Seconds = 0.45f;         // length of the pop
-    float Swell = 0.08f;           // how far the entry grows at the height of the pop
+    float Seconds = 0.45f;  // length of the pop
+    float Swell = 0.08f;    // how far the entry grows at the height of the pop
 
     void Start() override;
     void Update(float dt) override;

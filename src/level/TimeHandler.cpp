@@ -22,7 +22,8 @@ void TimeHandler::Awake() {
 
 void TimeHandler::Start() {
     check = true;
-    if (const GameLevels* level = GamePlayHandler::CurrentLevel("TimeHandler start")) timeLeft = level->LevelTime;
+    if (const GameLevels* level = GamePlayHandler::CurrentLevel("TimeHandler start"))
+        timeLeft = level->LevelTime;
 }
 
 void TimeHandler::Format(float seconds, char (&out)[32]) {
@@ -51,7 +52,8 @@ void TimeHandler::Update(float dt) {
     check = false;
     if (m_live == 0) {
         m_live = 1;
-        if (UIManager* u = UIManager::instance.Live("UIManager.OpenWatchVideoPanel")) u->OpenWatchVideoPanel();
+        if (UIManager* u = UIManager::instance.Live("UIManager.OpenWatchVideoPanel"))
+            u->OpenWatchVideoPanel();
     } else {
         if (UIManager* u = UIManager::instance.Live("UIManager.OpenLevelFail"))
             u->LoseLevel(UIManager::LossCause::TimeOut);

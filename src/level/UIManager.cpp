@@ -15,7 +15,9 @@
 
 namespace {
 
-GameManager* Manager(const char* what) { return GameManager::instance.Live(what); }
+GameManager* Manager(const char* what) {
+    return GameManager::instance.Live(what);
+}
 
 void Show(const ph::Ref<ph::GameObject>& ref, bool on, const char* what) {
     if (ph::GameObject* go = ref.Live(what)) go->SetActive(on);
@@ -100,7 +102,9 @@ void UIManager::Start() {
 
 ph::GameObject* UIManager::Child(ph::GameObject* parent, size_t index, const char* what) {
     ph::GameObject* c = parent ? parent->GetChild(index) : nullptr;
-    if (!c) ph::Log::Warning(std::string("no child ") + std::to_string(index) + " for " + what + "; skipped");
+    if (!c)
+        ph::Log::Warning(std::string("no child ") + std::to_string(index) + " for " + what +
+                         "; skipped");
     return c;
 }
 
@@ -113,15 +117,19 @@ void UIManager::Unpause() {
 }
 
 void UIManager::SetHud(bool on) {
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.CanvasPlayer")) g->SetPlayerHud(on);
+    if (GamePlayHandler* g = GamePlayHandler::instance.Live("GamePlayHandler.CanvasPlayer"))
+        g->SetPlayerHud(on);
 }
 
-void UIManager::GenericBtnClick() { PlayClick(); }
+void UIManager::GenericBtnClick() {
+    PlayClick();
+}
 
 // --- bird noise -------------------------------------------------------------------------------
 
 void UIManager::OnBirdButtonClick() {
-    if (ph::Button* b = BirdNoiseBtn.Live("UIManager.BirdNoiseBtn")) b->onClick.AddListener([this] { BirdNoise(); });
+    if (ph::Button* b = BirdNoiseBtn.Live("UIManager.BirdNoiseBtn"))
+        b->onClick.AddListener([this] { BirdNoise(); });
     PlayClick();
 }
 
@@ -136,7 +144,9 @@ void UIManager::BirdNoise() {
 
 // --- objective, pause, skip -------------------------------------------------------------------
 
-void UIManager::OpenStartObjectivePanel() { Show(ObjectivePanelStart, true, "UIManager.ObjectivePanelStart"); }
+void UIManager::OpenStartObjectivePanel() {
+    Show(ObjectivePanelStart, true, "UIManager.ObjectivePanelStart");
+}
 
 void UIManager::CloseStartObjectivePanelBtn() {
     Show(ObjectivePanelStart, false, "UIManager.ObjectivePanelStart");
@@ -185,7 +195,8 @@ void UIManager::MainMenuBtn() {
 
 void UIManager::RestartBtn() {
     Unpause();
-    if (GameManager* gm = Manager("UIManager.RestartBtn")) gm->ChangeScene(scenes::kGamePlay, false);
+    if (GameManager* gm = Manager("UIManager.RestartBtn"))
+        gm->ChangeScene(scenes::kGamePlay, false);
     PlayClick();
 }
 
@@ -195,7 +206,8 @@ void UIManager::NextBtn() {
     Unpause();
     if (gm) gm->ChangeScene(scenes::kGamePlay, false);
     PlayClick();
-    if (GameAnalyticsManager* a = GameAnalyticsManager::instance.Live("GameAnalyticsManager.GA_NextLevel"))
+    if (GameAnalyticsManager* a =
+            GameAnalyticsManager::instance.Live("GameAnalyticsManager.GA_NextLevel"))
         a->GA_NextLevel();
 }
 
@@ -241,7 +253,9 @@ void UIManager::PopIn(ph::GameObject* element, float seconds, std::function<void
         if (then) then();
         return;
     }
-    ph::Tween::ScaleTo(*element, 1.0f, seconds).SetEase(ph::Ease::OutBounce).OnComplete(std::move(then));
+    ph::Tween::ScaleTo(*element, 1.0f, seconds)
+        .SetEase(ph::Ease::OutBounce)
+        .OnComplete(std::move(then));
 }
 
 void UIManager::Fade(float alpha, float seconds, std::function<void()> then) {
@@ -283,7 +297,9 @@ bool UIManager::ClaimResult(bool win, const char* what) {
     return false;
 }
 
-void UIManager::CloseHints() { Show(RemotePanel, false, "UIManager.RemotePanel"); }
+void UIManager::CloseHints() {
+    Show(RemotePanel, false, "UIManager.RemotePanel");
+}
 
 void UIManager::ShowLossCause(LossCause cause) {
     ph::GameObject* panel = LevelFailed.Get();
@@ -328,7 +344,8 @@ void UIManager::FinishAward() {
 
 void UIManager::ActiveLevelCompleteCutCam() {
     if (!ClaimResult(true, "win entry")) return;
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.ActiveLevelCompleteCutCam")) {
+    if (GamePlayHandler* g =
+            GamePlayHandler::instance.Live("UIManager.ActiveLevelCompleteCutCam")) {
         g->DisActivateTeacher();
         g->DisActivateStudents();
         g->DeActivePlayer();
@@ -347,7 +364,8 @@ void UIManager::OpenLevelComplete() {
     // Reached from the win entry (which has taken the run) or directly; a repeat plays nothing.
     if (AlreadyWon) return;
     if (m_result != RunResult::Won && !ClaimResult(true, "win sequence")) return;
-    if (SoundManager* s = Sounds()) s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
+    if (SoundManager* s = Sounds())
+        s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
     PlayClip(&AudioClipsSource::LevelSuccessClip, "LevelSuccessClip");
     ph::Log::Info("win");
     ph::Log::Info("winnnnnnnnnnnnnnnnnnnn");
@@ -360,15 +378,16 @@ void UIManager::OpenLevelComplete() {
         if (panel) panel->SetActive(true);
         ph::GameObject* content = Child(panel, 0, "win panel content");
         ShowAward(content);
-        Fade(0.0f, 1.0f, [this, content] {  // W2
-            PopIn(content, 0.2f, [this, content] {  // W3
-                PopIn(Child(content, 0, "win panel element 0"), 0.2f, [this, content] {  // W4
+        Fade(0.0f, 1.0f, [this, content] {                                                   // W2
+            PopIn(content, 0.2f, [this, content] {                                           // W3
+                PopIn(Child(content, 0, "win panel element 0"), 0.2f, [this, content] {      // W4
                     PopIn(Child(content, 1, "win panel element 1"), 0.2f, [this, content] {  // W5
                         GameManager* m = Manager("UIManager win sequence");
                         auto finish = [this] {  // W6
                             FinishAward();
                             Pause();
-                            if (GameManager* g = Manager("GameManager.LevelCompleteAd")) g->LevelCompleteAd();
+                            if (GameManager* g = Manager("GameManager.LevelCompleteAd"))
+                                g->LevelCompleteAd();
                         };
                         if (!m || m->LevelSelected == 7 || m->TempGameplay) {
                             finish();
@@ -383,28 +402,34 @@ void UIManager::OpenLevelComplete() {
     if (gm) gm->LevelCompleteBigBanner(true);
 }
 
-void UIManager::OpenLevelFail() { LoseLevel(LossCause::Caught); }
+void UIManager::OpenLevelFail() {
+    LoseLevel(LossCause::Caught);
+}
 
 void UIManager::LoseLevel(LossCause cause) {
     if (!ClaimResult(false, "loss")) return;
-    if (SoundManager* s = Sounds()) s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
+    if (SoundManager* s = Sounds())
+        s->StopBackgroundMusic(Clip(&AudioClipsSource::GamePlayClip, "GamePlayClip"));
     PlayClip(&AudioClipsSource::LevelFailedClip, "LevelFailedClip");
     AlreadyLost = true;
     ShowLossCause(cause);
-    if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.OpenLevelFail")) g->DisActivateTeacher();
+    if (GamePlayHandler* g = GamePlayHandler::instance.Live("UIManager.OpenLevelFail"))
+        g->DisActivateTeacher();
     Show(MainCamera, true, "UIManager.MainCamera");
     if (GamePlayHandler* g = GamePlayHandler::instance.Get()) g->DeActivePlayer();
     GiveAward(false);
-    if (PersistentDataManager* p = PersistentDataManager::instance.Live("PersistentDataManager.SaveData")) p->SaveData();
+    if (PersistentDataManager* p =
+            PersistentDataManager::instance.Live("PersistentDataManager.SaveData"))
+        p->SaveData();
     Fade(1.0f, 2.0f, [this] {  // L1
         ph::GameObject* panel = LevelFailed.Live("UIManager.LevelFailed");
         if (panel) panel->SetActive(true);
         ph::GameObject* content = Child(panel, 0, "loss panel content");
         ShowAward(content);
-        Fade(0.0f, 2.0f, [this, content] {  // L2
-            PopIn(content, 2.0f, [this, content] {  // L3
+        Fade(0.0f, 2.0f, [this, content] {                                                // L2
+            PopIn(content, 2.0f, [this, content] {                                        // L3
                 PopIn(Child(content, 0, "loss panel element 0"), 2.0f, [this, content] {  // L4
-                    PopIn(Child(content, 1, "loss panel element 1"), 2.0f, [this] {  // L5
+                    PopIn(Child(content, 1, "loss panel element 1"), 2.0f, [this] {       // L5
                         FinishAward();
                         Pause();
                         if (GameManager* g = Manager("GameManager.LevelFailAd")) g->LevelFailAd();

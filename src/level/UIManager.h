@@ -2,8 +2,8 @@
 // level, the extra-time offer, the bird-noise tool, and the win and loss sequences.
 #pragma once
 
-#include "platform/face/Game.h"
 #include "level/ResultCounter.h"
+#include "platform/face/Game.h"
 #include "shell/GameData.h"
 
 class UIManager : public ph::Component {
@@ -20,8 +20,8 @@ public:
     ph::Ref<ph::GameObject> BlackImage;          // carries the full-screen black Image
     ph::Ref<ph::GameObject> LevelCompletePanel;  // first child: content with elements 0, 1, 2
     ph::Ref<ph::GameObject> PausePanel;
-    ph::Ref<ph::GameObject> LevelFailed;         // first child: content with elements 0, 1
-    ph::Ref<ph::GameObject> ObjectivePanelStart; // first child carries the objective text
+    ph::Ref<ph::GameObject> LevelFailed;          // first child: content with elements 0, 1
+    ph::Ref<ph::GameObject> ObjectivePanelStart;  // first child carries the objective text
     ph::Ref<ph::GameObject> WatchVideoPanel;
     ph::Ref<ph::GameObject> RemotePanel;
     ph::Ref<ph::Button> HandBtn;
@@ -96,5 +96,5 @@ private:
     enum class RunResult { Open, Won, Lost };
     RunResult m_result = RunResult::Open;
     bool m_dropLogged = false;  // a dropped result is logged once
-    int32_t m_shownScore = 0;    // the award, for a scene without the counting badge
+    int32_t m_shownScore = 0;   // the award, for a scene without the counting badge
 };

@@ -82,7 +82,9 @@ void AdmobMonetization::OnMainThread(void (AdmobMonetization::*action)()) {
 
 // --- interstitials ----------------------------------------------------------------------------
 
-void AdmobMonetization::LoadInterstitial() { RequestInterstitial(); }
+void AdmobMonetization::LoadInterstitial() {
+    RequestInterstitial();
+}
 
 bool AdmobMonetization::IsInterstitialLoaded() {
     if (interstitialAd && interstitialAd->IsLoaded()) return true;
@@ -109,7 +111,9 @@ void AdmobMonetization::RequestInterstitial() {
 
 // --- rewarded videos --------------------------------------------------------------------------
 
-void AdmobMonetization::LoadRewarded() { RequestRewarded(); }
+void AdmobMonetization::LoadRewarded() {
+    RequestRewarded();
+}
 
 bool AdmobMonetization::IsRewardedLoaded() {
     if (rewardedAd && rewardedAd->IsLoaded()) return true;
@@ -117,7 +121,9 @@ bool AdmobMonetization::IsRewardedLoaded() {
     return false;
 }
 
-bool AdmobMonetization::IsRewardedReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+bool AdmobMonetization::IsRewardedReady() const {
+    return rewardedAd && rewardedAd->IsLoaded();
+}
 
 void AdmobMonetization::ShowRewarded() {
     if (rewardedAd) rewardedAd->Show();
@@ -211,7 +217,9 @@ void AdmobMonetization::ChangePositionBigBanner() {
 void AdmobMonetization::HandleOnIntAdClosed() {
     OnMainThread(&AdmobMonetization::LoadInterstitial);
 }
-void AdmobMonetization::HandleRewardedAdClosed() { OnMainThread(&AdmobMonetization::LoadRewarded); }
+void AdmobMonetization::HandleRewardedAdClosed() {
+    OnMainThread(&AdmobMonetization::LoadRewarded);
+}
 void AdmobMonetization::HandleUserEarnedReward(const ph::AdReward&) {
     if (ph::PrimaryAdNetwork* p = Primary()) {
         p->RunOnMainThread([] {

@@ -27,6 +27,7 @@ void AudioClipsSource::Awake() {
 }
 
 ph::AudioClipRef Clip(ph::AudioClipRef AudioClipsSource::*which, const char* what) {
-    AudioClipsSource* table = AudioClipsSource::Instance.Live(std::string("AudioClipsSource.") + what);
+    AudioClipsSource* table =
+        AudioClipsSource::Instance.Live(std::string("AudioClipsSource.") + what);
     return table ? table->*which : nullptr;
 }

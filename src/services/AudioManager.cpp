@@ -48,8 +48,10 @@ void AudioManager::PlaySingleBg(const ph::AudioClipRef& clip, float v, bool loop
     ph::AudioSource* s = CheckNullAudioSource(SoundSource, false);
     if (IsMusicOn) {
         setAudioPref(*s, clip, loop, v);
-        if (s->time() == 0) s->Play();
-        else s->UnPause();
+        if (s->time() == 0)
+            s->Play();
+        else
+            s->UnPause();
     } else {
         setAudioPref(*s, clip, true, v);
     }

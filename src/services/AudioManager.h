@@ -32,6 +32,7 @@ public:
     static void Describe(ph::TypeBuilder<AudioManager>& t);
 
 private:
-    void setAudioPref(ph::AudioSource& source, const ph::AudioClipRef& clip, bool loop, float volume);
+    void setAudioPref(ph::AudioSource& source, const ph::AudioClipRef& clip, bool loop,
+                      float volume);
     ph::AudioSource* CheckNullAudioSource(ph::Ref<ph::AudioSource>& audio, bool is3D);
 };

@@ -50,16 +50,24 @@ void GameAnalyticsManager::ConvertLevelInString() {
         LevelSelectedInString = std::to_string(gm->LevelSelected);
 }
 
-void GameAnalyticsManager::GA_FirstLoading() { ScreenVisit("First Loading", "First Loading"); }
-void GameAnalyticsManager::GA_MainMenu() { ScreenVisit("Main Menu", "Main Menu"); }
-void GameAnalyticsManager::GA_SecondLoading() { ScreenVisit("Second Loading", "Second Loading"); }
+void GameAnalyticsManager::GA_FirstLoading() {
+    ScreenVisit("First Loading", "First Loading");
+}
+void GameAnalyticsManager::GA_MainMenu() {
+    ScreenVisit("Main Menu", "Main Menu");
+}
+void GameAnalyticsManager::GA_SecondLoading() {
+    ScreenVisit("Second Loading", "Second Loading");
+}
 void GameAnalyticsManager::GA_CharacterSelection() {
     ScreenVisit("Character Selection", "Character Selection");
 }
 void GameAnalyticsManager::GA_LevelSelection() {
     ScreenVisit("Level Selection", "Level Selection");
 }
-void GameAnalyticsManager::GA_GamePaused() { ScreenVisit("GamePaused", "Game Paused"); }
+void GameAnalyticsManager::GA_GamePaused() {
+    ScreenVisit("GamePaused", "Game Paused");
+}
 
 void GameAnalyticsManager::GA_GamePlay() {
     ConvertLevelInString();

@@ -93,11 +93,11 @@ const MonetizationData* MonetizationManager::Data(const char* what) const {
 
 AdsManager* MonetizationManager::Source(int32_t code) const {
     switch (code) {
-    case 0: return unity.get();
-    case 1: return High.get();
-    case 2: return Med.get();
-    case 3: return Low.get();
-    default: return nullptr;
+        case 0: return unity.get();
+        case 1: return High.get();
+        case 2: return Med.get();
+        case 3: return Low.get();
+        default: return nullptr;
     }
 }
 
@@ -153,7 +153,8 @@ void MonetizationManager::ShowRewardedVideoMediation() {
 bool MonetizationManager::IsRewardedVideoReady() const {
     if (!MData || !MData->RewardedVideo) return false;
     for (int32_t MonetizationData::*priority : kRewardedPriorities)
-        if (const AdsManager* source = Source(MData->*priority); source && source->IsRewardedReady())
+        if (const AdsManager* source = Source(MData->*priority);
+            source && source->IsRewardedReady())
             return true;
     return false;
 }

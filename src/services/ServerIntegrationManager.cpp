@@ -25,7 +25,9 @@ constexpr Row AdSource(Text text, int32_t Md::*field) {
 constexpr Row BannerSource(Text text, int32_t Md::*field) {
     return {text, Mapping::BannerSource, field, nullptr};
 }
-constexpr Row Switch(Text text, bool Md::*field) { return {text, Mapping::Switch, nullptr, field}; }
+constexpr Row Switch(Text text, bool Md::*field) {
+    return {text, Mapping::Switch, nullptr, field};
+}
 
 // In document order. "MainMenuInterstitial" and "Rewarded" set fields of other names; the
 // document's ExitPanelBB is read but sets nothing.
@@ -106,7 +108,9 @@ void ServerIntegrationManager::Describe(ph::TypeBuilder<ServerIntegrationManager
     t.Field("MData", &ServerIntegrationManager::MData);
 }
 
-void ServerIntegrationManager::Awake() { GdataInititalizationFromServer(); }
+void ServerIntegrationManager::Awake() {
+    GdataInititalizationFromServer();
+}
 
 int32_t ServerIntegrationManager::PrioritySetFromServer(const std::optional<std::string>& text) {
     if (text) {
@@ -184,9 +188,9 @@ void ServerIntegrationManager::Apply(const ServerDataAds& r, MonetizationData& d
     for (const Row& row : kRows) {
         const std::optional<std::string>& text = r.*row.text;
         switch (row.mapping) {
-        case Mapping::AdSource: d.*row.code = PrioritySetFromServer(text); break;
-        case Mapping::BannerSource: d.*row.code = BannerPrioritySetFromServer(text); break;
-        case Mapping::Switch: d.*row.flag = ChecksSetFromServer(text); break;
+            case Mapping::AdSource: d.*row.code = PrioritySetFromServer(text); break;
+            case Mapping::BannerSource: d.*row.code = BannerPrioritySetFromServer(text); break;
+            case Mapping::Switch: d.*row.flag = ChecksSetFromServer(text); break;
         }
     }
 }

@@ -16,8 +16,9 @@ public:
     static T* instance() {
         State& s = TheState();
         if (s.applicationIsQuitting) {
-            ph::Log::Warning("[Singleton] Instance '" + TypeName() +
-                             "' already destroyed on application quit. Won't create again - returning null.");
+            ph::Log::Warning(
+                "[Singleton] Instance '" + TypeName() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard lock(s._lock);
@@ -25,8 +26,9 @@ public:
         auto found = ph::game::FindComponents(ph::RecordOf<T>(), true);
         s._instance = found.empty() ? nullptr : static_cast<T*>(found.front());
         if (found.size() >= 2) {
-            ph::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 "
-                           "singleton! Reopening the scene might fix it.");
+            ph::Log::Error(
+                "[Singleton] Something went really wrong  - there should never be more than 1 "
+                "singleton! Reopening the scene might fix it.");
             return s._instance.Get();
         }
         if (!s._instance.Get()) {
@@ -35,8 +37,9 @@ public:
             s._instance = created;
             singleton->name = "(singleton) " + TypeName();
             ph::game::DontDestroyOnLoad(*singleton);
-            ph::Log::Info("[Singleton] An instance of " + TypeName() + " is needed in the scene, so '" +
-                          singleton->name + "' was created with DontDestroyOnLoad.");
+            ph::Log::Info("[Singleton] An instance of " + TypeName() +
+                          " is needed in the scene, so '" + singleton->name +
+                          "' was created with DontDestroyOnLoad.");
         } else {
             ph::Log::Info("[Singleton] Using instance already created: " +
                           s._instance.Get()->gameObject()->name);

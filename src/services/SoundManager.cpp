@@ -15,7 +15,8 @@ std::string Trimmed(std::string_view s) {
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
     std::string out(s.substr(a, b - a));
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
@@ -23,16 +24,21 @@ std::string Trimmed(std::string_view s) {
 
 void SoundManager::Describe(ph::TypeBuilder<SoundManager>& t) {
     t.Field("_defaultBGClip", &SoundManager::_defaultBGClip);
-    t.Property<bool>("EnableSounds", [](SoundManager& s) { return s.EnableSounds(); },
-                     [](SoundManager& s, bool v) { s.SetEnableSounds(v); });
-    t.Property<bool>("MusicEnabled", [](SoundManager& s) { return s.MusicEnabled(); },
-                     [](SoundManager& s, bool v) { s.SetMusicEnabled(v); });
-    t.Property<bool>("EffectsEnabled", [](SoundManager& s) { return s.EffectsEnabled(); },
-                     [](SoundManager& s, bool v) { s.SetEffectsEnabled(v); });
-    t.Property<float>("EffectsVolume", [](SoundManager& s) { return s.effectsVolume(); },
-                      [](SoundManager& s, float v) { s.SetEffectsVolume(v); });
-    t.Property<float>("MusicVolume", [](SoundManager& s) { return s.musicVolume(); },
-                      [](SoundManager& s, float v) { s.SetMusicVolume(v); });
+    t.Property<bool>(
+        "EnableSounds", [](SoundManager& s) { return s.EnableSounds(); },
+        [](SoundManager& s, bool v) { s.SetEnableSounds(v); });
+    t.Property<bool>(
+        "MusicEnabled", [](SoundManager& s) { return s.MusicEnabled(); },
+        [](SoundManager& s, bool v) { s.SetMusicEnabled(v); });
+    t.Property<bool>(
+        "EffectsEnabled", [](SoundManager& s) { return s.EffectsEnabled(); },
+        [](SoundManager& s, bool v) { s.SetEffectsEnabled(v); });
+    t.Property<float>(
+        "EffectsVolume", [](SoundManager& s) { return s.effectsVolume(); },
+        [](SoundManager& s, float v) { s.SetEffectsVolume(v); });
+    t.Property<float>(
+        "MusicVolume", [](SoundManager& s) { return s.musicVolume(); },
+        [](SoundManager& s, float v) { s.SetMusicVolume(v); });
     t.Property<bool>("IsEffectsPlaying", [](SoundManager& s) { return s.IsEffectsPlaying(); });
     t.Operation("Play", &SoundManager::Play);
     t.Operation("Stop", &SoundManager::Stop);
@@ -49,10 +55,13 @@ void SoundManager::Awake() {
     bg->channelName = "(AudioSource)BG";
     _BGAudioSource = bg;
     // The switch is on after construction: its text is the default when nothing is stored.
-    std::string stored = ph::game::Preferences().GetString(kSettingKey, _soundEnabled ? "True" : "False");
+    std::string stored =
+        ph::game::Preferences().GetString(kSettingKey, _soundEnabled ? "True" : "False");
     std::string t = Trimmed(stored);
-    if (t == "true") _soundEnabled = true;
-    else if (t == "false") _soundEnabled = false;
+    if (t == "true")
+        _soundEnabled = true;
+    else if (t == "false")
+        _soundEnabled = false;
 }
 
 void SoundManager::PlayEffect(const ph::AudioClipRef& clip) {
@@ -118,8 +127,12 @@ void SoundManager::Play() {
     PlayBackgroundMusic(_defaultBGClip);
 }
 
-void SoundManager::Stop() { SetEnableSounds(false); }
-void SoundManager::Pause() { SetEnableSounds(false); }
+void SoundManager::Stop() {
+    SetEnableSounds(false);
+}
+void SoundManager::Pause() {
+    SetEnableSounds(false);
+}
 
 void SoundManager::Resume() {
     GameManager* gm = GameManager::instance.Live("SoundManager.Resume");
@@ -161,5 +174,6 @@ void SoundManager::PersistSetting() {
 }
 
 void PlayClick() {
-    if (SoundManager* s = Sounds()) s->PlayEffect(Clip(&AudioClipsSource::GenericButtonClick, "GenericButtonClick"));
+    if (SoundManager* s = Sounds())
+        s->PlayEffect(Clip(&AudioClipsSource::GenericButtonClick, "GenericButtonClick"));
 }

@@ -58,6 +58,8 @@ private:
 };
 
 // The sound player of the run, or nullptr (after quit): fetch it anew for every call.
-inline SoundManager* Sounds() { return SoundManager::instance(); }
+inline SoundManager* Sounds() {
+    return SoundManager::instance();
+}
 // The click sound: SoundManager.PlayEffect with GenericButtonClick.
 void PlayClick();

@@ -53,7 +53,9 @@ void UnityMonetization::ShowInterstitial() {
 
 void UnityMonetization::RequestInterstitial() {}
 
-void UnityMonetization::LoadRewarded() { RequestRewarded(); }
+void UnityMonetization::LoadRewarded() {
+    RequestRewarded();
+}
 
 bool UnityMonetization::IsRewardedLoaded() {
     ph::SecondaryAdNetwork* s = Secondary();
@@ -88,7 +90,9 @@ void UnityMonetization::HideBanner() {
     if (ph::SecondaryAdNetwork* s = Secondary()) s->HideBanner();
 }
 
-void UnityMonetization::ChangePositionBanner() { AssignBannerPoition(); }
+void UnityMonetization::ChangePositionBanner() {
+    AssignBannerPoition();
+}
 
 void UnityMonetization::AssignBigBannerPoition() {}
 void UnityMonetization::ShowBigBanner() {}

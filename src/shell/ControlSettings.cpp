@@ -39,7 +39,6 @@ int SystemLanguageIndex() {
     return it == kLanguageCodes.end() ? 0 : int(it - kLanguageCodes.begin());
 }
 
-
 // In the order of ph::GraphicsQuality.
 constexpr std::array<std::string_view, 3> kQuality = {"low", "medium", "high"};
 constexpr std::array<std::string_view, 3> kQualityShown = {"Low", "Medium", "High"};
@@ -103,8 +102,7 @@ int ControlSettings::StoredIndex(std::string_view key) {
     };
     if (ph::game::RunState<Warned>().keys.insert(std::string(key)).second) {
         ph::Log::Warning("Setting " + std::string(key) + " \"" + *stored +
-                         "\" is not known; using " +
-                         std::string(row->stored[size_t(fallback)]));
+                         "\" is not known; using " + std::string(row->stored[size_t(fallback)]));
     }
     return fallback;
 }

@@ -12,8 +12,12 @@ using OrvaneMonetization::MonetizationManager;
 
 namespace {
 
-MonetizationManager* Ads(const char* what) { return MonetizationManager::instance.Live(what); }
-GameAnalyticsManager* Analytics(const char* what) { return GameAnalyticsManager::instance.Live(what); }
+MonetizationManager* Ads(const char* what) {
+    return MonetizationManager::instance.Live(what);
+}
+GameAnalyticsManager* Analytics(const char* what) {
+    return GameAnalyticsManager::instance.Live(what);
+}
 
 }  // namespace
 
@@ -103,7 +107,8 @@ void GameManager::WinLevel(int32_t levelselected) {
             ph::Log::Info(kModes[Mode].line);
         }
     }
-    if (PersistentDataManager* p = PersistentDataManager::instance.Live("PersistentDataManager.SaveData"))
+    if (PersistentDataManager* p =
+            PersistentDataManager::instance.Live("PersistentDataManager.SaveData"))
         p->SaveData();
 }
 
@@ -123,9 +128,13 @@ void GameManager::OnWatchVideoReward() {
 
 // --- ad start-up ------------------------------------------------------------------------------
 
-void GameManager::DelayOnLoadAds() { Invoke("LoadAds", 2.0); }
+void GameManager::DelayOnLoadAds() {
+    Invoke("LoadAds", 2.0);
+}
 
-void GameManager::DelayOnShowAds() { Invoke("ShowBannerFirstLoadingScene", 3.0); }
+void GameManager::DelayOnShowAds() {
+    Invoke("ShowBannerFirstLoadingScene", 3.0);
+}
 
 void GameManager::LoadAds() {
     MonetizationManager* ads = Ads("GameManager.LoadAds");
@@ -187,7 +196,8 @@ void GameManager::EnvironmentSelection() {
 void GameManager::ModeSelectionStart() {
     BigBanner(&MonetizationData::OtherSceneBB, "GameManager.ModeSelectionStart");
     Banner(&MonetizationData::OtherBanner, "GameManager.ModeSelectionStart");
-    if (auto* a = Analytics("GameAnalyticsManager.GA_CharacterSelection")) a->GA_CharacterSelection();
+    if (auto* a = Analytics("GameAnalyticsManager.GA_CharacterSelection"))
+        a->GA_CharacterSelection();
 }
 
 void GameManager::LevelSelectionStart() {
@@ -204,8 +214,10 @@ void GameManager::GamePlayStart() {
 }
 
 void GameManager::MainMenuBigBanner(bool status) {
-    if (status) BigBanner(&MonetizationData::MainMenuSceneBB, "GameManager.MainMenuBigBanner");
-    else HideBigBanner();
+    if (status)
+        BigBanner(&MonetizationData::MainMenuSceneBB, "GameManager.MainMenuBigBanner");
+    else
+        HideBigBanner();
 }
 
 void GameManager::PauseBigBanner(bool status) {

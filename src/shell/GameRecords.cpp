@@ -29,4 +29,6 @@ void GameLevels::Describe(ph::TypeBuilder<GameLevels>& t) {
     t.Field("ObjectiveText", &GameLevels::ObjectiveText);
 }
 
-void GameModes::Describe(ph::TypeBuilder<GameModes>& t) { t.Field("Levels", &GameModes::Levels); }
+void GameModes::Describe(ph::TypeBuilder<GameModes>& t) {
+    t.Field("Levels", &GameModes::Levels);
+}

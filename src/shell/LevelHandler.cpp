@@ -58,7 +58,8 @@ void LevelHandler::WatchVideo(int32_t levelindex) {
 }
 
 void LevelHandler::Reward() {
-    if (GameManager* gm = GameManager::instance.Live("LevelHandler.Reward")) gm->TempGameplay = true;
+    if (GameManager* gm = GameManager::instance.Live("LevelHandler.Reward"))
+        gm->TempGameplay = true;
     ChangeLevel(WatchSelectedLevel);
 }
 
@@ -69,5 +70,6 @@ void LevelHandler::BackBtn() {
 }
 
 void LevelHandler::LockBtn() {
-    if (SoundManager* s = Sounds()) s->PlayEffect(Clip(&AudioClipsSource::LockButtonClick, "LockButtonClick"));
+    if (SoundManager* s = Sounds())
+        s->PlayEffect(Clip(&AudioClipsSource::LockButtonClick, "LockButtonClick"));
 }

@@ -27,7 +27,8 @@ ph::Routine LoadingHandler::LoadScene(std::string name, float timedelay) {
     co_await ph::WaitSeconds{timedelay};
     auto load = ph::game::LoadSceneAsync(name);
     while (!load->isDone()) {
-        if (ph::Image* bar = FillImg.Get()) bar->fillAmount = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
+        if (ph::Image* bar = FillImg.Get())
+            bar->fillAmount = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
         co_await ph::NextFrame{};
     }
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-GameManager* Manager(const char* what) { return GameManager::instance.Live(what); }
+GameManager* Manager(const char* what) {
+    return GameManager::instance.Live(what);
+}
 
 void SaveProgress(const char* what) {
     if (PersistentDataManager* p = PersistentDataManager::instance.Live(what)) p->SaveData();
@@ -18,7 +20,8 @@ void SaveProgress(const char* what) {
 
 ph::GameObject* FirstChild(ph::GameObject* parent, const char* what) {
     ph::GameObject* child = parent ? parent->GetChild(0) : nullptr;
-    if (parent && !child) ph::Log::Warning(std::string("MainMenuHandler: ") + what + " has no child 0");
+    if (parent && !child)
+        ph::Log::Warning(std::string("MainMenuHandler: ") + what + " has no child 0");
     return child;
 }
 
@@ -26,7 +29,11 @@ ph::GameObject* FirstChild(ph::GameObject* parent, const char* what) {
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
-    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 0;
     if (n == 0 || i + n > s.size()) {
         ++i;
         return 0xFFFD;
@@ -119,14 +126,17 @@ void MainMenuHandler::Start() {
     if (ph::InputField* field = NameField.Get())
         if (ph::Text* limit = NameLimitText.Get(); limit && field->characterLimit > 0)
             limit->text = "Up to " + std::to_string(field->characterLimit) + " characters";
-    if (SoundManager* s = Sounds()) s->PlayBackgroundMusic(Clip(&AudioClipsSource::MainMenuClip, "MainMenuClip"));
+    if (SoundManager* s = Sounds())
+        s->PlayBackgroundMusic(Clip(&AudioClipsSource::MainMenuClip, "MainMenuClip"));
     ShowName();
     if (ph::Text* coins = CoinsText.Get(); coins && Gdata)
         coins->text = std::to_string(Gdata->Coins);
     if (ph::Button* play = PlayButton.Live("MainMenuHandler Play pulse"))
-        ph::Tween::ScaleTo(*play->gameObject(), 0.9f, kPulseSeconds).SetLoops(-1, ph::LoopMode::Yoyo);
+        ph::Tween::ScaleTo(*play->gameObject(), 0.9f, kPulseSeconds)
+            .SetLoops(-1, ph::LoopMode::Yoyo);
     if (ph::Image* logo = Logo.Live("MainMenuHandler logo pulse"))
-        ph::Tween::ScaleTo(*logo->gameObject(), 0.7f, kPulseSeconds).SetLoops(-1, ph::LoopMode::Yoyo);
+        ph::Tween::ScaleTo(*logo->gameObject(), 0.7f, kPulseSeconds)
+            .SetLoops(-1, ph::LoopMode::Yoyo);
     if (Gdata && Gdata->FirstTime) Gdata->FirstTime = false;
     if (GameManager* gm = Manager("GameManager.MainMenuStart")) gm->MainMenuStart();
 }
@@ -136,7 +146,8 @@ void MainMenuHandler::ShowName() {
         ph::Log::Error("MainMenuHandler has no progress record; no name shown");
         return;
     }
-    if (ph::Text* t = NameTextMain.Live("MainMenuHandler.ShowName")) t->text = Gdata->PlayerName.value_or("");
+    if (ph::Text* t = NameTextMain.Live("MainMenuHandler.ShowName"))
+        t->text = Gdata->PlayerName.value_or("");
 }
 
 void MainMenuHandler::PlayBtn() {
@@ -187,9 +198,12 @@ void MainMenuHandler::SaveNameBtn() {
     if (!valid || IsBlankName(typed) || !Gdata) {
         if (ph::Button* save = SaveNamebtn.Get()) ph::Tween::ReverseAll(*save->gameObject());
         // Nothing typed needs no words; a name that looks typed but is refused says why.
-        if (!valid) ShowNameMessage(kMalformedNameMessage);
-        else if (!typed.empty()) ShowNameMessage(kBlankNameMessage);
-        else ShowNameMessage("");
+        if (!valid)
+            ShowNameMessage(kMalformedNameMessage);
+        else if (!typed.empty())
+            ShowNameMessage(kBlankNameMessage);
+        else
+            ShowNameMessage("");
     } else {
         ShowNameMessage("");
         Gdata->PlayerName = typed;
@@ -212,10 +226,12 @@ void MainMenuHandler::OpenFramed(ph::GameObject* panel) {
     if (panel) panel->SetActive(true);
     if (ph::GameObject* frame = FirstChild(panel, "a framed panel")) {
         ph::Ref<ph::GameObject> frameRef(frame);
-        ph::Tween::ScaleTo(*frame, 1.0f, kPanelSeconds).SetEase(ph::Ease::OutBounce).OnComplete([frameRef] {
-            if (ph::GameObject* content = FirstChild(frameRef.Get(), "a panel frame"))
-                ph::Tween::ScaleTo(*content, 1.0f, kPanelSeconds).SetEase(ph::Ease::OutBounce);
-        });
+        ph::Tween::ScaleTo(*frame, 1.0f, kPanelSeconds)
+            .SetEase(ph::Ease::OutBounce)
+            .OnComplete([frameRef] {
+                if (ph::GameObject* content = FirstChild(frameRef.Get(), "a panel frame"))
+                    ph::Tween::ScaleTo(*content, 1.0f, kPanelSeconds).SetEase(ph::Ease::OutBounce);
+            });
     }
     PlayClick();
     if (GameManager* gm = Manager("GameManager.MainMenuBigBanner")) gm->MainMenuBigBanner(true);
@@ -231,12 +247,16 @@ void MainMenuHandler::CloseFramed(ph::GameObject* panel) {
             if (MainMenuHandler* menu = self.Get()) menu->ShowMainPanel(panelRef.Get());
         };
         if (ph::GameObject* f = frameRef.Get())
-            ph::Tween::ScaleTo(*f, 0.0f, kPanelSeconds).SetEase(ph::Ease::InBounce).OnComplete(done);
+            ph::Tween::ScaleTo(*f, 0.0f, kPanelSeconds)
+                .SetEase(ph::Ease::InBounce)
+                .OnComplete(done);
         else
             done();
     };
     if (ph::GameObject* content = FirstChild(frame, "a panel frame"))
-        ph::Tween::ScaleTo(*content, 0.0f, kPanelSeconds).SetEase(ph::Ease::InBounce).OnComplete(shrinkFrame);
+        ph::Tween::ScaleTo(*content, 0.0f, kPanelSeconds)
+            .SetEase(ph::Ease::InBounce)
+            .OnComplete(shrinkFrame);
     else
         shrinkFrame();
     PlayClick();
@@ -248,10 +268,18 @@ void MainMenuHandler::ShowMainPanel(ph::GameObject* panel) {
     if (GameManager* gm = Manager("GameManager.HideBigBanner")) gm->HideBigBanner();
 }
 
-void MainMenuHandler::OpenSettingsBtn() { OpenFramed(SettingPanel.Live("MainMenuHandler.SettingPanel")); }
-void MainMenuHandler::CloseSettingsBtn() { CloseFramed(SettingPanel.Live("MainMenuHandler.SettingPanel")); }
-void MainMenuHandler::OpenInfoBtn() { OpenFramed(InfoPanel.Live("MainMenuHandler.InfoPanel")); }
-void MainMenuHandler::CloseInfoBtn() { CloseFramed(InfoPanel.Live("MainMenuHandler.InfoPanel")); }
+void MainMenuHandler::OpenSettingsBtn() {
+    OpenFramed(SettingPanel.Live("MainMenuHandler.SettingPanel"));
+}
+void MainMenuHandler::CloseSettingsBtn() {
+    CloseFramed(SettingPanel.Live("MainMenuHandler.SettingPanel"));
+}
+void MainMenuHandler::OpenInfoBtn() {
+    OpenFramed(InfoPanel.Live("MainMenuHandler.InfoPanel"));
+}
+void MainMenuHandler::CloseInfoBtn() {
+    CloseFramed(InfoPanel.Live("MainMenuHandler.InfoPanel"));
+}
 
 // --- sound controls ---------------------------------------------------------------------------
 
@@ -287,8 +315,12 @@ void MainMenuHandler::ToggleSound(SoundControl which) {
     PlayClick();
 }
 
-void MainMenuHandler::EffectsEnableBtn() { ToggleSound(SoundControl::Effects); }
-void MainMenuHandler::MusicEnableBtn() { ToggleSound(SoundControl::Music); }
+void MainMenuHandler::EffectsEnableBtn() {
+    ToggleSound(SoundControl::Effects);
+}
+void MainMenuHandler::MusicEnableBtn() {
+    ToggleSound(SoundControl::Music);
+}
 
 // --- link, exit, click ------------------------------------------------------------------------
 
@@ -316,4 +348,6 @@ void MainMenuHandler::ConfirmExit() {
     PlayClick();
 }
 
-void MainMenuHandler::GenericBtnClick() { PlayClick(); }
+void MainMenuHandler::GenericBtnClick() {
+    PlayClick();
+}

@@ -19,9 +19,9 @@ public:
     ph::Ref<ph::GameObject> NamePanel;     // child 0: body
     ph::Ref<ph::GameObject> SettingPanel;  // child 0: frame; child 0 of the frame: content
     ph::Ref<ph::GameObject> ExitPanel;
-    ph::Ref<ph::Button> PlayButton;        // pulsed
-    ph::Ref<ph::Button> EffectsButton;     // its image shows the effects face
-    ph::Ref<ph::Button> MusicButton;       // its image shows the music face
+    ph::Ref<ph::Button> PlayButton;     // pulsed
+    ph::Ref<ph::Button> EffectsButton;  // its image shows the effects face
+    ph::Ref<ph::Button> MusicButton;    // its image shows the music face
     ph::Ref<ph::Button> SaveNamebtn;
     ph::Ref<ph::Text> NameTextMain;          // the name on the main panel
     ph::Ref<ph::Text> NameTextInChangeName;  // the name as typed in the name panel

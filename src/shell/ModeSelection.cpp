@@ -50,5 +50,6 @@ void ModeSelection::BackBtn() {
 
 void ModeSelection::ShowOnly(int32_t mode) {
     for (size_t i = 0; i < ModeBtns.size(); ++i)
-        if (ph::Button* b = ModeBtns[i].Get()) b->gameObject()->SetActive(static_cast<int64_t>(i) == mode);
+        if (ph::Button* b = ModeBtns[i].Get())
+            b->gameObject()->SetActive(static_cast<int64_t>(i) == mode);
 }

@@ -48,8 +48,7 @@ void PersistentDataManager::LoadData() {
         case ph::RecordReadResult::Status::Error:
             ph::Log::Error("GameData could not be read: " + r.error);
             return;
-        case ph::RecordReadResult::Status::Loaded:
-            break;
+        case ph::RecordReadResult::Status::Loaded: break;
     }
     ph::Log::Info("GameData Loaded From PlayerPrefs");
     gameData->M0LevelCompleted = stored.M0LevelCompleted;

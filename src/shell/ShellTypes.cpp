@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "platform/face/GameChecks.h"
+#include "shell/BackKey.h"
+#include "shell/ControlSettings.h"
 #include "shell/GameData.h"
 #include "shell/GameLevels.h"
 #include "shell/GameManager.h"
@@ -13,8 +15,6 @@
 #include "shell/ShowCursor.h"
 #include "shell/StartLoading.h"
 #include "shell/TeacherModeSetting.h"
-#include "shell/ControlSettings.h"
-#include "shell/BackKey.h"
 
 void RegisterShellTypes() {
     ph::RecordOf<GameData>();
@@ -41,24 +41,34 @@ void RequireRecords(const ph::Scene& scene, std::vector<ph::ContentError>& out) 
         ph::GameObject* go = stack.back();
         stack.pop_back();
         if (auto* gm = go->GetComponent<GameManager>()) {
-            if (!gm->Gdata) out.push_back({"", go->Path(), "GameManager.Gdata", "the progress record must be set"});
-            if (!gm->MData) out.push_back({"", go->Path(), "GameManager.MData", "the ad switches must be set"});
+            if (!gm->Gdata)
+                out.push_back(
+                    {"", go->Path(), "GameManager.Gdata", "the progress record must be set"});
+            if (!gm->MData)
+                out.push_back({"", go->Path(), "GameManager.MData", "the ad switches must be set"});
         }
         if (auto* p = go->GetComponent<PersistentDataManager>(); p && !p->gameData)
-            out.push_back({"", go->Path(), "PersistentDataManager.gameData", "the progress record must be set"});
+            out.push_back({"", go->Path(), "PersistentDataManager.gameData",
+                           "the progress record must be set"});
         if (auto* m = go->GetComponent<MainMenuHandler>(); m && !m->Gdata)
-            out.push_back({"", go->Path(), "MainMenuHandler.Gdata", "the progress record must be set"});
-        if (auto* l = go->GetComponent<LevelHandler>(); l && l->WatchBtn.size() < l->LevelButton.size())
+            out.push_back(
+                {"", go->Path(), "MainMenuHandler.Gdata", "the progress record must be set"});
+        if (auto* l = go->GetComponent<LevelHandler>();
+            l && l->WatchBtn.size() < l->LevelButton.size())
             out.push_back({"", go->Path(), "LevelHandler.WatchBtn",
                            "needs a watch-video control for every level control"});
         size_t cursors = 0;
-        for (const auto& c : go->Components()) cursors += dynamic_cast<ShowCursor*>(c.get()) != nullptr;
+        for (const auto& c : go->Components())
+            cursors += dynamic_cast<ShowCursor*>(c.get()) != nullptr;
         if (cursors > 1)
-            out.push_back({"", go->Path(), "ShowCursor", "at most one ShowCursor per scene object"});
+            out.push_back(
+                {"", go->Path(), "ShowCursor", "at most one ShowCursor per scene object"});
         stack.insert(stack.end(), go->Children().begin(), go->Children().end());
     }
 }
 
 }  // namespace
 
-void AddShellContentChecks(ph::Content& content) { content.AddValidator(RequireRecords); }
+void AddShellContentChecks(ph::Content& content) {
+    content.AddValidator(RequireRecords);
+}

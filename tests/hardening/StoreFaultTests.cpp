@@ -227,7 +227,8 @@ TEST_F(StoreFaultTest, AnOlderStoreWhoseTableHasNoKeyIsRebuiltInPlaceAndUsed) {
     EXPECT_TRUE(Logged("GameData Loaded From PlayerPrefs"));
     EXPECT_FALSE(Logged("played first time"));
     EXPECT_EQ(Record().Coins, 5) << "the last row of the repeated key wins";
-    EXPECT_EQ(engine->prefs().GetString("sounds_settings_key"), std::optional<std::string>("False"));
+    EXPECT_EQ(engine->prefs().GetString("sounds_settings_key"),
+              std::optional<std::string>("False"));
     Record().Coins = 42;
     Manager().SaveData();
     EXPECT_TRUE(Logged("GameData Saved In PlayerPrefs: "));

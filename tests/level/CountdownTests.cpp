@@ -8,7 +8,10 @@ namespace test {
 namespace {
 
 TEST(CountdownText, MinutesAndWholeSecondsZeroPadded) {
-    struct Case { float seconds; const char* text; };
+    struct Case {
+        float seconds;
+        const char* text;
+    };
     for (Case c : {Case{125, "02:05"}, Case{9, "00:09"}, Case{600, "10:00"}, Case{59.9f, "00:59"},
                    Case{0, "00:00"}, Case{-3, "00:00"}, Case{39.98f, "00:39"}}) {
         char buf[32];
@@ -82,7 +85,10 @@ namespace test {
 namespace {
 
 TEST_F(CountdownTest, TheClockPulsesRedOnlyInTheLastTenSeconds) {
-    struct Case { float left; bool warns; };
+    struct Case {
+        float left;
+        bool warns;
+    };
     for (Case c : {Case{25, false}, Case{10.9f, false}, Case{9.6f, true}, Case{3.4f, true}}) {
         Play(0, 2);
         ph::Text* clock = Ui().TimeText.Get();

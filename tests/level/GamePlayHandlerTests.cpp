@@ -14,22 +14,26 @@ namespace {
 class GamePlayHandlerTest : public LevelFixture {};
 
 TEST_F(GamePlayHandlerTest, EachModeStartsInItsEnvironmentAndTheFirstMansionLevelOutside) {
-    struct Case { int mode, level; const char* active; std::vector<const char*> inactive; };
+    struct Case {
+        int mode, level;
+        const char* active;
+        std::vector<const char*> inactive;
+    };
     const Case cases[] = {
-        {0, 0, "M2_Env", {"M0_Env", "M1_Env"}},
-        {0, 1, "M0_Env", {"M1_Env", "M2_Env"}},
-        {0, 7, "M0_Env", {"M1_Env", "M2_Env"}},
-        {1, 4, "M1_Env", {"M0_Env", "M2_Env"}},
+        {0, 0, "M2_Env", {"M0_Env", "M1_Env"}}, {0, 1, "M0_Env", {"M1_Env", "M2_Env"}},
+        {0, 7, "M0_Env", {"M1_Env", "M2_Env"}}, {1, 4, "M1_Env", {"M0_Env", "M2_Env"}},
         {2, 5, "M2_Env", {"M0_Env", "M1_Env"}},
     };
     for (const Case& c : cases) {
         OpenLevel(c.mode, c.level);
         EXPECT_TRUE(Active(c.active)) << c.mode << "/" << c.level;
-        for (const char* off : c.inactive) EXPECT_FALSE(Active(off)) << c.mode << "/" << c.level << " " << off;
+        for (const char* off : c.inactive)
+            EXPECT_FALSE(Active(off)) << c.mode << "/" << c.level << " " << off;
         EXPECT_TRUE(Record().PropContainer.Get()->activeSelf());
         EXPECT_TRUE(Record().StartCutCam.Get()->activeSelf());
         EXPECT_FALSE(Active("Player")) << "the player waits for the opening shot";
-        ph::Text* objective = Find("Panels/ObjectivePanelStart")->GetChild(0)->GetComponent<ph::Text>();
+        ph::Text* objective =
+            Find("Panels/ObjectivePanelStart")->GetChild(0)->GetComponent<ph::Text>();
         EXPECT_EQ(objective->text, Record().ObjectiveText);
         Shutdown();
     }
@@ -47,7 +51,8 @@ TEST_F(GamePlayHandlerTest, TheOpeningShotLastsItsTableLengthThenPlayStarts) {
     EXPECT_FALSE(Active("Panels/ObjectivePanelStart"));
     EXPECT_FALSE(Record().StartCutCam.Get()->activeSelf());
     EXPECT_EQ(Ui().TaskText.Get()->text, Record().TasksText[0]);
-    EXPECT_TRUE(Record().Props[0].Get()->activeSelf()) << "the level's task list is one of its props";
+    EXPECT_TRUE(Record().Props[0].Get()->activeSelf())
+        << "the level's task list is one of its props";
 }
 
 TEST_F(GamePlayHandlerTest, SkipStartsPlayOnceAndTheShotsOwnEndDoesNothing) {
@@ -71,7 +76,10 @@ TEST_F(GamePlayHandlerTest, FootstepMarkersAdvanceOncePerSecondThroughAll59) {
             if (Level().FootStep[i].Get()->activeSelf()) on = i, ++count;
         return count == 1 ? on : -count;
     };
-    struct Case { double at; int marker; };
+    struct Case {
+        double at;
+        int marker;
+    };
     for (Case c : {Case{0.35, 1}, Case{1.35, 2}, Case{57.35, 58}, Case{58.35, 0}, Case{59.35, 1}}) {
         while (engine->clock().time - start < c.at) Frames(1);
         EXPECT_EQ(shown(), c.marker) << "at " << c.at << " s";
@@ -182,7 +190,8 @@ TEST_F(GamePlayHandlerTest, InOneLevelThePlayerCannotInteractAtAll) {
 }
 
 TEST_F(GamePlayHandlerTest, IndicesOutsideTheCatalogueGoBackToTheMainMenu) {
-    for (auto [mode, level] : {std::pair{3, 0}, std::pair{0, 8}, std::pair{-1, 0}, std::pair{1, -2}}) {
+    for (auto [mode, level] :
+         {std::pair{3, 0}, std::pair{0, 8}, std::pair{-1, 0}, std::pair{1, -2}}) {
         OpenLevel(mode, level);
         Frames(2);
         EXPECT_EQ(engine->ActiveScene()->name(), "MainMenu") << mode << "/" << level;

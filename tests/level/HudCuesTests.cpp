@@ -222,11 +222,14 @@ TEST_F(HudCuesTest, TheCaptionBandAndTheTeacherBannerKeepClearOfTheRestOfTheHud)
             const ph::PixelRect r{e.min.x, e.min.y, e.max.x - e.min.x, e.max.y - e.min.y};
             const bool control =
                 e.object->GetComponent<ph::Button>() && path.rfind("HUD/Hints", 0) != 0;
-            if (control) EXPECT_FALSE(Overlap(*band, r)) << path;
+            if (control) {
+                EXPECT_FALSE(Overlap(*band, r)) << path;
+            }
             const bool taskList =
                 path.rfind("HUD/TaskLists/", 0) == 0 && e.object->GetComponent<ph::Image>();
-            if (taskList || path == "HUD/TaskBack" || path == "HUD/TimeBack" || control)
+            if (taskList || path == "HUD/TaskBack" || path == "HUD/TimeBack" || control) {
                 EXPECT_FALSE(Overlap(*banner, r)) << path;
+            }
         }
         // The stick at each size.
         auto* kit = Find("HUD")->GetComponent<ph::TouchControls>();

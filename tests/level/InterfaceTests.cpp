@@ -27,8 +27,13 @@ TEST_F(InterfaceTest, PauseAndResume) {
 }
 
 TEST_F(InterfaceTest, RestartNextAndMainMenuLeaveAtFullSpeed) {
-    struct Case { const char* control; const char* scene; int level; };
-    for (Case c : {Case{"RestartBtn", "GamePlay", 4}, Case{"NextBtn", "GamePlay", 5}, Case{"MainMenuBtn", "MainMenu", 4}}) {
+    struct Case {
+        const char* control;
+        const char* scene;
+        int level;
+    };
+    for (Case c : {Case{"RestartBtn", "GamePlay", 4}, Case{"NextBtn", "GamePlay", 5},
+                   Case{"MainMenuBtn", "MainMenu", 4}}) {
         Play(1, 4);
         Ui().PauseBtn();
         std::string control = c.control;

@@ -22,15 +22,15 @@ enum class Tool { Hand, Pliers };
 struct Step {
     const char* prop;  // under the level's props
     Tool tool;
-    ph::Vec3 stand;    // where the player stands to aim at it
+    ph::Vec3 stand;  // where the player stands to aim at it
 };
 
 struct Chain {
     int level;
-    bool anyOrder;     // the steps are independent (one hand row per prop)
+    bool anyOrder;  // the steps are independent (one hand row per prop)
     std::vector<Step> steps;
-    int listLength;    // tasks in the level's list
-    double winAfter;   // seconds from the last step to the win sequence
+    int listLength;   // tasks in the level's list
+    double winAfter;  // seconds from the last step to the win sequence
 };
 
 const std::vector<Chain>& Chains() {
@@ -70,18 +70,22 @@ protected:
     // The centre of an object's collider, where a player aims at it.
     static ph::Vec3 AimPoint(const ph::GameObject& go) {
         for (const auto& c : go.Components())
-            if (auto* col = dynamic_cast<ph::Collider*>(c.get())) return ph::Vec3(go.WorldMatrix() * ph::Vec4(col->center, 1));
+            if (auto* col = dynamic_cast<ph::Collider*>(c.get()))
+                return ph::Vec3(go.WorldMatrix() * ph::Vec4(col->center, 1));
         return go.Position();
     }
     void RunTo(double gameTime) {
         while (engine->clock().time < gameTime) engine->Step(dt);
     }
     bool Shown(const ph::Ref<ph::Button>& b) { return b.Get()->gameObject()->activeSelf(); }
-    ph::GameObject* Target() { return Find("Player/Eyes")->GetComponent<CollectableObjects>()->PickableObject.Get(); }
+    ph::GameObject* Target() {
+        return Find("Player/Eyes")->GetComponent<CollectableObjects>()->PickableObject.Get();
+    }
     // Every usable prop of the level in play now.
     std::vector<ph::GameObject*> Usable(int level) {
         std::vector<ph::GameObject*> out;
-        std::vector<ph::GameObject*> todo{Find(("Levels/Mode0/L" + std::to_string(level) + "/Props").c_str())};
+        std::vector<ph::GameObject*> todo{
+            Find(("Levels/Mode0/L" + std::to_string(level) + "/Props").c_str())};
         while (!todo.empty()) {
             ph::GameObject* go = todo.back();
             todo.pop_back();
@@ -101,7 +105,8 @@ TEST_F(Mode0ChainTest, EachStepIsOfferedByAimingAndNothingCanBeUsedOutOfTurn) {
         double lastPress = 0;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
-            std::string at = "level " + std::to_string(c.level) + " step " + std::to_string(i + 1) + " (" + s.prop + ")";
+            std::string at = "level " + std::to_string(c.level) + " step " + std::to_string(i + 1) +
+                             " (" + s.prop + ")";
             ph::GameObject* prop = Prop(c.level, s.prop);
             ASSERT_NE(prop, nullptr) << at;
             AimFrom(s.stand, AimPoint(*prop));
@@ -122,16 +127,19 @@ TEST_F(Mode0ChainTest, EachStepIsOfferedByAimingAndNothingCanBeUsedOutOfTurn) {
                 allowed.insert(Prop(c.level, c.steps[j].prop));
             for (const Step& from : c.steps) {
                 for (ph::GameObject* u : Usable(c.level)) {
-                    AimFrom(from.stand, from.stand + ph::Vec3(0.01f, -1, 0));  // the floor: buttons off
+                    AimFrom(from.stand,
+                            from.stand + ph::Vec3(0.01f, -1, 0));  // the floor: buttons off
                     AimFrom(from.stand, AimPoint(*u));
                     if (!Shown(Ui().HandBtn) && !Shown(Ui().PlierBtn)) continue;
-                    EXPECT_TRUE(allowed.count(Target())) << at << ": aiming at " << u->Path() << " offers "
-                                                         << (Target() ? Target()->Path() : "nothing");
+                    EXPECT_TRUE(allowed.count(Target()))
+                        << at << ": aiming at " << u->Path() << " offers "
+                        << (Target() ? Target()->Path() : "nothing");
                 }
             }
         }
         EXPECT_EQ(Level().TaskNO, static_cast<int>(c.steps.size())) << "level " << c.level;
-        ASSERT_LT(engine->clock().time, lastPress + c.winAfter - 0.2) << "level " << c.level << ": checks too slow";
+        ASSERT_LT(engine->clock().time, lastPress + c.winAfter - 0.2)
+            << "level " << c.level << ": checks too slow";
         RunTo(lastPress + c.winAfter - 0.1);
         EXPECT_FALSE(Logged(kWin)) << "level " << c.level << " won early";
         RunTo(lastPress + c.winAfter + 0.1);

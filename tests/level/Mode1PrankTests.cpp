@@ -19,7 +19,9 @@ struct Spot {
 class Mode1PrankTest : public LevelFixture {
 protected:
     ph::GameObject* Prop(const std::string& path) {
-        ph::GameObject* go = Find(("Levels/Mode1/L" + std::to_string(Manager().LevelSelected) + "/Props/" + path).c_str());
+        ph::GameObject* go =
+            Find(("Levels/Mode1/L" + std::to_string(Manager().LevelSelected) + "/Props/" + path)
+                     .c_str());
         EXPECT_NE(go, nullptr) << path;
         return go;
     }
@@ -75,7 +77,8 @@ class RemoteApproach : public Mode1PrankTest {
 protected:
     void OnStep() override {
         int n = Level().TaskNO;
-        if (n == 1 && firstAt < 0) firstAt = stepNo, pushpinWhenFound = Prop("RemoteSpot/Pushpin")->activeSelf();
+        if (n == 1 && firstAt < 0)
+            firstAt = stepNo, pushpinWhenFound = Prop("RemoteSpot/Pushpin")->activeSelf();
         ++stepNo;
     }
     int stepNo = 0, firstAt = -1;
@@ -87,7 +90,7 @@ TEST_F(RemoteApproach, TheRemoteIsFoundBeforeItIsPickedUpFromEverySide) {
         const char* side;
         Spot from;
     } cases[] = {
-        {"front", {100.8f, -2.5f}}, {"west", {97.6f, -5.6f}}, {"east", {103.5f, -5.6f}},
+        {"front", {100.8f, -2.5f}},     {"west", {97.6f, -5.6f}},        {"east", {103.5f, -5.6f}},
         {"front-west", {98.2f, -3.4f}}, {"front-east", {103.4f, -3.2f}},
     };
     for (const auto& c : cases) {
@@ -96,11 +99,13 @@ TEST_F(RemoteApproach, TheRemoteIsFoundBeforeItIsPickedUpFromEverySide) {
         StandAt(c.from);
         WalkTo({100.8f, -5.5f});
         EXPECT_GE(firstAt, 0) << c.side;
-        EXPECT_TRUE(pushpinWhenFound) << c.side << ": the remote was found with its Pushpin still there";
+        EXPECT_TRUE(pushpinWhenFound)
+            << c.side << ": the remote was found with its Pushpin still there";
         EXPECT_EQ(Level().TaskNO, 2) << c.side;
         EXPECT_FALSE(Prop("RemoteSpot/Pushpin")->activeSelf()) << c.side;
         Seconds(1.2);
-        EXPECT_GT(Find("Panels/RemotePanel")->localScale().x, 0.9f) << c.side << ": the remote panel is up";
+        EXPECT_GT(Find("Panels/RemotePanel")->localScale().x, 0.9f)
+            << c.side << ": the remote panel is up";
         WalkTo(c.from);
         WalkTo({100.8f, -5.5f});
         EXPECT_EQ(Level().TaskNO, 2) << c.side << ": the remote spot reported again";
@@ -209,7 +214,8 @@ TEST_F(Mode1PrankTest, AfterTheCutTheWireBoxIsSpent) {
                 ph::GameObject* p = props->GetChild(k);
                 if (!p->activeSelf()) continue;
                 AimAt(p);
-                EXPECT_FALSE(Shown("HandBtn")) << "level 6 prop " << k << " (" << p->name << ") takes the hand";
+                EXPECT_FALSE(Shown("HandBtn"))
+                    << "level 6 prop " << k << " (" << p->name << ") takes the hand";
             }
         }
         Shutdown();
@@ -245,15 +251,18 @@ TEST_F(Mode1PrankTest, TheAlarmLidCoversTheBinFromEverySide) {
     Use("BinOpening", {97.5f, -6.5f});
     EXPECT_EQ(Level().TaskNO, 3);
     EXPECT_FALSE(Active("Player/Eyes/HeldItem"));
-    for (Spot s : {Spot{97.5f, -6.5f}, Spot{96.7f, -6.1f}, Spot{97.6f, -7.4f}, Spot{97.3f, -5.5f}}) {
+    for (Spot s :
+         {Spot{97.5f, -6.5f}, Spot{96.7f, -6.1f}, Spot{97.6f, -7.4f}, Spot{97.3f, -5.5f}}) {
         StandAt(s);
-        for (ph::Vec3 corner : {ph::Vec3(0), ph::Vec3(0.95f, 0.95f, 0.95f), ph::Vec3(-0.95f, 0.95f, 0.95f),
-                                ph::Vec3(0.95f, 0.95f, -0.95f), ph::Vec3(-0.95f, 0.95f, -0.95f),
-                                ph::Vec3(0.95f, -0.95f, 0.95f), ph::Vec3(-0.95f, -0.95f, 0.95f)}) {
+        for (ph::Vec3 corner :
+             {ph::Vec3(0), ph::Vec3(0.95f, 0.95f, 0.95f), ph::Vec3(-0.95f, 0.95f, 0.95f),
+              ph::Vec3(0.95f, 0.95f, -0.95f), ph::Vec3(-0.95f, 0.95f, -0.95f),
+              ph::Vec3(0.95f, -0.95f, 0.95f), ph::Vec3(-0.95f, -0.95f, 0.95f)}) {
             AimAt(Prop("BinOpening"), corner);
             ph::GameObject* target = Target();
             ASSERT_NE(target, nullptr);
-            EXPECT_EQ(target->name, "box with wire (1)") << s.x << "," << s.z << " corner " << corner.x << "," << corner.z;
+            EXPECT_EQ(target->name, "box with wire (1)")
+                << s.x << "," << s.z << " corner " << corner.x << "," << corner.z;
             EXPECT_FALSE(Shown("HandBtn")) << s.x << "," << s.z;
             EXPECT_TRUE(Shown("PlierBtn")) << s.x << "," << s.z;
         }

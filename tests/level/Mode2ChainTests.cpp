@@ -41,7 +41,8 @@ protected:
     // Turns the player's eyes to the centre of the prop's collider and runs the aiming tick.
     void AimAt(ph::GameObject* prop) {
         ph::Vec3 at = prop->Position();
-        if (auto* c = prop->GetComponent<ph::BoxCollider>()) at = ph::Vec3(prop->WorldMatrix() * ph::Vec4(c->center, 1));
+        if (auto* c = prop->GetComponent<ph::BoxCollider>())
+            at = ph::Vec3(prop->WorldMatrix() * ph::Vec4(c->center, 1));
         Find("Player")->GetComponent<ph::FirstPersonController>()->LookAt(at);
         Frames(2);
     }
@@ -121,10 +122,12 @@ TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
                 const ChainStep& later = chain.steps[j];
                 StandAt(later.stand);
                 if (later.prop) {
-                    EXPECT_NE(Target(), Prop(later.prop)) << where << ": step " << j + 1 << " is offered early";
+                    EXPECT_NE(Target(), Prop(later.prop))
+                        << where << ": step " << j + 1 << " is offered early";
                 }
                 if (std::string(later.stand) != step.stand) {
-                    EXPECT_EQ(Level().TaskNO, static_cast<int>(i)) << where << ": standing at step " << j + 1 << "'s spot";
+                    EXPECT_EQ(Level().TaskNO, static_cast<int>(i))
+                        << where << ": standing at step " << j + 1 << "'s spot";
                 }
             }
             StandAt(step.stand);
@@ -136,7 +139,8 @@ TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
             if (step.tool) Press(step.tool);
             ASSERT_EQ(Level().TaskNO, static_cast<int>(i + 1)) << where;
             // The same step again.
-            if (chain.level == 7 && i + 1 == chain.steps.size()) continue;  // see the desk-phone test
+            if (chain.level == 7 && i + 1 == chain.steps.size())
+                continue;  // see the desk-phone test
             Frames(3);
             if (step.prop) {
                 if (Offers(Prop(step.prop), step.tool)) Press(step.tool);
@@ -145,13 +149,15 @@ TEST_F(Mode2ChainTest, EveryStepIsOfferedOnlyInItsTurnAndCountsOnce) {
                 StandAt(step.stand);
                 if (step.tool && Shown(step.tool)) Press(step.tool);
             }
-            EXPECT_EQ(Level().TaskNO, static_cast<int>(i + 1)) << where << ": a repeat completed another task";
+            EXPECT_EQ(Level().TaskNO, static_cast<int>(i + 1))
+                << where << ": a repeat completed another task";
         }
         const int tasks = static_cast<int>(Record().Tasks.size());
         switch (chain.finish) {
             case Finish::ByList: EXPECT_EQ(Level().TaskNO, tasks) << at; break;
             case Finish::ByPliers:
-                EXPECT_EQ(Level().TaskNO, tasks - 1) << at << ": the last task is left to the pliers' win";
+                EXPECT_EQ(Level().TaskNO, tasks - 1)
+                    << at << ": the last task is left to the pliers' win";
                 EXPECT_FALSE(Active("Countdown")) << at;
                 Seconds(7.0);
                 EXPECT_TRUE(Active("Player")) << at << ": the win comes 7.21 s after the cut";

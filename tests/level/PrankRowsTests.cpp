@@ -93,7 +93,9 @@ TEST_F(PrankRowsTest, ARowWhoseMomentIsMissingSomethingIsRefused) {
     } cases[] = {
         {"a clip with no file", 6, Hear("NoSuchClip", C(1)),
          "the row of task 1: no clip \"NoSuchClip\" (audio/NoSuchClip.wav)"},
-        {"an old-style sound with no file", 6, {Op::Sound, {}, "NoSuchClip"},
+        {"an old-style sound with no file",
+         6,
+         {Op::Sound, {}, "NoSuchClip"},
          "the row of task 1: no clip \"NoSuchClip\""},
         {"a burst of no known kind", 7, Fx("Fireworks", C(1)),
          "the row of task 1: no burst of the kind \"Fireworks\""},
@@ -125,7 +127,8 @@ TEST_F(PrankRowsTest, ARowWhoseMomentIsMissingSomethingIsRefused) {
         CheckLevelRowsOf(*engine->ActiveScene(), 0, 4, rows, errors);
         const std::string text = Text(errors);
         EXPECT_NE(text.find("GamePlayHandler.Modes[0].Levels[4]."), std::string::npos)
-            << c.what << "\n" << text;
+            << c.what << "\n"
+            << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << c.what << "\n" << text;
     }
 }

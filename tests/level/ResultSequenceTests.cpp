@@ -56,8 +56,14 @@ protected:
 };
 
 TEST_F(ResultTest, AWinRevealsThreeElementsOrTwoOnTheLastLevelAndPausesOnTime) {
-    struct Case { int mode, level; bool temp; bool nextShown; double pauseAt; };
-    for (Case c : {Case{1, 5, false, true, 3.8}, Case{1, 7, false, false, 3.6}, Case{0, 3, true, false, 3.6}}) {
+    struct Case {
+        int mode, level;
+        bool temp;
+        bool nextShown;
+        double pauseAt;
+    };
+    for (Case c : {Case{1, 5, false, true, 3.8}, Case{1, 7, false, false, 3.6},
+                   Case{0, 3, true, false, 3.6}}) {
         Play(c.mode, c.level, c.temp);
         double t = TimeToPause();
         EXPECT_NEAR(t, c.pauseAt, 0.05) << c.mode << "/" << c.level;
@@ -65,7 +71,8 @@ TEST_F(ResultTest, AWinRevealsThreeElementsOrTwoOnTheLastLevelAndPausesOnTime) {
         EXPECT_FLOAT_EQ(content->localScale().x, 1);
         EXPECT_FLOAT_EQ(content->GetChild(0)->localScale().x, 1);
         EXPECT_FLOAT_EQ(content->GetChild(1)->localScale().x, 1);
-        EXPECT_EQ(content->GetChild(2)->localScale().x == 1.0f, c.nextShown) << c.mode << "/" << c.level;
+        EXPECT_EQ(content->GetChild(2)->localScale().x == 1.0f, c.nextShown)
+            << c.mode << "/" << c.level;
         EXPECT_FLOAT_EQ(engine->clock().timeScale, 0.0001f);
         Shutdown();
     }
@@ -89,12 +96,18 @@ TEST_F(ResultTest, AWinRecordsAndSavesTheLevelButItsAwardWaitsForTheNextSave) {
 }
 
 TEST_F(ResultTest, BothPanelsCountTheLabelledScoreAndCoinsUpToTheAward) {
-    struct Case { bool win; const char* panel; };
+    struct Case {
+        bool win;
+        const char* panel;
+    };
     for (Case c : {Case{true, "Panels/LevelCompletePanel"}, Case{false, "Panels/LevelFailed"}}) {
         Play(0, 2);
         GameData& g = *Manager().Gdata;
         const int score = g.TotalScores, coins = g.Coins;
-        if (c.win) Ui().OpenLevelComplete(); else Ui().OpenLevelFail();
+        if (c.win)
+            Ui().OpenLevelComplete();
+        else
+            Ui().OpenLevelFail();
         const int scoreAward = g.TotalScores - score, coinsAward = g.Coins - coins;
         EXPECT_FALSE(Active("Panels/ScoreBadge")) << c.panel << ": hidden until the panel opens";
         while (!Active(c.panel) && engine->clock().time < 10) Frames(1);

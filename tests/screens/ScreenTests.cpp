@@ -28,9 +28,10 @@ protected:
     bool Play(const std::string& script) {
         fs::path file = dir / "run.script";
         std::ofstream(file) << script;
-        std::string command = std::string("\"") + PH_GAME_BINARY + "\" --headless --seed 1 --prefs \"" +
-                              (dir / "prefs.sqlite3").string() + "\" --script \"" + file.string() + "\" > \"" +
-                              (dir / "out.txt").string() + "\" 2>&1";
+        std::string command = std::string("\"") + PH_GAME_BINARY +
+                              "\" --headless --seed 1 --prefs \"" +
+                              (dir / "prefs.sqlite3").string() + "\" --script \"" + file.string() +
+                              "\" > \"" + (dir / "out.txt").string() + "\" 2>&1";
         return std::system(command.c_str()) == 0;
     }
     std::string Output() {
@@ -52,17 +53,22 @@ protected:
 
 TEST_F(ScreenTest, TheMainMenuDrawsThePlayersName) {
     std::string named = (dir / "named.png").string(), blank = (dir / "blank.png").string();
-    bool ok = Play("wait-scene MainMenu 11\n"
-                   "set GameManager.Gdata.PlayerName \"Zo\\u00eb \\\"Q\\\"\"\n"
-                   "call MainMenuHandler.ShowName\n"
-                   "wait 0.1\n"
-                   "screenshot " + named + "\n"
-                   "set GameManager.Gdata.PlayerName \"\"\n"
-                   "call MainMenuHandler.ShowName\n"
-                   "wait 0.1\n"
-                   "screenshot " + blank + "\n");
+    bool ok = Play(
+        "wait-scene MainMenu 11\n"
+        "set GameManager.Gdata.PlayerName \"Zo\\u00eb \\\"Q\\\"\"\n"
+        "call MainMenuHandler.ShowName\n"
+        "wait 0.1\n"
+        "screenshot " +
+        named +
+        "\n"
+        "set GameManager.Gdata.PlayerName \"\"\n"
+        "call MainMenuHandler.ShowName\n"
+        "wait 0.1\n"
+        "screenshot " +
+        blank + "\n");
     if (!ok && Output().find("screenshot") != std::string::npos && !fs::exists(named))
-        GTEST_SKIP() << "no GL here to draw a screenshot: " << Output().substr(Output().rfind('\n', Output().size() - 2));
+        GTEST_SKIP() << "no GL here to draw a screenshot: "
+                     << Output().substr(Output().rfind('\n', Output().size() - 2));
     ASSERT_TRUE(ok) << Output();
     auto a = ph::LoadImageFile(named);
     auto b = ph::LoadImageFile(blank);

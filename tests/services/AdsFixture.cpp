@@ -35,7 +35,9 @@ void AdsFixture::BootAds() {
     Game().CancelInvoke();
 }
 
-ph::AdNetworks& AdsFixture::Networks() { return engine->GetSystem<ph::AdSystem>()->networks(); }
+ph::AdNetworks& AdsFixture::Networks() {
+    return engine->GetSystem<ph::AdSystem>()->networks();
+}
 
 ph::AnalyticsClient& AdsFixture::Analytics() {
     return engine->GetSystem<ph::AnalyticsSystem>()->client();
@@ -92,6 +94,8 @@ bool AdsFixture::RunUntil(const std::function<bool()>& pred, double maxSeconds) 
     return true;
 }
 
-std::vector<std::string> AdsFixture::Events() { return Analytics().Dump(); }
+std::vector<std::string> AdsFixture::Events() {
+    return Analytics().Dump();
+}
 
 }  // namespace test

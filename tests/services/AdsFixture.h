@@ -134,7 +134,7 @@ protected:
     using Manager = OrvaneMonetization::MonetizationManager;
 
     ph::AdSettings adSettings = QuickAdSettings();
-    std::optional<std::string> configUrl;  // the run's --config-url
+    std::optional<std::string> configUrl;     // the run's --config-url
     ph::AnalyticsSettings analyticsSettings;  // no collector unless a test sets one
     AdTrace trace;
 

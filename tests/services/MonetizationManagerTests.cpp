@@ -32,8 +32,12 @@ Piece Banner(bool M::*sw) {
 Piece BigBanner(bool M::*sw) {
     return {sw, {"Banners.ChangePositionBigBanner@0"}, {"Banners.HideBigBanner"}};
 }
-Piece HideBigBanner() { return {nullptr, {"Banners.HideBigBanner"}, {}}; }
-Piece Always(Calls calls) { return {nullptr, std::move(calls), {}}; }
+Piece HideBigBanner() {
+    return {nullptr, {"Banners.HideBigBanner"}, {}};
+}
+Piece Always(Calls calls) {
+    return {nullptr, std::move(calls), {}};
+}
 // With priorities (1, 2, 3, 0) and no source ready the waterfall asks all four in that order.
 Piece Interstitial(bool M::*sw) {
     return {sw,

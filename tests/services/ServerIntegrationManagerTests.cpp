@@ -78,7 +78,9 @@ MonetizationData AllOff() {
     return d;
 }
 
-std::string Json(const MonetizationData& d) { return ph::RecordToJson(d); }
+std::string Json(const MonetizationData& d) {
+    return ph::RecordToJson(d);
+}
 
 void Serve(httplib::Server& s, ph::test::LocalHttpServer& server) {
     auto text = [&s](const char* path, std::string body) {

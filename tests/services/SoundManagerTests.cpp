@@ -34,9 +34,12 @@ TEST_F(SoundTest, FirstUseCreatesOneKeptPlayerWithTwoNamedChannels) {
 }
 
 TEST_F(SoundTest, TheStoredSwitchIsReadCaseInsensitivelyAndGarbageLeavesItOn) {
-    struct Case { const char* stored; bool on; };
-    for (Case c : {Case{"False", false}, Case{"false", false}, Case{" True ", true}, Case{"TRUE", true},
-                   Case{"yes", true}, Case{"", true}}) {
+    struct Case {
+        const char* stored;
+        bool on;
+    };
+    for (Case c : {Case{"False", false}, Case{"false", false}, Case{" True ", true},
+                   Case{"TRUE", true}, Case{"yes", true}, Case{"", true}}) {
         SoundManager& s = Player(c.stored);
         EXPECT_EQ(s.EnableSounds(), c.on) << "'" << c.stored << "'";
         // The stored switch never changes the channels' own enabled flags.
@@ -103,8 +106,9 @@ TEST_F(SoundTest, OnceThePlayerIsGoneTheAccessorRefusesForTheRestOfTheRun) {
     engine->Destroy(*s.gameObject());
     Frames(1);
     EXPECT_EQ(Sounds(), nullptr);
-    EXPECT_TRUE(Logged("[Singleton] Instance 'SoundManager' already destroyed on application quit. "
-                       "Won't create again - returning null."));
+    EXPECT_TRUE(
+        Logged("[Singleton] Instance 'SoundManager' already destroyed on application quit. "
+               "Won't create again - returning null."));
     PlayClick();  // a caller that gets nothing plays nothing, and does not crash
     Shutdown();
     Boot();  // a new run starts afresh
@@ -118,7 +122,8 @@ TEST_F(SoundTest, TwoPlayersInTheScenesAreReportedAndTheFirstIsUsed) {
     engine->CreateObject("B")->AddComponent<SoundManager>();
     ClearLog();
     EXPECT_EQ(Sounds(), first);
-    EXPECT_TRUE(Logged("[Singleton] Something went really wrong  - there should never be more than 1 singleton!"));
+    EXPECT_TRUE(Logged(
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton!"));
 }
 
 }  // namespace

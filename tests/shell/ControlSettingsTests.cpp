@@ -4,16 +4,16 @@
 
 #include "MenuFixture.h"
 #include "characters/EnemyAI.h"
+#include "level/FirstHints.h"
 #include "level/GamePlayHandler.h"
+#include "level/Subtitles.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Input.h"
 #include "platform/graphics/GraphicsQuality.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/ui/Text.h"
-#include "level/FirstHints.h"
-#include "level/Subtitles.h"
 #include "platform/present/InputMapper.h"
 #include "platform/render/InputEvent.h"
+#include "platform/ui/Text.h"
 #include "shell/BackKey.h"
 #include "shell/ControlSettings.h"
 
@@ -286,7 +286,9 @@ TEST_F(BackKeyTest, AControllersBGoesBackThroughTheInputMapping) {
         SCOPED_TRACE(c.shownAfter);
         OpenScene("MainMenu");
         ph::InputMapper mapper(*engine, {});
-        if (c.openWith) ASSERT_TRUE(Click(c.openWith));
+        if (c.openWith) {
+            ASSERT_TRUE(Click(c.openWith));
+        }
         Seconds(1.3);
         ph::InputEvent b;
         b.type = ph::InputEventType::ControllerButtonDown;

@@ -56,16 +56,23 @@ TEST_F(GameManagerTest, WinLevelRaisesTheModesCountOnlyForTheFrontierAndAlwaysSa
 
 TEST_F(GameManagerTest, PauseAndFocusDriveTheTimeScale) {
     GameManager& gm = Manager();
-    struct Step { const char* action; float scale; bool paused; };
+    struct Step {
+        const char* action;
+        float scale;
+        bool paused;
+    };
     const Step steps[] = {
-        {"pause", 0.0001f, true},   {"focus lost", 0.0001f, true}, {"focus gained", 0.0001f, true},
-        {"resume", 1.0f, false},    {"focus lost", 0.0001f, false}, {"focus gained", 1.0f, false},
+        {"pause", 0.0001f, true}, {"focus lost", 0.0001f, true},  {"focus gained", 0.0001f, true},
+        {"resume", 1.0f, false},  {"focus lost", 0.0001f, false}, {"focus gained", 1.0f, false},
     };
     for (const Step& s : steps) {
         std::string a = s.action;
-        if (a == "pause") gm.isGamePaused(true);
-        else if (a == "resume") gm.isGamePaused(false);
-        else engine->SetFocus(a == "focus gained");
+        if (a == "pause")
+            gm.isGamePaused(true);
+        else if (a == "resume")
+            gm.isGamePaused(false);
+        else
+            engine->SetFocus(a == "focus gained");
         EXPECT_FLOAT_EQ(engine->clock().timeScale, s.scale) << a;
         EXPECT_EQ(gm.GamePaused, s.paused) << a;
     }

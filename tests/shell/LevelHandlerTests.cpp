@@ -10,7 +10,9 @@
 namespace test {
 namespace {
 
-std::string Slot(int level) { return "Canvas/Levels/Level" + std::to_string(level + 1); }
+std::string Slot(int level) {
+    return "Canvas/Levels/Level" + std::to_string(level + 1);
+}
 
 class LevelHandlerTest : public MenuFixture {
 protected:
@@ -18,7 +20,8 @@ protected:
     LevelHandler& Screen(int32_t mode, int32_t count) {
         OpenScene("Level", [&](GameManager& gm) {
             gm.Mode = mode;
-            gm.Gdata->M0LevelCompleted = gm.Gdata->M1LevelCompleted = gm.Gdata->M2LevelCompleted = count;
+            gm.Gdata->M0LevelCompleted = gm.Gdata->M1LevelCompleted = gm.Gdata->M2LevelCompleted =
+                count;
         });
         return *LevelHandler::instance.Get();
     }
@@ -30,9 +33,12 @@ protected:
             ph::Button* level = ButtonAt(Slot(i) + "/LevelBtn");
             bool shown = Active(Slot(i) + "/LevelBtn"), watch = Active(Slot(i) + "/WatchBtn");
             bool pressable = level && level->interactable;
-            if (shown && pressable && !watch) s += '1';
-            else if (!shown && !pressable && watch) s += '0';
-            else s += '?';
+            if (shown && pressable && !watch)
+                s += '1';
+            else if (!shown && !pressable && watch)
+                s += '0';
+            else
+                s += '?';
         }
         return s;
     }
@@ -107,7 +113,8 @@ TEST_F(LevelHandlerTest, ARewardedVideoGivesOneTemporaryPlayThatIsClearedOnTheNe
     Manager().OnWatchVideoReward();
     EXPECT_TRUE(Manager().TempGameplay);
     EXPECT_EQ(Manager().LevelSelected, 5);
-    EXPECT_EQ(CountLogged("skipped GameManager.LevelSelectionAd"), 1) << "the interstitial, as for a click";
+    EXPECT_EQ(CountLogged("skipped GameManager.LevelSelectionAd"), 1)
+        << "the interstitial, as for a click";
     Frames(1);
     EXPECT_EQ(engine->ActiveScene()->name(), "Loading");
 

@@ -21,7 +21,8 @@ constexpr const char* kNameMessage = "Canvas/NamePanel/Body/Message";
 class MainMenuTest : public MenuFixture {
 protected:
     MainMenuHandler& Menu(const char* storedSoundSwitch = nullptr) {
-        if (storedSoundSwitch) ph::Prefs(PrefsPath()).SetString("sounds_settings_key", storedSoundSwitch);
+        if (storedSoundSwitch)
+            ph::Prefs(PrefsPath()).SetString("sounds_settings_key", storedSoundSwitch);
         OpenScene("MainMenu");
         return *MainMenuHandler::instance.Get();
     }
@@ -97,9 +98,9 @@ TEST_F(MainMenuTest, PlaySavesTheVisitBeforeTheSceneChangesThenClicks) {
 TEST_F(MainMenuTest, SavingANameRefusesEmptyBlankAndMalformedTextAndKeepsOthersExactly) {
     struct Case {
         const char* what;
-        const char* typed;    // through the text field; nullptr: written into the text element
-        const char* raw;      // written into the text element directly when typed is nullptr
-        const char* saved;    // the name saved and shown, or nullptr when refused
+        const char* typed;         // through the text field; nullptr: written into the text element
+        const char* raw;           // written into the text element directly when typed is nullptr
+        const char* saved;         // the name saved and shown, or nullptr when refused
         const char* message = "";  // what the panel says about a refused name
     };
     const Case cases[] = {
@@ -114,16 +115,21 @@ TEST_F(MainMenuTest, SavingANameRefusesEmptyBlankAndMalformedTextAndKeepsOthersE
         {"blanks kept as typed", " Al ", nullptr, " Al "},
         {"markup shown as text", "<b>Bo</b>", nullptr, "<b>Bo</b>"},
         {"control characters dropped", "A\nb\tc\x01", nullptr, "Abc"},
-        {"a long name cut at a character", "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5"
-                                           "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5",
-         nullptr, "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5"},
+        {"a long name cut at a character",
+         "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5"
+         "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5",
+         nullptr,
+         "\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5\u00c5"
+         "\u00c5\u00c5"},
     };
     for (const Case& c : cases) {
         MainMenuHandler& menu = Menu();
         menu.ChangeNameBtn();
         Seconds(0.7);
-        if (c.typed) Field().InsertText(c.typed);
-        else At("Canvas/NamePanel/Body/NameField/NameText")->GetComponent<ph::Text>()->text = c.raw;
+        if (c.typed)
+            Field().InsertText(c.typed);
+        else
+            At("Canvas/NamePanel/Body/NameField/NameText")->GetComponent<ph::Text>()->text = c.raw;
         ClearLog();
         menu.SaveNameBtn();
         if (!c.saved) {
@@ -170,15 +176,21 @@ TEST_F(MainMenuTest, TheFirstPressOfASoundControlAlwaysSwitchesItOff) {
     const char* music = "Canvas/SettingPanel/Frame/Content/MusicBtn";
     const char* effects = "Canvas/SettingPanel/Frame/Content/EffectsBtn";
     const Case cases[] = {
-        {"music, switch stored on", "True", music, "ui/music_off.png", "ui/music_on.png", &GameManager::MusicStatus, true},
-        {"music, switch stored off", "False", music, "ui/music_off.png", "ui/music_on.png", &GameManager::MusicStatus, true},
-        {"effects, switch stored on", "True", effects, "ui/effects_off.png", "ui/effects_on.png", &GameManager::EffectStatus, false},
-        {"effects, switch stored off", "False", effects, "ui/effects_off.png", "ui/effects_on.png", &GameManager::EffectStatus, false},
+        {"music, switch stored on", "True", music, "ui/music_off.png", "ui/music_on.png",
+         &GameManager::MusicStatus, true},
+        {"music, switch stored off", "False", music, "ui/music_off.png", "ui/music_on.png",
+         &GameManager::MusicStatus, true},
+        {"effects, switch stored on", "True", effects, "ui/effects_off.png", "ui/effects_on.png",
+         &GameManager::EffectStatus, false},
+        {"effects, switch stored off", "False", effects, "ui/effects_off.png", "ui/effects_on.png",
+         &GameManager::EffectStatus, false},
     };
     for (const Case& c : cases) {
         Menu(c.stored);
         auto image = [&] { return At(c.button)->GetComponent<ph::Image>(); };
-        auto channel = [&] { return c.musicChannel ? Sounds()->Background() : Sounds()->Foreground(); };
+        auto channel = [&] {
+            return c.musicChannel ? Sounds()->Background() : Sounds()->Foreground();
+        };
         Manager().*c.status = true;
         ASSERT_TRUE(Click("Canvas/MainPanel/SettingsBtn")) << c.what;
         Seconds(1.3);
@@ -188,7 +200,8 @@ TEST_F(MainMenuTest, TheFirstPressOfASoundControlAlwaysSwitchesItOff) {
         EXPECT_FALSE(Sounds()->EnableSounds()) << c.what;
         EXPECT_FALSE(channel()->channelEnabled()) << c.what;
         EXPECT_FALSE(Manager().*c.status) << c.what;
-        EXPECT_EQ(EffectsSounding(), before) << c.what << ": the click is silenced by the new switch";
+        EXPECT_EQ(EffectsSounding(), before)
+            << c.what << ": the click is silenced by the new switch";
         ASSERT_TRUE(Click(c.button)) << c.what;
         EXPECT_EQ(image()->sprite, c.onFace) << c.what;
         EXPECT_TRUE(Sounds()->EnableSounds()) << c.what;
@@ -220,7 +233,8 @@ TEST_F(MainMenuTest, FramedPanelsCloseContentFirstThenFrameThenShowTheMainPanel)
         const char* close;
     };
     const Case cases[] = {
-        {"Canvas/SettingPanel", "Canvas/MainPanel/SettingsBtn", "Canvas/SettingPanel/Frame/Content/CloseBtn"},
+        {"Canvas/SettingPanel", "Canvas/MainPanel/SettingsBtn",
+         "Canvas/SettingPanel/Frame/Content/CloseBtn"},
         {"Canvas/InfoPanel", "Canvas/MainPanel/InfoBtn", "Canvas/InfoPanel/Frame/Content/CloseBtn"},
     };
     for (const Case& c : cases) {
@@ -228,7 +242,8 @@ TEST_F(MainMenuTest, FramedPanelsCloseContentFirstThenFrameThenShowTheMainPanel)
         WithoutAds();
         const std::string panel = c.panel, frame = panel + "/Frame", content = frame + "/Content";
         ASSERT_TRUE(Click(c.open)) << c.panel;
-        EXPECT_EQ(CountLogged("skipped GameManager.MainMenuBigBanner"), 1) << c.panel << ": big banner asked for";
+        EXPECT_EQ(CountLogged("skipped GameManager.MainMenuBigBanner"), 1)
+            << c.panel << ": big banner asked for";
         EXPECT_FALSE(Active("Canvas/MainPanel")) << c.panel;
         Seconds(0.3);  // the frame grows first ...
         EXPECT_GT(Scale(frame), 0.0f) << c.panel;

@@ -38,7 +38,8 @@ TEST_F(MenuContentChecksTest, MenuScenesMissingWhatTheScreensNeedAreRefusedWithT
         auto scene = engine->content().LoadSceneText(c.scene, "scenes/Test.json", errors);
         if (!c.field) {
             EXPECT_NE(scene, nullptr) << c.what;
-            EXPECT_TRUE(errors.empty()) << c.what << ": " << (errors.empty() ? "" : errors[0].ToString());
+            EXPECT_TRUE(errors.empty())
+                << c.what << ": " << (errors.empty() ? "" : errors[0].ToString());
             continue;
         }
         EXPECT_EQ(scene, nullptr) << c.what;

@@ -30,7 +30,8 @@ TEST_F(MenuNavigationTest, TheMainMenuAndItsSettingsPanelWorkWithoutAPointer) {
         const char* focus;
     };
     const Step steps[] = {
-        {NavDirection::Down, "Canvas/MainPanel/PlayBtn"},  // the first move lands nearest the centre
+        {NavDirection::Down,
+         "Canvas/MainPanel/PlayBtn"},  // the first move lands nearest the centre
         {NavDirection::Down, "Canvas/MainPanel/InfoBtn"},
         {NavDirection::Left, "Canvas/MainPanel/SettingsBtn"},
     };

@@ -19,7 +19,8 @@ protected:
     // Which of the three mode cards are shown, as "010".
     std::string Shown() {
         std::string s;
-        for (int i = 0; i < 3; ++i) s += Active("Canvas/Modes/Mode" + std::to_string(i)) ? '1' : '0';
+        for (int i = 0; i < 3; ++i)
+            s += Active("Canvas/Modes/Mode" + std::to_string(i)) ? '1' : '0';
         return s;
     }
     int Reports() { return CountLogged("skipped GameAnalyticsManager.GA_CharacterSelection"); }
@@ -40,8 +41,12 @@ TEST_F(ModeSelectionTest, NextAndPreviousStopAtTheEndsAndOnlyNextReportsTheScree
     const Case cases[] = {
         {"from mode 0 to the end and back",
          0,
-         {{"next", 1, "010", 1}, {"next", 2, "001", 2}, {"next", 2, "001", 3},
-          {"previous", 1, "010", 3}, {"previous", 0, "100", 3}, {"previous", 0, "100", 3}}},
+         {{"next", 1, "010", 1},
+          {"next", 2, "001", 2},
+          {"next", 2, "001", 3},
+          {"previous", 1, "010", 3},
+          {"previous", 0, "100", 3},
+          {"previous", 0, "100", 3}}},
         {"a mode 2 kept from an earlier visit, while the scene shows mode 0",
          2,
          {{"next", 2, "001", 1}}},
@@ -57,8 +62,10 @@ TEST_F(ModeSelectionTest, NextAndPreviousStopAtTheEndsAndOnlyNextReportsTheScree
         EXPECT_EQ(Shown(), "100") << c.what << ": the scene shows mode 0 first";
         WithoutAnalytics();
         for (const Step& s : c.steps) {
-            if (std::string(s.press) == "next") screen.NextMode();
-            else screen.PreviousMode();
+            if (std::string(s.press) == "next")
+                screen.NextMode();
+            else
+                screen.PreviousMode();
             EXPECT_EQ(Manager().Mode, s.mode) << c.what << ", " << s.press;
             EXPECT_EQ(Shown(), s.shown) << c.what << ", " << s.press;
             EXPECT_EQ(Reports(), s.reports) << c.what << ", " << s.press;

@@ -11,9 +11,7 @@ namespace {
 class PersistenceTest : public GameFixture {
 protected:
     GameData& Record() { return *PersistentDataManager::instance.Get()->gameData; }
-    void Store(const std::string& text) {
-        ph::Prefs(PrefsPath()).SetString("GameData", text);
-    }
+    void Store(const std::string& text) { ph::Prefs(PrefsPath()).SetString("GameData", text); }
 };
 
 TEST_F(PersistenceTest, AFirstRunKeepsTheShippedValuesAndWritesNothing) {
@@ -59,7 +57,8 @@ TEST_F(PersistenceTest, MembersAreReadByNameAndMissingOnesReadAsZero) {
 }
 
 TEST_F(PersistenceTest, AStoredTextThatCannotBeReadLeavesTheShippedRecordAndTheGameGoesOn) {
-    for (const char* bad : {"{\"Coins\":\"lots\"}", "{\"Coins\":99999999999}", "{not json", "[1]"}) {
+    for (const char* bad :
+         {"{\"Coins\":\"lots\"}", "{\"Coins\":99999999999}", "{not json", "[1]"}) {
         Store(bad);
         Boot();
         Frames(1);

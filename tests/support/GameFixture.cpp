@@ -7,26 +7,29 @@
 #include <cctype>
 
 #include "characters/CharacterNavigation.h"
+#include "level/FirstHints.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/face/EngineTypes.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/core/Scene.h"
-#include "level/FirstHints.h"
 #include "shell/GameTypes.h"
 
 namespace test {
 
-std::string GameFixture::ContentDir() { return std::string(PH_SOURCE_DIR) + "/content"; }
+std::string GameFixture::ContentDir() {
+    return std::string(PH_SOURCE_DIR) + "/content";
+}
 
 void GameFixture::SetUp() {
     ph::RegisterEngineTypes();
     RegisterGameTypes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_dir = std::filesystem::temp_directory_path() /
-            ("ph-game-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    m_dir =
+        std::filesystem::temp_directory_path() / ("ph-game-" + std::to_string(::getpid()) + "-" +
+                                                  info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     m_sink = ph::Log::AddSink([this](std::string_view l) { m_log.emplace_back(l); });
@@ -66,7 +69,9 @@ ph::Engine& GameFixture::Boot(const std::string& scene) {
     return *engine;
 }
 
-void GameFixture::Shutdown() { engine.reset(); }
+void GameFixture::Shutdown() {
+    engine.reset();
+}
 
 void GameFixture::Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(dt);
@@ -93,7 +98,9 @@ bool GameFixture::RunToScene(const std::string& name, double maxSeconds) {
     return true;
 }
 
-bool GameFixture::Logged(std::string_view text) const { return CountLogged(text) > 0; }
+bool GameFixture::Logged(std::string_view text) const {
+    return CountLogged(text) > 0;
+}
 
 int GameFixture::CountLogged(std::string_view text) const {
     return static_cast<int>(std::count_if(m_log.begin(), m_log.end(), [&](const std::string& l) {

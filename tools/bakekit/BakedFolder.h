@@ -40,7 +40,10 @@ class BakedFolder {
 public:
     BakedFolder(const char* tool, fs::path contentDir, std::string folder, const char* refresh,
                 bool check)
-        : m_tool(tool), m_dir(contentDir / folder), m_folder(std::move(folder)), m_refresh(refresh),
+        : m_tool(tool),
+          m_dir(contentDir / folder),
+          m_folder(std::move(folder)),
+          m_refresh(refresh),
           m_check(check) {}
 
     // The file `name` should hold `bytes`; `madeFrom` says what it is baked from ("its recipe",

@@ -379,17 +379,26 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"MainMenuClip", MainMenu, true},          {"GamePlayClip", GamePlay, true},
-    {"FireCracker", FireCracker, false},       {"GenericButtonClick", ButtonClick, false},
-    {"LockButtonClick", LockClick, false},     {"LevelFailedClip", LevelFailed, false},
-    {"LevelSuccessClip", LevelSuccess, false}, {"BirdNoiseClip", Bird, false},
-    {"PhoneRingToneClip", PhoneRing, false},   {"SongsClip", Songs, false},
+    {"MainMenuClip", MainMenu, true},
+    {"GamePlayClip", GamePlay, true},
+    {"FireCracker", FireCracker, false},
+    {"GenericButtonClick", ButtonClick, false},
+    {"LockButtonClick", LockClick, false},
+    {"LevelFailedClip", LevelFailed, false},
+    {"LevelSuccessClip", LevelSuccess, false},
+    {"BirdNoiseClip", Bird, false},
+    {"PhoneRingToneClip", PhoneRing, false},
+    {"SongsClip", Songs, false},
     {"HeartbeatClip", Heartbeat, false},
     // The prank moments' effects (PrankClips.cpp).
-    {"PopClip", prank_clips::Pop, false},             {"SplashClip", prank_clips::Splash, false},
-    {"FizzClip", prank_clips::Fizz, false},           {"RipClip", prank_clips::Rip, false},
-    {"SqueakClip", prank_clips::Squeak, false},       {"BangClip", prank_clips::Bang, false},
-    {"SparkleClip", prank_clips::Sparkle, false},     {"ThudClip", prank_clips::Thud, false},
+    {"PopClip", prank_clips::Pop, false},
+    {"SplashClip", prank_clips::Splash, false},
+    {"FizzClip", prank_clips::Fizz, false},
+    {"RipClip", prank_clips::Rip, false},
+    {"SqueakClip", prank_clips::Squeak, false},
+    {"BangClip", prank_clips::Bang, false},
+    {"SparkleClip", prank_clips::Sparkle, false},
+    {"ThudClip", prank_clips::Thud, false},
     {"PowerDownClip", prank_clips::PowerDown, false},
 };
 
@@ -414,7 +423,9 @@ std::shared_ptr<const AudioClip> GameClips::Make(std::string_view name, int samp
     return recipe->make(sampleRateHz);
 }
 
-std::span<const std::string_view> GameClips::Names() { return kNames; }
+std::span<const std::string_view> GameClips::Names() {
+    return kNames;
+}
 
 bool GameClips::IsLoop(std::string_view name) {
     const Recipe* recipe = Find(name);

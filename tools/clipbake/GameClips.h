@@ -14,7 +14,8 @@ namespace ph {
 // runs read those files. Cost on one desktop core: under 1 ms for the clicks, 10-25 ms for
 // jingles and the tune, about 35 ms and 60 ms for the two music loops (see
 // bench_clips_ClipSynthBench). Make is thread-safe. Music clips are seamless loops: a note
-// ringing over the end continues at the start. Effects and jingles are mono; music and the tune stereo.
+// ringing over the end continues at the start. Effects and jingles are mono; music and the tune
+// stereo.
 class GameClips {
 public:
     // Synthesises the named clip (names are exact: "MainMenuClip", "FireCracker", ...) at

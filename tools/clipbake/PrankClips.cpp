@@ -44,8 +44,8 @@ std::vector<float> Struck(int rate, double seconds, Noise& noise, Biquad& filter
         if (sweep) filter.Set(sweep(t));
         phase += kTau * (k.baseHz + k.dropHz * std::exp(-t / k.dropTau)) / rate;
         const float tone = k.toneGain * float(std::sin(phase)) * Decay(t, k.toneAttack, k.toneTau);
-        out[i] = tone + k.noiseGain * filter.Process(noise.Next()) *
-                            Decay(t, k.noiseAttack, k.noiseTau);
+        out[i] =
+            tone + k.noiseGain * filter.Process(noise.Next()) * Decay(t, k.noiseAttack, k.noiseTau);
     }
     return out;
 }
@@ -56,7 +56,8 @@ std::shared_ptr<const AudioClip> Pop(int rate) {
     SynthBuffer buf(1, rate, 0.25, false);
     Noise noise(0x909u);
     Biquad bp(FilterType::BandPass, rate, 900, 1.2);
-    const auto pop = Struck(rate, 0.25, noise, bp, {320, 900, 0.012, 0.9f, 0.0008, 0.03, 0.7f, 0.0003, 0.008});
+    const auto pop =
+        Struck(rate, 0.25, noise, bp, {320, 900, 0.012, 0.9f, 0.0008, 0.03, 0.7f, 0.0003, 0.008});
     buf.Mix(0, pop, 1.0f);
     buf.FadeOut(0.02);
     buf.Normalise(0.75f);
@@ -157,8 +158,9 @@ std::shared_ptr<const AudioClip> Bang(int rate) {
     SynthBuffer buf(1, rate, 0.9, false);
     Noise noise(0xBA46u);
     Biquad lp(FilterType::LowPass, rate, 1800);
-    const auto bang = Struck(rate, 0.9, noise, lp, {45, 90, 0.05, 0.9f, 0.002, 0.16, 1.2f, 0.0015, 0.12},
-                             [](double t) { return 1800 * std::exp(-t / 0.15) + 150; });
+    const auto bang =
+        Struck(rate, 0.9, noise, lp, {45, 90, 0.05, 0.9f, 0.002, 0.16, 1.2f, 0.0015, 0.12},
+               [](double t) { return 1800 * std::exp(-t / 0.15) + 150; });
     buf.Mix(0, bang, 1.0f);
     buf.FadeOut(0.08);
     buf.Normalise(0.9f);
@@ -179,7 +181,8 @@ std::shared_ptr<const AudioClip> Thud(int rate) {
     SynthBuffer buf(1, rate, 0.3, false);
     Noise noise(0x7D0u);
     Biquad lp(FilterType::LowPass, rate, 500);
-    const auto thud = Struck(rate, 0.3, noise, lp, {80, 70, 0.015, 1.0f, 0.001, 0.05, 0.5f, 0.0005, 0.02});
+    const auto thud =
+        Struck(rate, 0.3, noise, lp, {80, 70, 0.015, 1.0f, 0.001, 0.05, 0.5f, 0.0005, 0.02});
     buf.Mix(0, thud, 1.0f);
     buf.FadeOut(0.03);
     buf.Normalise(0.7f);

@@ -27,7 +27,9 @@ float Decay(double t, double tau, double total) {
     return float((std::exp(-t / tau) - end) / (1 - end));
 }
 
-float Attack(double t, double seconds) { return t < seconds ? float(t / seconds) : 1.0f; }
+float Attack(double t, double seconds) {
+    return t < seconds ? float(t / seconds) : 1.0f;
+}
 
 // A sine made by rotating a phasor: two multiply-adds a sample instead of a sin() call, exact
 // in frequency and drifting far less than a 16-bit step over a few seconds.
@@ -64,7 +66,9 @@ private:
 
 }  // namespace
 
-double NoteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double NoteHz(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 std::vector<float> Pluck(int rate, double hz, double hold) {
     const Envelope env{0.003, 0.25, 0.25f, 0.15};

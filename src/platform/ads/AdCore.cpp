@@ -52,7 +52,9 @@ std::uint64_t SplitMix64::Next() {
     return z ^ (z >> 31);
 }
 
-double SplitMix64::NextUnit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double SplitMix64::NextUnit() {
+    return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 AdCore::AdCore(const AdSettings& s, std::uint64_t seed)
     : settings(s), primaryRng(seed ^ kPrimaryStream), secondaryRng(seed ^ kSecondaryStream) {
@@ -219,32 +221,33 @@ void AdCore::CollectPrimaryLocked(AdEventDelivery::Batch& batch) {
         primaryEvents.pop_back();
         if (e.ad && e.ad->destroyed) continue;
         switch (e.kind) {
-        case PrimaryEventKind::InitComplete:
-            primaryInitialized = true;
-            if (e.callback) batch.push_back(std::move(e.callback));
-            continue;
-        case PrimaryEventKind::LoadSucceeded:
-        case PrimaryEventKind::LoadFailed:
-            if (e.loadSerial != e.ad->loadSerial || e.ad->status != AdLoadStatus::Loading) continue;
-            e.ad->status = e.kind == PrimaryEventKind::LoadSucceeded ? AdLoadStatus::Loaded
-                                                                     : AdLoadStatus::Failed;
-            if (e.ad->status == AdLoadStatus::Failed && e.ad->format == AdFormat::Banner) {
-                PrimaryEvent retry;
-                retry.dueSeconds =
-                    e.dueSeconds +
-                    settings.Format(AdNetworkId::Primary, AdFormat::Banner).retrySeconds;
-                retry.kind = PrimaryEventKind::BannerRetry;
-                retry.ad = e.ad;
-                retry.loadSerial = e.ad->loadSerial;
-                SchedulePrimaryLocked(std::move(retry));
-            }
-            break;
-        case PrimaryEventKind::BannerRetry:
-            if (e.loadSerial == e.ad->loadSerial && e.ad->status == AdLoadStatus::Failed) {
-                StartPrimaryLoadLocked(e.ad, e.dueSeconds);
-            }
-            continue;
-        default: break;
+            case PrimaryEventKind::InitComplete:
+                primaryInitialized = true;
+                if (e.callback) batch.push_back(std::move(e.callback));
+                continue;
+            case PrimaryEventKind::LoadSucceeded:
+            case PrimaryEventKind::LoadFailed:
+                if (e.loadSerial != e.ad->loadSerial || e.ad->status != AdLoadStatus::Loading)
+                    continue;
+                e.ad->status = e.kind == PrimaryEventKind::LoadSucceeded ? AdLoadStatus::Loaded
+                                                                         : AdLoadStatus::Failed;
+                if (e.ad->status == AdLoadStatus::Failed && e.ad->format == AdFormat::Banner) {
+                    PrimaryEvent retry;
+                    retry.dueSeconds =
+                        e.dueSeconds +
+                        settings.Format(AdNetworkId::Primary, AdFormat::Banner).retrySeconds;
+                    retry.kind = PrimaryEventKind::BannerRetry;
+                    retry.ad = e.ad;
+                    retry.loadSerial = e.ad->loadSerial;
+                    SchedulePrimaryLocked(std::move(retry));
+                }
+                break;
+            case PrimaryEventKind::BannerRetry:
+                if (e.loadSerial == e.ad->loadSerial && e.ad->status == AdLoadStatus::Failed) {
+                    StartPrimaryLoadLocked(e.ad, e.dueSeconds);
+                }
+                continue;
+            default: break;
         }
         batch.push_back([this, event = std::move(e)] { DeliverPrimary(event); });
     }
@@ -257,19 +260,19 @@ void AdCore::DeliverPrimary(const PrimaryEvent& e) {
         if (e.ad->destroyed) return;
         const PrimaryCallbacks& c = e.ad->callbacks;
         switch (e.kind) {
-        case PrimaryEventKind::LoadSucceeded: call = c.loaded; break;
-        case PrimaryEventKind::Opening: call = c.opening; break;
-        case PrimaryEventKind::Closed: call = c.closed; break;
-        case PrimaryEventKind::LoadFailed:
-            if (c.failedToLoad) call = [f = c.failedToLoad, err = e.error] { f(err); };
-            break;
-        case PrimaryEventKind::FailedToShow:
-            if (c.failedToShow) call = [f = c.failedToShow, err = e.error] { f(err); };
-            break;
-        case PrimaryEventKind::EarnedReward:
-            if (c.earnedReward) call = [f = c.earnedReward] { f(AdReward{}); };
-            break;
-        default: break;
+            case PrimaryEventKind::LoadSucceeded: call = c.loaded; break;
+            case PrimaryEventKind::Opening: call = c.opening; break;
+            case PrimaryEventKind::Closed: call = c.closed; break;
+            case PrimaryEventKind::LoadFailed:
+                if (c.failedToLoad) call = [f = c.failedToLoad, err = e.error] { f(err); };
+                break;
+            case PrimaryEventKind::FailedToShow:
+                if (c.failedToShow) call = [f = c.failedToShow, err = e.error] { f(err); };
+                break;
+            case PrimaryEventKind::EarnedReward:
+                if (c.earnedReward) call = [f = c.earnedReward] { f(AdReward{}); };
+                break;
+            default: break;
         }
     }
     if (call) call();

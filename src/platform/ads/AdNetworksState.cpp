@@ -7,7 +7,9 @@
 namespace ph {
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string Seconds(double s) {
     char buffer[32];

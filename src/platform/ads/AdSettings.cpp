@@ -218,9 +218,9 @@ const AdNetworkSettings& AdSettings::Network(AdNetworkId network) const {
 const AdFormatSettings& AdSettings::Format(AdNetworkId network, AdFormat format) const {
     const AdNetworkSettings& n = Network(network);
     switch (format) {
-    case AdFormat::Interstitial: return n.interstitial;
-    case AdFormat::Rewarded: return n.rewarded;
-    case AdFormat::Banner: break;
+        case AdFormat::Interstitial: return n.interstitial;
+        case AdFormat::Rewarded: return n.rewarded;
+        case AdFormat::Banner: break;
     }
     return n.banner;
 }

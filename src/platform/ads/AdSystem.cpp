@@ -8,7 +8,9 @@ namespace ph {
 AdSystem::AdSystem(const AdSettings& settings, std::uint64_t seed, bool threads)
     : m_networks(settings, seed, threads) {}
 
-void AdSystem::BeginFrame(const Clock& clock) { m_networks.Pump(clock.unscaledTime); }
+void AdSystem::BeginFrame(const Clock& clock) {
+    m_networks.Pump(clock.unscaledTime);
+}
 
 AdSettings AdSystem::LoadSettings(const std::string& contentDir,
                                   const std::vector<std::string>& overrides, int& badOverrides) {

@@ -26,12 +26,26 @@ constexpr std::array<std::string_view, 3> kResults{"finished", "skipped", "faile
 
 }  // namespace
 
-std::string_view ToString(AdNetworkId v) { return Lookup(kNetworkNames, v); }
-std::string_view ToString(AdFormat v) { return Lookup(kFormatNames, v); }
-std::string_view ToString(AdLoadStatus v) { return Lookup(kStatuses, v); }
-std::string_view ToString(AdErrorCode v) { return Lookup(kErrors, v); }
-std::string_view ToString(PrimaryBannerPosition v) { return Lookup(kPrimaryPositions, v); }
-std::string_view ToString(SecondaryBannerPosition v) { return Lookup(kSecondaryPositions, v); }
-std::string_view ToString(SecondaryShowResult v) { return Lookup(kResults, v); }
+std::string_view ToString(AdNetworkId v) {
+    return Lookup(kNetworkNames, v);
+}
+std::string_view ToString(AdFormat v) {
+    return Lookup(kFormatNames, v);
+}
+std::string_view ToString(AdLoadStatus v) {
+    return Lookup(kStatuses, v);
+}
+std::string_view ToString(AdErrorCode v) {
+    return Lookup(kErrors, v);
+}
+std::string_view ToString(PrimaryBannerPosition v) {
+    return Lookup(kPrimaryPositions, v);
+}
+std::string_view ToString(SecondaryBannerPosition v) {
+    return Lookup(kSecondaryPositions, v);
+}
+std::string_view ToString(SecondaryShowResult v) {
+    return Lookup(kResults, v);
+}
 
 }  // namespace ph

@@ -16,7 +16,9 @@ PrimaryBannerView::PrimaryBannerView(std::shared_ptr<detail::AdCore> core,
       m_widthDp(widthDp),
       m_heightDp(heightDp) {}
 
-PrimaryBannerView::~PrimaryBannerView() { m_core->ReleasePrimary(m_record); }
+PrimaryBannerView::~PrimaryBannerView() {
+    m_core->ReleasePrimary(m_record);
+}
 
 void PrimaryBannerView::SetHandlers(PrimaryBannerHandlers h) {
     detail::PrimaryCallbacks c;
@@ -27,7 +29,9 @@ void PrimaryBannerView::SetHandlers(PrimaryBannerHandlers h) {
     m_core->SetPrimaryCallbacks(m_record, std::move(c));
 }
 
-void PrimaryBannerView::Load() { m_core->LoadPrimary(m_record); }
+void PrimaryBannerView::Load() {
+    m_core->LoadPrimary(m_record);
+}
 void PrimaryBannerView::Show() {
     m_core->WithLock([&] { m_record->hidden = false; });
 }

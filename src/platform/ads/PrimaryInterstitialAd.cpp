@@ -12,7 +12,9 @@ PrimaryInterstitialAd::PrimaryInterstitialAd(std::shared_ptr<detail::AdCore> cor
                                              std::string unitId)
     : m_core(std::move(core)), m_record(std::move(record)), m_unitId(std::move(unitId)) {}
 
-PrimaryInterstitialAd::~PrimaryInterstitialAd() { m_core->ReleasePrimary(m_record); }
+PrimaryInterstitialAd::~PrimaryInterstitialAd() {
+    m_core->ReleasePrimary(m_record);
+}
 
 void PrimaryInterstitialAd::SetHandlers(PrimaryInterstitialHandlers h) {
     detail::PrimaryCallbacks c;
@@ -23,9 +25,17 @@ void PrimaryInterstitialAd::SetHandlers(PrimaryInterstitialHandlers h) {
     m_core->SetPrimaryCallbacks(m_record, std::move(c));
 }
 
-void PrimaryInterstitialAd::Load() { m_core->LoadPrimary(m_record); }
-bool PrimaryInterstitialAd::IsLoaded() const { return Status() == AdLoadStatus::Loaded; }
-bool PrimaryInterstitialAd::Show() { return m_core->ShowPrimary(m_record); }
-AdLoadStatus PrimaryInterstitialAd::Status() const { return m_core->PrimaryStatus(m_record); }
+void PrimaryInterstitialAd::Load() {
+    m_core->LoadPrimary(m_record);
+}
+bool PrimaryInterstitialAd::IsLoaded() const {
+    return Status() == AdLoadStatus::Loaded;
+}
+bool PrimaryInterstitialAd::Show() {
+    return m_core->ShowPrimary(m_record);
+}
+AdLoadStatus PrimaryInterstitialAd::Status() const {
+    return m_core->PrimaryStatus(m_record);
+}
 
 }  // namespace ph

@@ -12,7 +12,9 @@ PrimaryRewardedAd::PrimaryRewardedAd(std::shared_ptr<detail::AdCore> core,
                                      std::string unitId)
     : m_core(std::move(core)), m_record(std::move(record)), m_unitId(std::move(unitId)) {}
 
-PrimaryRewardedAd::~PrimaryRewardedAd() { m_core->ReleasePrimary(m_record); }
+PrimaryRewardedAd::~PrimaryRewardedAd() {
+    m_core->ReleasePrimary(m_record);
+}
 
 void PrimaryRewardedAd::SetHandlers(PrimaryRewardedHandlers h) {
     detail::PrimaryCallbacks c;
@@ -25,9 +27,17 @@ void PrimaryRewardedAd::SetHandlers(PrimaryRewardedHandlers h) {
     m_core->SetPrimaryCallbacks(m_record, std::move(c));
 }
 
-void PrimaryRewardedAd::Load() { m_core->LoadPrimary(m_record); }
-bool PrimaryRewardedAd::IsLoaded() const { return Status() == AdLoadStatus::Loaded; }
-bool PrimaryRewardedAd::Show() { return m_core->ShowPrimary(m_record); }
-AdLoadStatus PrimaryRewardedAd::Status() const { return m_core->PrimaryStatus(m_record); }
+void PrimaryRewardedAd::Load() {
+    m_core->LoadPrimary(m_record);
+}
+bool PrimaryRewardedAd::IsLoaded() const {
+    return Status() == AdLoadStatus::Loaded;
+}
+bool PrimaryRewardedAd::Show() {
+    return m_core->ShowPrimary(m_record);
+}
+AdLoadStatus PrimaryRewardedAd::Status() const {
+    return m_core->PrimaryStatus(m_record);
+}
 
 }  // namespace ph

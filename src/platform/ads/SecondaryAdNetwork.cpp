@@ -26,7 +26,9 @@ bool SecondaryAdNetwork::IsInitialized() const {
     return m_core->WithLock([&] { return m_core->secondaryInitialized; });
 }
 
-bool SecondaryAdNetwork::IsReady() const { return IsReady(detail::AdCore::kDefaultPlacement); }
+bool SecondaryAdNetwork::IsReady() const {
+    return IsReady(detail::AdCore::kDefaultPlacement);
+}
 
 bool SecondaryAdNetwork::IsReady(std::string_view placementId) const {
     std::lock_guard lock(m_core->mutex);
@@ -34,7 +36,9 @@ bool SecondaryAdNetwork::IsReady(std::string_view placementId) const {
     return p && p->status == AdLoadStatus::Loaded;
 }
 
-void SecondaryAdNetwork::Show() { Show(detail::AdCore::kDefaultPlacement, nullptr); }
+void SecondaryAdNetwork::Show() {
+    Show(detail::AdCore::kDefaultPlacement, nullptr);
+}
 
 void SecondaryAdNetwork::Show(std::string_view placementId,
                               std::function<void(SecondaryShowResult)> onResult) {

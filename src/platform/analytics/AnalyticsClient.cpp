@@ -358,7 +358,9 @@ AnalyticsClient::AnalyticsClient(bool threads) : m_impl(std::make_unique<Impl>()
     m_impl->threads = UseThreads(threads);
 }
 
-AnalyticsClient::~AnalyticsClient() { m_impl->StopUploader(); }
+AnalyticsClient::~AnalyticsClient() {
+    m_impl->StopUploader();
+}
 
 bool AnalyticsClient::Open(const std::string& queuePath) {
     {
@@ -476,7 +478,9 @@ std::vector<std::string> AnalyticsClient::Dump() const {
     return lines;
 }
 
-std::int64_t AnalyticsClient::QueuedCount() const { return m_impl->queued.load(); }
+std::int64_t AnalyticsClient::QueuedCount() const {
+    return m_impl->queued.load();
+}
 
 AnalyticsUploadStats AnalyticsClient::Stats() const {
     std::lock_guard lock(m_impl->mutex);

@@ -58,7 +58,9 @@ std::string CheckText(std::string_view text, const char* what) {
     return {};
 }
 
-std::string Quote(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string Quote(const std::string& text) {
+    return nlohmann::json(text).dump();
+}
 
 }  // namespace
 

@@ -14,9 +14,13 @@ AnalyticsSystem::AnalyticsSystem(const std::string& queuePath, AnalyticsSettings
     if (!queuePath.empty()) m_client.Open(queuePath);
 }
 
-void AnalyticsSystem::Initialize() { m_client.Initialize(m_settings); }
+void AnalyticsSystem::Initialize() {
+    m_client.Initialize(m_settings);
+}
 
-void AnalyticsSystem::EndFrame(const Clock& clock) { m_client.Pump(clock.unscaledTime); }
+void AnalyticsSystem::EndFrame(const Clock& clock) {
+    m_client.Pump(clock.unscaledTime);
+}
 
 std::string AnalyticsSystem::QueuePathBeside(const Prefs& prefs) {
     const std::string& store = prefs.path();

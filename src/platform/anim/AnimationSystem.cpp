@@ -7,7 +7,9 @@
 
 namespace ph {
 
-AnimationSystem::AnimationSystem() { RegisterTypes(); }
+AnimationSystem::AnimationSystem() {
+    RegisterTypes();
+}
 AnimationSystem::~AnimationSystem() = default;
 
 AnimationSystem* AnimationSystem::Get() {
@@ -15,7 +17,9 @@ AnimationSystem* AnimationSystem::Get() {
     return e ? e->GetSystem<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::RegisterTypes() { RecordOf<Animator>(); }
+void AnimationSystem::RegisterTypes() {
+    RecordOf<Animator>();
+}
 
 void AnimationSystem::LateUpdate(float dt) {
     size_t kept = 0;
@@ -40,6 +44,8 @@ void AnimationSystem::Unregister(Animator& animator) {
                       m_animators.end());
 }
 
-size_t AnimationSystem::Count() const { return m_animators.size(); }
+size_t AnimationSystem::Count() const {
+    return m_animators.size();
+}
 
 }  // namespace ph

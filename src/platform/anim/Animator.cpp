@@ -13,7 +13,9 @@
 namespace ph {
 namespace {
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 std::vector<AnimatorState> StatesOf(const Animator& a) {
     if (!a.states.empty()) return a.states;
@@ -153,7 +155,9 @@ void Animator::OnDisable() {
     m_registered = false;
 }
 
-void Animator::OnDestroy() { OnDisable(); }
+void Animator::OnDestroy() {
+    OnDisable();
+}
 
 Animator::Param* Animator::FindParam(std::string_view name) {
     for (auto& p : m_params)
@@ -173,7 +177,9 @@ const AnimatorState* Animator::FindState(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return FindParam(name) != nullptr; }
+bool Animator::HasParameter(std::string_view name) const {
+    return FindParam(name) != nullptr;
+}
 
 bool Animator::HasBool(std::string_view name) const {
     const Param* p = FindParam(name);
@@ -225,7 +231,9 @@ int Animator::TriggerCount(std::string_view name) const {
     return p ? p->fired : 0;
 }
 
-float Animator::BlendWeight() const { return m_blend; }
+float Animator::BlendWeight() const {
+    return m_blend;
+}
 
 void Animator::Enter(const std::string& next) {
     m_previous = state;

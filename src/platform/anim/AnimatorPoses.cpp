@@ -33,6 +33,7 @@ constexpr Vec3 Z{0.0f};
 // shoulders turn with the arms. An elbow folds most as its arm comes forward, a knee as its
 // thigh swings through (the foot clears the floor) and it is nearly straight when the heel
 // lands. A left limb turns outward with negative Z, a right one with positive Z.
+// clang-format off
 const PoseRow kPoses[] = {
     {"Idle", 0.4f, {{Z, Z, 0, 0.008f},
                     {Z, {0, 6, 0}, 0.25f, 0},
@@ -89,12 +90,15 @@ const PoseRow kPoses[] = {
                       {{-30, 0, 0}, Z, 0, 0},
                       {{-12, 0, 0}, Z, 0, 0}}},
 };
+// clang-format on
 
 constexpr std::string_view kNames[] = {"Idle", "Walk", "Run", "Call", "Caught"};
 
 }  // namespace
 
-std::span<const std::string_view> PoseNames() { return kNames; }
+std::span<const std::string_view> PoseNames() {
+    return kNames;
+}
 
 bool IsPoseName(std::string_view name) {
     for (std::string_view n : kNames)

@@ -11,14 +11,18 @@
 namespace ph {
 namespace {
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 }  // namespace
 
 AudioChannel::AudioChannel(AudioDevice& device, std::string name)
     : m_voices(device.m_voices), m_name(std::move(name)) {}
 
-AudioChannel::~AudioChannel() { StopAll(); }
+AudioChannel::~AudioChannel() {
+    StopAll();
+}
 
 AudioChannel::AudioChannel(AudioChannel&& other) noexcept
     : m_voices(std::move(other.m_voices)),
@@ -88,7 +92,9 @@ void AudioChannel::SetEnabled(bool enabled) {
     if (!enabled) StopAll();
 }
 
-void AudioChannel::SetSpatialBlend(float blend) { m_spatialBlend = Clamp01(blend); }
+void AudioChannel::SetSpatialBlend(float blend) {
+    m_spatialBlend = Clamp01(blend);
+}
 
 bool AudioChannel::Play() {
     if (!m_voices) return false;
@@ -103,7 +109,9 @@ bool AudioChannel::Play() {
     return m_voice != 0;
 }
 
-void AudioChannel::Stop() { StopAll(); }
+void AudioChannel::Stop() {
+    StopAll();
+}
 
 void AudioChannel::Pause() {
     if (!m_voices || m_paused) return;
@@ -126,7 +134,9 @@ bool AudioChannel::IsPlaying() const {
     return m_voices && !m_paused && m_voices->IsActive(m_voice);
 }
 
-bool AudioChannel::IsPaused() const { return m_paused; }
+bool AudioChannel::IsPaused() const {
+    return m_paused;
+}
 
 double AudioChannel::PositionSeconds() const {
     return m_voices ? m_voices->PositionSeconds(m_voice) : 0.0;

@@ -18,7 +18,9 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextClipId{1};
 
-bool IsSupportedRate(int hz) { return hz == 44100 || hz == 48000; }
+bool IsSupportedRate(int hz) {
+    return hz == 44100 || hz == 48000;
+}
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
@@ -128,8 +130,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name,
     const int outChannels = source.channels > kMaxChannels ? kMaxChannels : source.channels;
     const int outRate = IsSupportedRate(source.freq) ? source.freq : 48000;
     SDL_AudioCVT cvt;
-    const int build = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
-                                        Uint8(outChannels), outRate);
+    const int build = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
+                                        AUDIO_S16SYS, Uint8(outChannels), outRate);
     if (build < 0) {
         Log::Error("AudioClip '" + name + "': cannot convert its WAV format (" + SDL_GetError() +
                    ")");
@@ -172,8 +174,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavFile(std::string name, const 
         if (in.read(reinterpret_cast<char*>(samples.data()),
                     std::streamsize(samples.size() * sizeof(std::int16_t)))) {
             samples.resize(samples.size() - samples.size() % std::size_t(layout->channels));
-            return FromSamples(std::move(name), std::move(samples), layout->channels,
-                               layout->rate);
+            return FromSamples(std::move(name), std::move(samples), layout->channels, layout->rate);
         }
     }
     // Any other encoding, or a file whose header says more than it holds: the whole file

@@ -46,7 +46,8 @@ AudioClipRef FindClip(const std::string& contentDir, std::string_view name) {
 
 AudioClipRef FindClip(std::string_view name) {
     if (const Content* reading = Content::Reading()) return FindClip(reading->directory(), name);
-    if (const Engine* engine = Engine::Current()) return FindClip(engine->options().contentDir, name);
+    if (const Engine* engine = Engine::Current())
+        return FindClip(engine->options().contentDir, name);
     return nullptr;
 }
 

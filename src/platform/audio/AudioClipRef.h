@@ -1,4 +1,5 @@
-// AudioClipRef.h -- a reference to a clip by name in content (a field "MainMenuClip": "MainMenuClip").
+// AudioClipRef.h -- a reference to a clip by name in content (a field "MainMenuClip":
+// "MainMenuClip").
 #pragma once
 
 #include <memory>

@@ -70,10 +70,12 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
         outputFormat.channels = channels;
         outputFormat.bytesPerSample = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
         outputFormat.s16 = format == AUDIO_S16SYS;
-        outputFormat.mixerChannels = Mix_AllocateChannels(std::clamp(options.mixerChannels, 1, 256));
+        outputFormat.mixerChannels =
+            Mix_AllocateChannels(std::clamp(options.mixerChannels, 1, 256));
         const char* driver = SDL_GetCurrentAudioDriver();
         outputFormat.driver = driver ? driver : "";
-        outputFormat.backend = outputFormat.driver == "dummy" ? AudioBackend::Dummy : AudioBackend::Output;
+        outputFormat.backend =
+            outputFormat.driver == "dummy" ? AudioBackend::Dummy : AudioBackend::Output;
         if (line.empty()) {
             line = "Audio: " + outputFormat.driver + " driver, " + std::to_string(rate) + " Hz, " +
                    std::to_string(channels) + " output channels, " +
@@ -95,7 +97,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
     return device;
 }
 
-AudioDevice* AudioDevice::Current() { return g_current; }
+AudioDevice* AudioDevice::Current() {
+    return g_current;
+}
 
 AudioDevice::~AudioDevice() {
     m_voices->Close();
@@ -107,16 +111,38 @@ AudioDevice::~AudioDevice() {
     if (g_current == this) g_current = nullptr;
 }
 
-void AudioDevice::Update(double deltaSeconds) { m_voices->Update(deltaSeconds); }
-AudioBackend AudioDevice::Backend() const { return m_voices->Output().backend; }
-AudioClock AudioDevice::Clock() const { return m_voices->Output().clock; }
-const std::string& AudioDevice::DriverName() const { return m_voices->Output().driver; }
-int AudioDevice::SampleRateHz() const { return m_voices->Output().sampleRateHz; }
-int AudioDevice::MixerChannels() const { return m_voices->Output().mixerChannels; }
-double AudioDevice::ClockSeconds() const { return m_voices->ClockSeconds(); }
-int AudioDevice::ActiveVoiceCount() const { return m_voices->ActiveVoiceCount(); }
-int AudioDevice::MixerVoiceCount() const { return m_voices->MixerVoiceCount(); }
-AudioMixStats AudioDevice::MixStats() const { return m_voices->MixStats(); }
-void AudioDevice::ResetMixStats() { m_voices->ResetMixStats(); }
+void AudioDevice::Update(double deltaSeconds) {
+    m_voices->Update(deltaSeconds);
+}
+AudioBackend AudioDevice::Backend() const {
+    return m_voices->Output().backend;
+}
+AudioClock AudioDevice::Clock() const {
+    return m_voices->Output().clock;
+}
+const std::string& AudioDevice::DriverName() const {
+    return m_voices->Output().driver;
+}
+int AudioDevice::SampleRateHz() const {
+    return m_voices->Output().sampleRateHz;
+}
+int AudioDevice::MixerChannels() const {
+    return m_voices->Output().mixerChannels;
+}
+double AudioDevice::ClockSeconds() const {
+    return m_voices->ClockSeconds();
+}
+int AudioDevice::ActiveVoiceCount() const {
+    return m_voices->ActiveVoiceCount();
+}
+int AudioDevice::MixerVoiceCount() const {
+    return m_voices->MixerVoiceCount();
+}
+AudioMixStats AudioDevice::MixStats() const {
+    return m_voices->MixStats();
+}
+void AudioDevice::ResetMixStats() {
+    m_voices->ResetMixStats();
+}
 
 }  // namespace ph

@@ -59,7 +59,9 @@ void AudioSource::OnDisable() {
     if (m_channel) m_channel->SetEnabled(false);
 }
 
-void AudioSource::OnDestroy() { m_channel.reset(); }
+void AudioSource::OnDestroy() {
+    m_channel.reset();
+}
 
 void AudioSource::Play() {
     Sync();
@@ -78,13 +80,23 @@ void AudioSource::UnPause() {
     if (m_channel) m_channel->Resume();
 }
 
-bool AudioSource::isPlaying() const { return m_channel && m_channel->IsPlaying(); }
+bool AudioSource::isPlaying() const {
+    return m_channel && m_channel->IsPlaying();
+}
 
-int AudioSource::oneShotCount() const { return m_channel ? m_channel->OneShotCount() : 0; }
-float AudioSource::channelVolume() const { return m_channel ? m_channel->Volume() : volume; }
-bool AudioSource::channelEnabled() const { return m_channel ? m_channel->Enabled() : enabled(); }
+int AudioSource::oneShotCount() const {
+    return m_channel ? m_channel->OneShotCount() : 0;
+}
+float AudioSource::channelVolume() const {
+    return m_channel ? m_channel->Volume() : volume;
+}
+bool AudioSource::channelEnabled() const {
+    return m_channel ? m_channel->Enabled() : enabled();
+}
 
-double AudioSource::time() const { return m_channel ? m_channel->PositionSeconds() : 0; }
+double AudioSource::time() const {
+    return m_channel ? m_channel->PositionSeconds() : 0;
+}
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (AudioChannel* c = Channel()) {
@@ -115,6 +127,8 @@ void AudioSystem::EndFrame(const Clock& clock) {
     if (m_device) m_device->Update(clock.unscaledDeltaTime);
 }
 
-void AudioSystem::RegisterTypes() { RecordOf<AudioSource>(); }
+void AudioSystem::RegisterTypes() {
+    RecordOf<AudioSource>();
+}
 
 }  // namespace ph

@@ -21,7 +21,9 @@ std::int64_t ThreadCpuNs() {
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-int MixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128)); }
+int MixerVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128));
+}
 
 // Runs on the audio thread for each piece of a voice's chunk about to be mixed (device format,
 // signed 16-bit, so zero is silence). Counts what was consumed and silences what follows the end

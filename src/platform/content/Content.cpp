@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unordered_map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,9 @@ struct ReadingScope {
 
 }  // namespace
 
-const Content* Content::Reading() { return t_reading; }
+const Content* Content::Reading() {
+    return t_reading;
+}
 
 // Builds a scene's objects; a friend of Scene, GameObject and Component.
 class ContentLoader {
@@ -65,7 +67,8 @@ public:
     bool Advance();
     std::unique_ptr<Scene> Take();
     // Fills a plain record (a data asset) from a JSON object.
-    bool FillRecord(const RecordInfo& info, void* record, const json& values, const std::string& where);
+    bool FillRecord(const RecordInfo& info, void* record, const json& values,
+                    const std::string& where);
 
 private:
     struct Pending {
@@ -78,9 +81,9 @@ private:
     struct Ctx {
         GameObject* owner;
         const std::string* path;
-        std::string_view head;   // "Type.field" or a member name
+        std::string_view head;  // "Type.field" or a member name
         const Ctx* parent = nullptr;
-        int index = -1;          // element of a list (with head empty)
+        int index = -1;  // element of a list (with head empty)
         std::string FieldName() const {
             std::string base = parent ? parent->FieldName() : std::string();
             if (index >= 0) return base + "[" + std::to_string(index) + "]";
@@ -192,7 +195,9 @@ std::optional<json> ParseJson(std::string_view text, std::string& error) {
     }
 }
 
-bool IsComment(const std::string& key) { return key == "comment" || key.rfind("//", 0) == 0; }
+bool IsComment(const std::string& key) {
+    return key == "comment" || key.rfind("//", 0) == 0;
+}
 
 Value ToValue(const json& v) {
     switch (v.type()) {
@@ -232,7 +237,8 @@ json MergeByKey(json base, const json& over, const char* key) {
         bool merged = false;
         if (item.is_object() && item.contains(key)) {
             for (size_t i = 0; i < result.size(); ++i) {
-                if (!used[i] && result[i].is_object() && result[i].value(key, json()) == item[key]) {
+                if (!used[i] && result[i].is_object() &&
+                    result[i].value(key, json()) == item[key]) {
                     result[i] = MergeDefinitions(std::move(result[i]), item);
                     used[i] = true;
                     merged = true;
@@ -282,7 +288,8 @@ bool ContentLoader::Include(json& node, int depth, const std::string& where) {
     if (!node.is_object()) return true;
     if (node.size() == 1 && node.contains("$include")) {
         if (depth > kMaxPrefabDepth) {
-            Error(where, "$include", "includes nested deeper than " + std::to_string(kMaxPrefabDepth));
+            Error(where, "$include",
+                  "includes nested deeper than " + std::to_string(kMaxPrefabDepth));
             return false;
         }
         const json& target = node["$include"];
@@ -334,7 +341,8 @@ bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
             std::string error;
             auto parsed = ParseJson(text, error);
             if (!parsed || !parsed->is_object()) {
-                Error(where, "prefab", "prefab '" + name + "': " + (parsed ? "not an object" : error));
+                Error(where, "prefab",
+                      "prefab '" + name + "': " + (parsed ? "not an object" : error));
                 return false;
             }
             if (!Include(*parsed, depth + 1, where)) return false;
@@ -346,10 +354,11 @@ bool ContentLoader::Expand(json& node, int depth, const std::string& where) {
     }
     if (node.contains("children") && node["children"].is_array()) {
         for (auto& child : node["children"]) {
-            std::string childWhere = where + "/" + (child.is_object() && child.contains("name") &&
-                                                            child["name"].is_string()
-                                                        ? child["name"].get<std::string>()
-                                                        : std::string("?"));
+            std::string childWhere =
+                where + "/" +
+                (child.is_object() && child.contains("name") && child["name"].is_string()
+                     ? child["name"].get<std::string>()
+                     : std::string("?"));
             if (!Expand(child, depth, childWhere)) return false;
         }
     }
@@ -368,7 +377,8 @@ size_t ContentLoader::Count(const json& node) const {
 
 void ContentLoader::Step() {
     ++m_done;
-    if (m_progress) m_progress->store(0.9f * static_cast<float>(m_done) / static_cast<float>(m_total));
+    if (m_progress)
+        m_progress->store(0.9f * static_cast<float>(m_done) / static_cast<float>(m_total));
 }
 
 void ContentLoader::Begin(std::string text, std::string sceneName) {
@@ -529,12 +539,16 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     }
     std::string err;
     if (auto it = def.find("tag"); it != def.end()) {
-        if (it->is_string()) go->tag = it->get<std::string>();
-        else Error(path, "tag", "expected a string");
+        if (it->is_string())
+            go->tag = it->get<std::string>();
+        else
+            Error(path, "tag", "expected a string");
     }
     if (auto it = def.find("active"); it != def.end()) {
-        if (it->is_boolean()) go->m_activeSelf = it->get<bool>();
-        else Error(path, "active", "expected true or false");
+        if (it->is_boolean())
+            go->m_activeSelf = it->get<bool>();
+        else
+            Error(path, "active", "expected true or false");
     }
     auto vec3 = [&](const char* key, Vec3& out) {
         auto it = def.find(key);
@@ -557,8 +571,10 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
     if (vec3("position", v)) go->m_localPosition = v;
     if (vec3("rotation", v)) go->m_localRotation = EulerDegrees(v);
     if (auto it = def.find("scale"); it != def.end()) {
-        if (it->is_number()) go->m_localScale = Vec3(it->get<float>());
-        else if (vec3("scale", v)) go->m_localScale = v;
+        if (it->is_number())
+            go->m_localScale = Vec3(it->get<float>());
+        else if (vec3("scale", v))
+            go->m_localScale = v;
     }
 
     if (auto it = def.find("components"); it != def.end()) {
@@ -581,8 +597,10 @@ void ContentLoader::BuildObject(const Unbuilt& item) {
                 c->m_type = type;
                 c->m_gameObject = go;
                 if (auto en = cdef.find("enabled"); en != cdef.end()) {
-                    if (en->is_boolean()) c->m_enabled = en->get<bool>();
-                    else Error(path, typeName + ".enabled", "expected true or false");
+                    if (en->is_boolean())
+                        c->m_enabled = en->get<bool>();
+                    else
+                        Error(path, typeName + ".enabled", "expected true or false");
                 }
                 m_pending.push_back(Pending{c.get(), &cdef, go, &stored});
                 go->m_components.push_back(std::move(c));
@@ -620,7 +638,7 @@ void ContentLoader::AssignComponent(const Pending& p) {
 }
 
 GameObject* ContentLoader::Resolve(GameObject* owner, const std::string& path) {
-    if (path == "." ) return owner;
+    if (path == ".") return owner;
     if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) {
         GameObject* at = owner;
         std::string_view rest = path;
@@ -648,11 +666,20 @@ GameObject* ContentLoader::Resolve(GameObject* owner, const std::string& path) {
 bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& value, Ctx& ctx) {
     const std::string& path = *ctx.path;
     switch (type.kind) {
-        case Kind::Bool: case Kind::Int: case Kind::Float: case Kind::String: case Kind::OptString:
-        case Kind::Vec2: case Kind::Vec3: case Kind::Vec4: case Kind::Color: case Kind::Enum: {
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::Float:
+        case Kind::String:
+        case Kind::OptString:
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Vec4:
+        case Kind::Color:
+        case Kind::Enum: {
             std::string err;
             if (value.is_object()) {
-                Error(path, ctx.FieldName(), std::string("expected a ") + type.name + ", got an object");
+                Error(path, ctx.FieldName(),
+                      std::string("expected a ") + type.name + ", got an object");
                 return false;
             }
             ReadingScope reading(m_content);
@@ -686,9 +713,12 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
             bool refs = element.kind == Kind::ObjectRef || element.kind == Kind::ComponentRef;
             if (refs && value.is_object() && value.contains("childrenOf") && value.size() == 1) {
                 const json& of = value["childrenOf"];
-                GameObject* parent = of.is_string() ? Resolve(ctx.owner, of.get<std::string>()) : nullptr;
+                GameObject* parent =
+                    of.is_string() ? Resolve(ctx.owner, of.get<std::string>()) : nullptr;
                 if (!parent) {
-                    Error(path, ctx.FieldName(), "childrenOf: no object at '" + (of.is_string() ? of.get<std::string>() : "?") + "'");
+                    Error(path, ctx.FieldName(),
+                          "childrenOf: no object at '" +
+                              (of.is_string() ? of.get<std::string>() : "?") + "'");
                     return false;
                 }
                 type.resize(address, parent->ChildCount());
@@ -753,9 +783,12 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 type.setPtr(address, nullptr);
                 return true;
             }
-            void* asset = value.is_string() ? m_content.FindAsset(*type.target, value.get<std::string>()) : nullptr;
+            void* asset = value.is_string()
+                              ? m_content.FindAsset(*type.target, value.get<std::string>())
+                              : nullptr;
             if (!asset) {
-                Error(path, ctx.FieldName(), "no " + type.target->name + " asset named " + value.dump());
+                Error(path, ctx.FieldName(),
+                      "no " + type.target->name + " asset named " + value.dump());
                 return false;
             }
             type.setPtr(address, asset);
@@ -773,24 +806,29 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                 std::string where = ctx.FieldName() + "[" + std::to_string(i) + "]";
                 if (!b.is_object() || !b.contains("target") || !b["target"].is_string() ||
                     !b.contains("call") || !b["call"].is_string()) {
-                    Error(path, where, "a binding is {\"target\": path, \"call\": \"Type.Operation\"}");
+                    Error(path, where,
+                          "a binding is {\"target\": path, \"call\": \"Type.Operation\"}");
                     ok = false;
                     continue;
                 }
                 std::string call = b["call"].get<std::string>();
                 size_t dot = call.find('.');
                 GameObject* go = Resolve(ctx.owner, b["target"].get<std::string>());
-                const RecordInfo* t = dot == std::string::npos ? nullptr : FindRecordType(call.substr(0, dot));
+                const RecordInfo* t =
+                    dot == std::string::npos ? nullptr : FindRecordType(call.substr(0, dot));
                 Component* c = go && t ? go->GetComponent(*t) : nullptr;
                 const OperationInfo* op = t ? t->FindOperation(call.substr(dot + 1)) : nullptr;
                 if (!go) {
-                    Error(path, where, "dangling reference: no object at '" + b["target"].get<std::string>() + "'");
+                    Error(path, where,
+                          "dangling reference: no object at '" + b["target"].get<std::string>() +
+                              "'");
                     ok = false;
                     continue;
                 }
                 if (!c || !op) {
-                    Error(path, where, !c ? "'" + go->Path() + "' has no component for " + call
-                                          : "unknown operation " + call);
+                    Error(path, where,
+                          !c ? "'" + go->Path() + "' has no component for " + call
+                             : "unknown operation " + call);
                     ok = false;
                     continue;
                 }
@@ -815,13 +853,16 @@ bool ContentLoader::Assign(const TypeDesc& type, void* address, const json& valu
                     }
                 }
                 if (binding.args.size() != op->params.size()) {
-                    Error(path, where, call + " takes " + std::to_string(op->params.size()) + " argument(s)");
+                    Error(path, where,
+                          call + " takes " + std::to_string(op->params.size()) + " argument(s)");
                     ok = false;
                     continue;
                 }
                 for (size_t k = 0; k < op->params.size(); ++k) {
                     if (!ValueFromText(*op->params[k], binding.args[k])) {
-                        Error(path, where, "argument " + std::to_string(k + 1) + " is not a " + op->params[k]->name);
+                        Error(path, where,
+                              "argument " + std::to_string(k + 1) + " is not a " +
+                                  op->params[k]->name);
                         ok = false;
                     }
                 }
@@ -924,7 +965,8 @@ bool Content::LoadAssets(std::vector<ContentError>& errors) {
         auto parsed = ParseJson(text, error);
         if (!parsed || !parsed->is_object() || !parsed->contains("type") ||
             !(*parsed)["type"].is_string()) {
-            errors.push_back({fileName, "", "", parsed ? "an asset is {\"type\": ..., \"values\": {...}}" : error});
+            errors.push_back({fileName, "", "",
+                              parsed ? "an asset is {\"type\": ..., \"values\": {...}}" : error});
             continue;
         }
         std::string typeName = (*parsed)["type"].get<std::string>();
@@ -1110,12 +1152,15 @@ std::unique_ptr<Scene> Content::LoadSceneText(std::string_view text, std::string
     return build->TakeScene();
 }
 
-void Content::AddValidator(ContentValidator validator) { m_validators.push_back(std::move(validator)); }
+void Content::AddValidator(ContentValidator validator) {
+    m_validators.push_back(std::move(validator));
+}
 
 std::vector<ContentError> Content::CheckAll() {
     std::vector<ContentError> errors;
     LoadAssets(errors);
-    if (m_firstScene.empty()) errors.push_back({"game.json", "", "firstScene", "no first scene named"});
+    if (m_firstScene.empty())
+        errors.push_back({"game.json", "", "firstScene", "no first scene named"});
     else if (!SceneFile(m_firstScene))
         errors.push_back({"game.json", "", "firstScene", "no scene named '" + m_firstScene + "'"});
     for (const auto& name : SceneNames()) {

@@ -6,13 +6,18 @@
 
 namespace ph {
 
-void Application::Quit() { Engine::Get().RequestQuit(); }
+void Application::Quit() {
+    Engine::Get().RequestQuit();
+}
 
 bool Application::IsOpenableUrl(std::string_view url) {
     std::string_view rest;
-    if (url.rfind("https://", 0) == 0) rest = url.substr(8);
-    else if (url.rfind("http://", 0) == 0) rest = url.substr(7);
-    else return false;
+    if (url.rfind("https://", 0) == 0)
+        rest = url.substr(8);
+    else if (url.rfind("http://", 0) == 0)
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/' || url.size() > 2048) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '`')
@@ -30,13 +35,25 @@ void Application::OpenURL(std::string_view url) {
     if (e.openUrlHandler) e.openUrlHandler(std::string(url));
 }
 
-bool Application::isEditor() { return false; }
+bool Application::isEditor() {
+    return false;
+}
 
-bool Application::isFocused() { return Engine::Get().focused(); }
+bool Application::isFocused() {
+    return Engine::Get().focused();
+}
 
-void Cursor::SetVisible(bool visible) { Engine::Get().cursorVisible = visible; }
-void Cursor::SetLocked(bool locked) { Engine::Get().cursorLocked = locked; }
-bool Cursor::visible() { return Engine::Get().cursorVisible; }
-bool Cursor::locked() { return Engine::Get().cursorLocked; }
+void Cursor::SetVisible(bool visible) {
+    Engine::Get().cursorVisible = visible;
+}
+void Cursor::SetLocked(bool locked) {
+    Engine::Get().cursorLocked = locked;
+}
+bool Cursor::visible() {
+    return Engine::Get().cursorVisible;
+}
+bool Cursor::locked() {
+    return Engine::Get().cursorLocked;
+}
 
 }  // namespace ph

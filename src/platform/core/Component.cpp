@@ -16,8 +16,10 @@ void Component::SetEnabled(bool on) {
     if (!m_gameObject || !m_gameObject->activeInHierarchy()) return;
     Engine* e = Engine::Current();
     if (!e) return;
-    if (on) detail::HookDispatch::EnableComponent(*e, *this);
-    else detail::HookDispatch::DisableComponent(*e, *this);
+    if (on)
+        detail::HookDispatch::EnableComponent(*e, *this);
+    else
+        detail::HookDispatch::DisableComponent(*e, *this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -30,7 +32,8 @@ namespace {
 const OperationInfo* CallableOperation(const Component& c, std::string_view name) {
     const OperationInfo* op = c.Type().FindOperation(name);
     if (!op) {
-        Log::Error("delayed call: " + c.Type().name + " has no operation '" + std::string(name) + "'");
+        Log::Error("delayed call: " + c.Type().name + " has no operation '" + std::string(name) +
+                   "'");
         return nullptr;
     }
     if (!op->invoke0) {
@@ -56,7 +59,9 @@ void Component::InvokeRepeating(std::string_view operation, double delaySeconds,
                                periodSeconds > 0 ? periodSeconds : 0);
 }
 
-void Component::CancelInvoke() { Engine::Get().scheduler().Cancel(*this, nullptr); }
+void Component::CancelInvoke() {
+    Engine::Get().scheduler().Cancel(*this, nullptr);
+}
 
 void Component::CancelInvoke(std::string_view operation) {
     if (const OperationInfo* op = Type().FindOperation(operation))
@@ -78,6 +83,8 @@ void Component::StopRoutine(RoutineHandle handle) {
     if (handle) Engine::Get().routines().Stop(handle);
 }
 
-void Component::StopAllRoutines() { Engine::Get().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Get().routines().StopAll(*this);
+}
 
 }  // namespace ph

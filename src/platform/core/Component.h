@@ -78,9 +78,9 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_live = false;        // OnEnable delivered and not yet balanced by OnDisable
+    bool m_live = false;  // OnEnable delivered and not yet balanced by OnDisable
     bool m_startQueued = false;
-    int32_t m_tickIndex = -1;   // slot in the engine's tick list, -1 when not ticking
+    int32_t m_tickIndex = -1;  // slot in the engine's tick list, -1 when not ticking
 };
 
 }  // namespace ph

@@ -26,11 +26,11 @@ float OutBounce(float t) {
 }
 
 constexpr std::array<std::string_view, 28> kNames = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",     "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",
-    "InOutQuart", "InExpo",    "OutExpo",      "InOutExpo",  "InCirc",     "OutCirc",
-    "InOutCirc", "InBack",     "OutBack",      "InOutBack",  "InElastic",  "OutElastic",
-    "InOutElastic", "InBounce", "OutBounce",   "InOutBounce"};
+    "Linear",       "InSine",   "OutSine",   "InOutSine",  "InQuad",    "OutQuad",
+    "InOutQuad",    "InCubic",  "OutCubic",  "InOutCubic", "InQuart",   "OutQuart",
+    "InOutQuart",   "InExpo",   "OutExpo",   "InOutExpo",  "InCirc",    "OutCirc",
+    "InOutCirc",    "InBack",   "OutBack",   "InOutBack",  "InElastic", "OutElastic",
+    "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
 
 }  // namespace
 
@@ -49,8 +49,7 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic:
-            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
         case Ease::InQuart: return t * t * t * t;
         case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
         case Ease::InOutQuart:
@@ -58,7 +57,8 @@ float Evaluate(Ease ease, float t) {
         case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
         case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2
+                            : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
@@ -69,11 +69,13 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+        case Ease::InElastic:
+            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
         case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
-                            : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+            return t < 0.5f
+                       ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                       : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
         case Ease::InBounce: return 1 - OutBounce(1 - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
@@ -82,7 +84,9 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-std::string_view EaseName(Ease ease) { return kNames[static_cast<size_t>(ease)]; }
+std::string_view EaseName(Ease ease) {
+    return kNames[static_cast<size_t>(ease)];
+}
 
 bool ParseEase(std::string_view name, Ease& out) {
     for (size_t i = 0; i < kNames.size(); ++i) {

@@ -18,8 +18,8 @@
 #include "platform/core/Threads.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/core/detail/HookDispatch.h"
+#include "platform/prefs/Prefs.h"
 
 namespace ph {
 
@@ -41,8 +41,8 @@ struct Engine::PendingAsync {
     std::atomic<float> built{0};  // the loader's own progress, 0..0.9 (the handle shows a copy)
     std::atomic<bool> finished{false};
     uint64_t startFrame = 0;
-    bool ready = false;        // finished, shown at full progress, waiting to be activated
-    uint64_t readyFrame = 0;   // the frame whose switch point found it ready
+    bool ready = false;       // finished, shown at full progress, waiting to be activated
+    uint64_t readyFrame = 0;  // the frame whose switch point found it ready
 
     // One step; true once the load is over (finished or failed).
     bool Advance() {
@@ -100,10 +100,10 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     m_routines = std::make_unique<RoutineRunner>();
     m_tweens = std::make_unique<TweenSystem>();
     m_content = std::make_unique<Content>(m_options.contentDir);
-    m_prefs = std::make_unique<Prefs>(
-        !m_options.prefsPath.empty() ? m_options.prefsPath
-        : m_options.appFolder.empty() ? std::string(":memory:")
-                                      : Prefs::DefaultPath(m_options.appFolder));
+    m_prefs = std::make_unique<Prefs>(!m_options.prefsPath.empty() ? m_options.prefsPath
+                                      : m_options.appFolder.empty()
+                                          ? std::string(":memory:")
+                                          : Prefs::DefaultPath(m_options.appFolder));
     m_random = std::make_unique<RandomSource>(m_options.seed);
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     m_persistent->m_loaded = true;
@@ -126,7 +126,9 @@ Engine::~Engine() {
     s_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
-Engine::Scope::Scope(Engine& engine) : m_prev(s_current) { s_current = &engine; }
+Engine::Scope::Scope(Engine& engine) : m_prev(s_current) {
+    s_current = &engine;
+}
 
 Engine::Scope::~Scope() {
     const auto& live = LiveEngines();
@@ -280,7 +282,9 @@ void Engine::QueueStart(Component& c) {
     m_startQueue.emplace_back(&c);
 }
 
-size_t Engine::TickingCount() const { return m_ticks.size() - m_tickHoles; }
+size_t Engine::TickingCount() const {
+    return m_ticks.size() - m_tickHoles;
+}
 
 // --- activity ---------------------------------------------------------------------------------
 
@@ -391,8 +395,10 @@ void Engine::DestroyNow(GameObject& object) {
         }
     }
     Scene* scene = object.m_scene;
-    if (object.m_parent) std::erase(object.m_parent->m_children, &object);
-    else if (scene) scene->RemoveRoot(&object);
+    if (object.m_parent)
+        std::erase(object.m_parent->m_children, &object);
+    else if (scene)
+        scene->RemoveRoot(&object);
     if (!scene) return;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         std::unique_ptr<GameObject> owned = scene->Release(*it);
@@ -491,7 +497,9 @@ std::vector<Component*> Engine::FindComponents(const RecordInfo& type, bool incl
 
 // --- scenes -----------------------------------------------------------------------------------
 
-void Engine::LoadScene(std::string_view name) { m_pendingLoad = std::string(name); }
+void Engine::LoadScene(std::string_view name) {
+    m_pendingLoad = std::string(name);
+}
 
 std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     m_pendingAsync.reset();  // an earlier background load is finished and dropped
@@ -588,8 +596,8 @@ void Engine::PublishProgress(PendingAsync& job) {
     }
     // Fixed-step runs show the real progress at fixed marks, one a frame, each waited for (or,
     // without threads, worked for here), so a run repeats exactly whatever the loader's pace.
-    const uint64_t step = std::min<uint64_t>(m_clock.frameCount - job.startFrame,
-                                             kDeterministicLoadSteps);
+    const uint64_t step =
+        std::min<uint64_t>(m_clock.frameCount - job.startFrame, kDeterministicLoadSteps);
     const float mark = kLoadedProgress * static_cast<float>(step) / kDeterministicLoadSteps;
     const bool last = step >= kDeterministicLoadSteps;
     while (!job.finished.load() && (last || job.built.load() < mark)) {

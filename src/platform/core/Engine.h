@@ -25,10 +25,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <typeinfo>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AsyncSceneLoad.h"
@@ -129,9 +129,8 @@ public:
     // default-constructible.
     template <class T>
     T& RunState() {
-        return *static_cast<T*>(RunStateSlot(typeid(T), [] {
-            return std::shared_ptr<void>(std::make_shared<T>());
-        }));
+        return *static_cast<T*>(
+            RunStateSlot(typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
     }
     // The slot RunState<T> reads (and the game face's ph::game::RunState<T>): the T of this
     // engine for `type`, made by `make` on first use.
@@ -179,7 +178,8 @@ public:
     // as a new root of the active scene.
     GameObject* Instantiate(const GameObject& original, const Vec3& position);
     // Every live component of a type in the loaded scenes, scene order (active scene first).
-    std::vector<Component*> FindComponents(const struct RecordInfo& type, bool includeInactive) const;
+    std::vector<Component*> FindComponents(const struct RecordInfo& type,
+                                           bool includeInactive) const;
 
     // --- quit and focus ---
     void RequestQuit() { m_quitRequested = true; }

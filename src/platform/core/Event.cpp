@@ -15,7 +15,8 @@ int Event::AddListener(std::function<void()> listener) {
     Engine* e = Engine::Current();
     Component* owner = e ? detail::HookDispatch::CurrentComponent(*e) : nullptr;
     int id = m_nextId++;
-    m_listeners.push_back(Listener{id, std::move(listener), Ref<Component>(owner), owner != nullptr});
+    m_listeners.push_back(
+        Listener{id, std::move(listener), Ref<Component>(owner), owner != nullptr});
     return id;
 }
 
@@ -23,7 +24,9 @@ void Event::RemoveListener(int id) {
     std::erase_if(m_listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-void Event::RemoveAllListeners() { m_listeners.clear(); }
+void Event::RemoveAllListeners() {
+    m_listeners.clear();
+}
 
 void Event::Invoke() {
     // Copies, so a handler may add or remove listeners (or end the scene) while this runs.

@@ -18,7 +18,9 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 
-uint64_t GameObject::TransformEpoch() { return g_transformEpoch; }
+uint64_t GameObject::TransformEpoch() {
+    return g_transformEpoch;
+}
 
 void GameObject::Touch() {
     ++g_transformEpoch;
@@ -28,7 +30,8 @@ void GameObject::Touch() {
 uint64_t GameObject::WorldVersion() const {
     // A change anywhere up the chain changes the mix; depth weights keep swaps apart.
     uint64_t v = 0, k = 1;
-    for (const GameObject* g = this; g; g = g->m_parent, k = k * 1000003u + 7) v += g->m_version * k;
+    for (const GameObject* g = this; g; g = g->m_parent, k = k * 1000003u + 7)
+        v += g->m_version * k;
     return v;
 }
 
@@ -86,9 +89,15 @@ void GameObject::SetRotation(const Quat& world) {
     SetLocalRotation(glm::normalize(glm::inverse(m_parent->Rotation()) * world));
 }
 
-Vec3 GameObject::Forward() const { return Rotation() * Vec3(0, 0, -1); }
-Vec3 GameObject::Right() const { return Rotation() * Vec3(1, 0, 0); }
-Vec3 GameObject::Up() const { return Rotation() * Vec3(0, 1, 0); }
+Vec3 GameObject::Forward() const {
+    return Rotation() * Vec3(0, 0, -1);
+}
+Vec3 GameObject::Right() const {
+    return Rotation() * Vec3(1, 0, 0);
+}
+Vec3 GameObject::Up() const {
+    return Rotation() * Vec3(0, 1, 0);
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* at = this;

@@ -65,10 +65,20 @@ void InputState::EndFrame() {
     lookDegrees = Vec2(0);
 }
 
-bool Input::GetKey(std::string_view name) { return Engine::Get().input().Key(name); }
-bool Input::GetKeyDown(std::string_view name) { return Engine::Get().input().KeyDown(name); }
-bool Input::GetKeyUp(std::string_view name) { return Engine::Get().input().KeyUp(name); }
-Vec2 Input::Move() { return Engine::Get().input().Move(); }
-Vec2 Input::Look() { return Engine::Get().input().lookDegrees; }
+bool Input::GetKey(std::string_view name) {
+    return Engine::Get().input().Key(name);
+}
+bool Input::GetKeyDown(std::string_view name) {
+    return Engine::Get().input().KeyDown(name);
+}
+bool Input::GetKeyUp(std::string_view name) {
+    return Engine::Get().input().KeyUp(name);
+}
+Vec2 Input::Move() {
+    return Engine::Get().input().Move();
+}
+Vec2 Input::Look() {
+    return Engine::Get().input().lookDegrees;
+}
 
 }  // namespace ph

@@ -22,16 +22,16 @@ public:
     void ReleaseAll();
 
     // Movement from sticks and touch controls, added to what keys give (clamped to length 1).
-    Vec2 moveAxis{0, 0};    // x: right, y: forward
-    Vec2 lookDegrees{0, 0}; // this frame's turn: x yaw (right), y pitch (up)
+    Vec2 moveAxis{0, 0};     // x: right, y: forward
+    Vec2 lookDegrees{0, 0};  // this frame's turn: x yaw (right), y pitch (up)
 
     // The player's control choices, set by the game's settings and read by the consumers: the
     // look components scale (and may flip) the turn, the touch kit swaps its halves, and
     // vibration pulses are dropped while `vibration` is off.
-    float lookSensitivity = 1;   // multiplies every look turn
-    bool invertLook = false;     // up on the device turns the view down
-    bool stickOnRight = false;   // the touch stick takes the right half, the look drag the left
-    float stickScale = 1;        // the touch stick's size (its reach and its drawing)
+    float lookSensitivity = 1;  // multiplies every look turn
+    bool invertLook = false;    // up on the device turns the view down
+    bool stickOnRight = false;  // the touch stick takes the right half, the look drag the left
+    float stickScale = 1;       // the touch stick's size (its reach and its drawing)
     bool vibration = true;
 
     // Movement wish of this frame: WASD / arrows plus moveAxis, length at most 1.

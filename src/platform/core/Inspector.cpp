@@ -19,12 +19,12 @@ struct Node {
     enum class Kind { Component, Object, Value, Record, Property } kind = Kind::Value;
     Component* component = nullptr;
     GameObject* object = nullptr;
-    const TypeDesc* type = nullptr;       // Value
-    void* address = nullptr;              // Value / Record
-    const RecordInfo* record = nullptr;   // Record
+    const TypeDesc* type = nullptr;      // Value
+    void* address = nullptr;             // Value / Record
+    const RecordInfo* record = nullptr;  // Record
     const PropertyInfo* property = nullptr;
     void* propertySelf = nullptr;
-    std::string pseudo;                   // object pseudo-field name (Object kind with pseudo set)
+    std::string pseudo;  // object pseudo-field name (Object kind with pseudo set)
 };
 
 Node MakeNode(Node::Kind kind) {
@@ -67,7 +67,9 @@ bool IsObjectPseudo(std::string_view s) {
     return false;
 }
 
-std::string Quote(std::string_view s) { return EncodeJsonString(s); }
+std::string Quote(std::string_view s) {
+    return EncodeJsonString(s);
+}
 
 // "{Field: value, ...}" of a record's fields.
 std::string RecordText(const RecordInfo& record, void* address) {
@@ -82,9 +84,7 @@ std::string RecordText(const RecordInfo& record, void* address) {
 }
 
 std::string ObjectPseudoText(GameObject& go, const std::string& p) {
-    auto vec = [](const Vec3& v) {
-        return ValueToText(TypeOf<Vec3>(), &v);
-    };
+    auto vec = [](const Vec3& v) { return ValueToText(TypeOf<Vec3>(), &v); };
     if (p == "name") return Quote(go.name);
     if (p == "tag") return Quote(go.tag);
     if (p == "active" || p == "activeSelf") return go.activeSelf() ? "true" : "false";
@@ -214,9 +214,7 @@ bool Walk(const Inspector& inspector, Engine& engine, std::string_view path, Nod
                 node.address = addr;
                 continue;
             }
-            case Node::Kind::Property:
-                error = "a property has no members";
-                return false;
+            case Node::Kind::Property: error = "a property has no members"; return false;
             case Node::Kind::Value: {
                 const TypeDesc& t = *node.type;
                 if (t.kind == Kind::Record) {
@@ -227,14 +225,16 @@ bool Walk(const Inspector& inspector, Engine& engine, std::string_view path, Nod
                 if (t.kind == Kind::Array) {
                     auto idx = Index(seg);
                     if (!idx || *idx >= t.size(node.address)) {
-                        error = "index " + seg + " is outside a list of " + std::to_string(t.size(node.address));
+                        error = "index " + seg + " is outside a list of " +
+                                std::to_string(t.size(node.address));
                         return false;
                     }
                     node.address = t.at(node.address, *idx);
                     node.type = t.element;
                     continue;
                 }
-                if (t.kind == Kind::ObjectRef || t.kind == Kind::ComponentRef || t.kind == Kind::AssetRef) {
+                if (t.kind == Kind::ObjectRef || t.kind == Kind::ComponentRef ||
+                    t.kind == Kind::AssetRef) {
                     void* target = t.getPtr(node.address);
                     if (!target) {
                         error = "the reference before '" + seg + "' is empty";
@@ -291,13 +291,16 @@ std::optional<std::string> Inspector::Get(std::string_view path, std::string& er
     if (!Walk(*this, m_engine, path, node, error)) return std::nullopt;
     switch (node.kind) {
         case Node::Kind::Component:
-            return Quote(node.component->Type().name + " on " + node.component->gameObject()->Path());
+            return Quote(node.component->Type().name + " on " +
+                         node.component->gameObject()->Path());
         case Node::Kind::Object:
-            return node.pseudo.empty() ? Quote(node.object->Path()) : ObjectPseudoText(*node.object, node.pseudo);
+            return node.pseudo.empty() ? Quote(node.object->Path())
+                                       : ObjectPseudoText(*node.object, node.pseudo);
         case Node::Kind::Value:
             // A path that ends at a data asset shows the asset's fields.
             if (node.type->kind == Kind::AssetRef) {
-                if (void* asset = node.type->getPtr(node.address)) return RecordText(*node.type->target, asset);
+                if (void* asset = node.type->getPtr(node.address))
+                    return RecordText(*node.type->target, asset);
             }
             return ValueToText(*node.type, node.address);
         case Node::Kind::Record: return RecordText(*node.record, node.address);
@@ -385,10 +388,14 @@ bool Inspector::Set(std::string_view path, std::string_view text, std::string& e
             error = node.pseudo + " takes three numbers";
             return false;
         }
-        if (node.pseudo == "position") go.SetPosition(v);
-        else if (node.pseudo == "localPosition") go.SetLocalPosition(v);
-        else if (node.pseudo == "localScale") go.SetLocalScale(v);
-        else if (node.pseudo == "rotation") go.SetRotation(EulerDegrees(v));
+        if (node.pseudo == "position")
+            go.SetPosition(v);
+        else if (node.pseudo == "localPosition")
+            go.SetLocalPosition(v);
+        else if (node.pseudo == "localScale")
+            go.SetLocalScale(v);
+        else if (node.pseudo == "rotation")
+            go.SetRotation(EulerDegrees(v));
         else {
             error = node.pseudo + " is read-only";
             return false;

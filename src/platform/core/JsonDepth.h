@@ -1,4 +1,5 @@
-// JsonDepth.h -- how deeply JSON text nests, measured before parsing it (a guard against hostile input).
+// JsonDepth.h -- how deeply JSON text nests, measured before parsing it (a guard against hostile
+// input).
 #pragma once
 
 #include <string_view>

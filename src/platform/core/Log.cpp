@@ -34,9 +34,15 @@ void Write(std::string_view line) {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(line); }
-void Log::Warning(std::string_view line) { Write(line); }
-void Log::Error(std::string_view line) { Write(line); }
+void Log::Info(std::string_view line) {
+    Write(line);
+}
+void Log::Warning(std::string_view line) {
+    Write(line);
+}
+void Log::Error(std::string_view line) {
+    Write(line);
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();

@@ -27,7 +27,8 @@ struct SlotTable {
     std::atomic<uint64_t> liveCount{0};
 
     Slot& At(uint32_t index) {
-        return chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+        return chunks[index >> kChunkBits].load(
+            std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 };
 
@@ -75,6 +76,8 @@ bool Object::IsLive(uint32_t slot, uint32_t generation) {
            s.generation.load(std::memory_order_acquire) == generation;
 }
 
-uint64_t Object::LiveCount() { return Table().liveCount.load(std::memory_order_relaxed); }
+uint64_t Object::LiveCount() {
+    return Table().liveCount.load(std::memory_order_relaxed);
+}
 
 }  // namespace ph

@@ -1,4 +1,5 @@
-// Object.h -- base of everything a weak handle can point at, and the table that tells live from dead.
+// Object.h -- base of everything a weak handle can point at, and the table that tells live from
+// dead.
 #pragma once
 
 #include <atomic>

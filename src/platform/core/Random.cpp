@@ -25,8 +25,12 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     return Engine::Get().random().Int(minInclusive, maxExclusive - 1);
 }
 
-int32_t Random::Int(int32_t lo, int32_t hi) { return Engine::Get().random().Int(lo, hi); }
+int32_t Random::Int(int32_t lo, int32_t hi) {
+    return Engine::Get().random().Int(lo, hi);
+}
 
-float Random::Value() { return Engine::Get().random().Float01(); }
+float Random::Value() {
+    return Engine::Get().random().Float01();
+}
 
 }  // namespace ph

@@ -23,7 +23,9 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> object) { m_objects.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    m_objects.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     auto it = std::find_if(m_objects.begin(), m_objects.end(),
@@ -34,8 +36,12 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     return out;
 }
 
-void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
+void Scene::AddRoot(GameObject* object) {
+    m_roots.push_back(object);
+}
 
-void Scene::RemoveRoot(GameObject* object) { std::erase(m_roots, object); }
+void Scene::RemoveRoot(GameObject* object) {
+    std::erase(m_roots, object);
+}
 
 }  // namespace ph

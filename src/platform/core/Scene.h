@@ -38,7 +38,7 @@ private:
     friend class Content;
     friend class GameObject;
 
-    void Adopt(std::unique_ptr<GameObject> object);         // takes ownership
+    void Adopt(std::unique_ptr<GameObject> object);           // takes ownership
     std::unique_ptr<GameObject> Release(GameObject* object);  // gives it up
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);

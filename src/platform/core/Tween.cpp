@@ -5,8 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/detail/HookDispatch.h"
+#include "platform/ui/Image.h"
 
 namespace ph {
 
@@ -49,7 +49,8 @@ TweenRef Tween::ScaleTo(GameObject& target, const Vec3& scale, float seconds) {
 }
 
 TweenRef Tween::MoveLocalAxis(GameObject& target, int axis, float to, float seconds) {
-    return Make(TweenSystem::Property::LocalPositionAxis, target, std::clamp(axis, 0, 2), Vec3(to), seconds);
+    return Make(TweenSystem::Property::LocalPositionAxis, target, std::clamp(axis, 0, 2), Vec3(to),
+                seconds);
 }
 
 TweenRef Tween::RotateLocalAdd(GameObject& target, const Vec3& eulerDegrees, float seconds) {
@@ -64,9 +65,15 @@ TweenRef Tween::FillImage(Image& target, float amount, float seconds) {
     return Make(TweenSystem::Property::ImageFill, target, 0, Vec3(amount), seconds);
 }
 
-void Tween::ReverseAll(const Object& target) { Engine::Get().tweens().Reverse(target); }
-void Tween::KillAll(const Object& target) { Engine::Get().tweens().Kill(target); }
-int Tween::CountOn(const Object& target) { return Engine::Get().tweens().CountOn(target); }
+void Tween::ReverseAll(const Object& target) {
+    Engine::Get().tweens().Reverse(target);
+}
+void Tween::KillAll(const Object& target) {
+    Engine::Get().tweens().Kill(target);
+}
+int Tween::CountOn(const Object& target) {
+    return Engine::Get().tweens().CountOn(target);
+}
 
 // --- TweenSystem ---
 
@@ -88,19 +95,13 @@ TweenId TweenSystem::Add(Property property, Object& target, Component* owner, in
         case Property::LocalPositionAxis:
             t.from = static_cast<GameObject&>(target).localPosition();
             break;
-        case Property::LocalScale:
-            t.from = static_cast<GameObject&>(target).localScale();
-            break;
+        case Property::LocalScale: t.from = static_cast<GameObject&>(target).localScale(); break;
         case Property::LocalRotationAdd:
             t.baseRotation = static_cast<GameObject&>(target).localRotation();
             t.from = Vec3(0);
             break;
-        case Property::ImageAlpha:
-            t.from = Vec3(static_cast<Image&>(target).color.a);
-            break;
-        case Property::ImageFill:
-            t.from = Vec3(static_cast<Image&>(target).fillAmount);
-            break;
+        case Property::ImageAlpha: t.from = Vec3(static_cast<Image&>(target).color.a); break;
+        case Property::ImageFill: t.from = Vec3(static_cast<Image&>(target).fillAmount); break;
     }
     m_tweens.push_back(std::move(t));
     return m_tweens.back().id;
@@ -225,7 +226,8 @@ void TweenSystem::Update(float dt) {
     }
     // Callbacks run after the pass, in creation order; they may create or kill tweens.
     for (const auto& [id, owner] : m_completed) {
-        auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id = id](const auto& c) { return c.first == id; });
+        auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                               [id = id](const auto& c) { return c.first == id; });
         if (it == m_callbacks.end()) continue;
         std::function<void()> callback = std::move(it->second);
         m_callbacks.erase(it);

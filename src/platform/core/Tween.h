@@ -61,7 +61,13 @@ public:
 
 class TweenSystem {
 public:
-    enum class Property : uint8_t { LocalPositionAxis, LocalScale, LocalRotationAdd, ImageAlpha, ImageFill };
+    enum class Property : uint8_t {
+        LocalPositionAxis,
+        LocalScale,
+        LocalRotationAdd,
+        ImageAlpha,
+        ImageFill
+    };
 
     TweenId Add(Property property, Object& target, Component* owner, int axis, const Vec3& to,
                 float seconds);

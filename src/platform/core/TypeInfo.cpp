@@ -139,10 +139,14 @@ std::optional<std::string> ParseJsonString(std::string_view t) {
                     for (size_t k = 0; k < 4; ++k) {
                         char h = t[at + k];
                         cp <<= 4;
-                        if (h >= '0' && h <= '9') cp |= h - '0';
-                        else if (h >= 'a' && h <= 'f') cp |= h - 'a' + 10;
-                        else if (h >= 'A' && h <= 'F') cp |= h - 'A' + 10;
-                        else return false;
+                        if (h >= '0' && h <= '9')
+                            cp |= h - '0';
+                        else if (h >= 'a' && h <= 'f')
+                            cp |= h - 'a' + 10;
+                        else if (h >= 'A' && h <= 'F')
+                            cp |= h - 'A' + 10;
+                        else
+                            return false;
                     }
                     return true;
                 };
@@ -151,15 +155,16 @@ std::optional<std::string> ParseJsonString(std::string_view t) {
                 i += 4;
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
                     uint32_t lo;
-                    if (i + 2 >= t.size() - 1 || t[i + 1] != '\\' || t[i + 2] != 'u' || !hex(i + 3, lo) ||
-                        lo < 0xDC00 || lo > 0xDFFF)
+                    if (i + 2 >= t.size() - 1 || t[i + 1] != '\\' || t[i + 2] != 'u' ||
+                        !hex(i + 3, lo) || lo < 0xDC00 || lo > 0xDFFF)
                         return std::nullopt;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     i += 6;
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return std::nullopt;
                 }
-                if (cp < 0x80) out += static_cast<char>(cp);
+                if (cp < 0x80)
+                    out += static_cast<char>(cp);
                 else if (cp < 0x800) {
                     out += static_cast<char>(0xC0 | (cp >> 6));
                     out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -183,8 +188,12 @@ std::optional<std::string> ParseJsonString(std::string_view t) {
 
 }  // namespace
 
-std::optional<std::string> DecodeJsonString(std::string_view quoted) { return ParseJsonString(quoted); }
-std::string EncodeJsonString(std::string_view text) { return Quote(text); }
+std::optional<std::string> DecodeJsonString(std::string_view quoted) {
+    return ParseJsonString(quoted);
+}
+std::string EncodeJsonString(std::string_view text) {
+    return Quote(text);
+}
 
 namespace detail {
 
@@ -289,10 +298,18 @@ bool AssignColor(void* dst, const Value& v, std::string& error) {
     return false;
 }
 
-Value ReadBool(const void* s) { return Value::Bool(*static_cast<const bool*>(s)); }
-Value ReadInt(const void* s) { return Value::Int(*static_cast<const int32_t*>(s)); }
-Value ReadFloat(const void* s) { return Value::Float(*static_cast<const float*>(s)); }
-Value ReadString(const void* s) { return Value::String(*static_cast<const std::string*>(s)); }
+Value ReadBool(const void* s) {
+    return Value::Bool(*static_cast<const bool*>(s));
+}
+Value ReadInt(const void* s) {
+    return Value::Int(*static_cast<const int32_t*>(s));
+}
+Value ReadFloat(const void* s) {
+    return Value::Float(*static_cast<const float*>(s));
+}
+Value ReadString(const void* s) {
+    return Value::String(*static_cast<const std::string*>(s));
+}
 Value ReadOptString(const void* s) {
     const auto& o = *static_cast<const std::optional<std::string>*>(s);
     return o ? Value::String(*o) : Value::Null();
@@ -307,11 +324,13 @@ Value ReadVec3(const void* s) {
 }
 Value ReadVec4(const void* s) {
     const Vec4& v = *static_cast<const Vec4*>(s);
-    return Value::List({Value::Float(v.x), Value::Float(v.y), Value::Float(v.z), Value::Float(v.w)});
+    return Value::List(
+        {Value::Float(v.x), Value::Float(v.y), Value::Float(v.z), Value::Float(v.w)});
 }
 Value ReadColor(const void* s) {
     const Color& c = *static_cast<const Color*>(s);
-    return Value::List({Value::Float(c.r), Value::Float(c.g), Value::Float(c.b), Value::Float(c.a)});
+    return Value::List(
+        {Value::Float(c.r), Value::Float(c.g), Value::Float(c.b), Value::Float(c.a)});
 }
 
 bool AssignEnumIndex(const TypeDesc& desc, int32_t& out, const Value& v, std::string& error) {
@@ -399,9 +418,15 @@ char* WriteNumberText(char* out, double v) {
 
 std::string ValueToText(const TypeDesc& type, const void* value) {
     switch (type.kind) {
-        case Kind::Bool: case Kind::Int: case Kind::Float: case Kind::String: case Kind::OptString:
-        case Kind::Vec2: case Kind::Vec3: case Kind::Vec4: case Kind::Color:
-            return ScalarText(type.read(value));
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::Float:
+        case Kind::String:
+        case Kind::OptString:
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Vec4:
+        case Kind::Color: return ScalarText(type.read(value));
         case Kind::Enum: {
             Value v = type.read(value);
             return v.type == Value::Type::String ? v.s : ScalarText(v);
@@ -465,7 +490,8 @@ std::optional<Value> ValueFromText(const TypeDesc& type, std::string_view text) 
             int64_t i = 0;
             auto r = std::from_chars(text.data(), text.data() + text.size(), i);
             if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return Value::Int(i);
-            if (std::find(type.enumNames.begin(), type.enumNames.end(), text) != type.enumNames.end())
+            if (std::find(type.enumNames.begin(), type.enumNames.end(), text) !=
+                type.enumNames.end())
                 return Value::String(std::string(text));
             return std::nullopt;
         }

@@ -14,14 +14,14 @@
 #pragma once
 
 #include <functional>
-#include <tuple>
-#include <utility>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -112,7 +112,7 @@ struct RecordInfo {
     const std::type_info* cppType = nullptr;
     const RecordInfo* base = nullptr;
     bool isComponent = false;
-    bool ticks = false;  // the component type has a per-frame tick
+    bool ticks = false;             // the component type has a per-frame tick
     std::vector<FieldInfo> fields;  // own fields, in declaration order
     std::vector<PropertyInfo> properties;
     std::vector<OperationInfo> operations;
@@ -160,7 +160,9 @@ struct CustomValue;
 namespace detail {
 
 template <class T>
-concept HasCustomValue = requires { CustomValue<T>::kName; };
+concept HasCustomValue = requires {
+    CustomValue<T>::kName;
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -174,10 +176,14 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 
 template <class E>
-concept HasEnumNames = requires(E e) { EnumNamesOf(e); };
+concept HasEnumNames = requires(E e) {
+    EnumNamesOf(e);
+};
 
 template <class T>
-concept Describable = requires { &T::Describe; };
+concept Describable = requires {
+    &T::Describe;
+};
 
 bool AssignBool(void* dst, const Value& v, std::string& error);
 bool AssignInt(void* dst, const Value& v, std::string& error);
@@ -280,7 +286,8 @@ TypeDesc* MakeDesc() {
             d->getPtr = GameObjectRefGet;
             d->setPtr = GameObjectRefSet;
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "Ref fields hold scene objects or components");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "Ref fields hold scene objects or components");
             d->kind = Kind::ComponentRef;
             d->target = BuildRecord<Target>();
             d->name = d->target->name;

@@ -17,7 +17,7 @@ public:
     enum class Clear : int32_t { Color, DepthOnly };
 
     float depth = 0;
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60;       // vertical, degrees
     float nearClipPlane = 0.05f;  // metres
     float farClipPlane = 200;     // metres
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1};

@@ -40,30 +40,40 @@ struct CameraRunState {
     float mainAspect = 16.0f / 9.0f;
 };
 
-CameraRunState& Cameras() { return Engine::CurrentRunState<CameraRunState>(); }
+CameraRunState& Cameras() {
+    return Engine::CurrentRunState<CameraRunState>();
+}
 
-std::vector<Ref<Camera>>& CameraList() { return Cameras().enabled; }
+std::vector<Ref<Camera>>& CameraList() {
+    return Cameras().enabled;
+}
 
 }  // namespace
 
-float Camera::MainAspect() { return Cameras().mainAspect; }
+float Camera::MainAspect() {
+    return Cameras().mainAspect;
+}
 void Camera::SetMainAspect(float aspect) {
     if (aspect > 0 && std::isfinite(aspect)) Cameras().mainAspect = aspect;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 16.0f / 9.0f, nearClipPlane,
-                            farClipPlane);
+    return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 16.0f / 9.0f,
+                            nearClipPlane, farClipPlane);
 }
 
-void Camera::OnEnable() { CameraList().emplace_back(this); }
+void Camera::OnEnable() {
+    CameraList().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = CameraList();
     std::erase_if(list, [this](const Ref<Camera>& r) { return r.Unchecked() == this || !r.Get(); });
 }
 
-const std::vector<Ref<Camera>>& Camera::Enabled() { return CameraList(); }
+const std::vector<Ref<Camera>>& Camera::Enabled() {
+    return CameraList();
+}
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
@@ -79,8 +89,12 @@ namespace {
 Ref<GameObject> g_highlighted;
 }  // namespace
 
-void MeshRenderer::SetHighlighted(GameObject* object) { g_highlighted = object; }
-GameObject* MeshRenderer::Highlighted() { return g_highlighted.Get(); }
+void MeshRenderer::SetHighlighted(GameObject* object) {
+    g_highlighted = object;
+}
+GameObject* MeshRenderer::Highlighted() {
+    return g_highlighted.Get();
+}
 
 bool MeshRenderer::IsHighlighted(const GameObject& object) {
     const GameObject* target = g_highlighted.Get();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace ph {
 

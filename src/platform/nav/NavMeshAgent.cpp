@@ -64,13 +64,27 @@ bool NavMeshAgent::Warp(const Vec3& position) {
     return s && s->Warp(*this, position);
 }
 
-Vec3 NavMeshAgent::destination() const { return StateOf(*this).destinationM; }
-bool NavMeshAgent::hasPath() const { return StateOf(*this).hasPath; }
-bool NavMeshAgent::pathPending() const { return StateOf(*this).pathPending; }
-bool NavMeshAgent::isPathPartial() const { return StateOf(*this).pathPartial; }
-float NavMeshAgent::remainingDistance() const { return StateOf(*this, true).remainingDistanceM; }
-Vec3 NavMeshAgent::steeringTarget() const { return StateOf(*this).nextCornerM; }
-Vec3 NavMeshAgent::velocity() const { return StateOf(*this).velocityMps; }
+Vec3 NavMeshAgent::destination() const {
+    return StateOf(*this).destinationM;
+}
+bool NavMeshAgent::hasPath() const {
+    return StateOf(*this).hasPath;
+}
+bool NavMeshAgent::pathPending() const {
+    return StateOf(*this).pathPending;
+}
+bool NavMeshAgent::isPathPartial() const {
+    return StateOf(*this).pathPartial;
+}
+float NavMeshAgent::remainingDistance() const {
+    return StateOf(*this, true).remainingDistanceM;
+}
+Vec3 NavMeshAgent::steeringTarget() const {
+    return StateOf(*this).nextCornerM;
+}
+Vec3 NavMeshAgent::velocity() const {
+    return StateOf(*this).velocityMps;
+}
 
 bool NavMeshAgent::isOnNavMesh() const {
     NavigationSystem* s = NavigationSystem::Get();

@@ -33,7 +33,9 @@ bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float Yaw(const Vec3& forward) { return std::atan2(-forward.x, -forward.z); }
+float Yaw(const Vec3& forward) {
+    return std::atan2(-forward.x, -forward.z);
+}
 
 }  // namespace
 
@@ -244,7 +246,9 @@ NavigationSystem* NavigationSystem::Get() {
     return e ? e->GetSystem<NavigationSystem>() : nullptr;
 }
 
-void NavigationSystem::RegisterTypes() { RecordOf<NavMeshAgent>(); }
+void NavigationSystem::RegisterTypes() {
+    RecordOf<NavMeshAgent>();
+}
 
 std::vector<NavSceneMesh> NavigationSystem::LoadSceneMeshes(
     const Scene& scene, const NavigationSettings& settings,
@@ -307,8 +311,8 @@ std::vector<NavSceneMesh> NavigationSystem::LoadSceneMeshes(
 }
 
 void NavigationSystem::PrepareScene(Scene& scene) {
-    std::vector<NavSceneMesh> meshes = LoadSceneMeshes(scene, m_impl->settings, m_impl->bakedFolder,
-                                                        m_impl->cacheFolder);
+    std::vector<NavSceneMesh> meshes =
+        LoadSceneMeshes(scene, m_impl->settings, m_impl->bakedFolder, m_impl->cacheFolder);
     std::lock_guard lock(m_impl->preparedMutex);
     auto& list = m_impl->prepared;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -333,10 +337,18 @@ void NavigationSystem::SceneUnloading(Scene& scene) {
     m_impl->installed = nullptr;
 }
 
-const std::vector<NavSceneMesh>& NavigationSystem::Meshes() const { return m_impl->meshes; }
-const std::filesystem::path& NavigationSystem::BakedFolder() const { return m_impl->bakedFolder; }
-const std::filesystem::path& NavigationSystem::CacheFolder() const { return m_impl->cacheFolder; }
-const NavigationSettings& NavigationSystem::settings() const { return m_impl->settings; }
+const std::vector<NavSceneMesh>& NavigationSystem::Meshes() const {
+    return m_impl->meshes;
+}
+const std::filesystem::path& NavigationSystem::BakedFolder() const {
+    return m_impl->bakedFolder;
+}
+const std::filesystem::path& NavigationSystem::CacheFolder() const {
+    return m_impl->cacheFolder;
+}
+const NavigationSettings& NavigationSystem::settings() const {
+    return m_impl->settings;
+}
 
 std::optional<Vec3> NavigationSystem::NearestPoint(const Vec3& p) const {
     Vec3 snapped(0.0f);

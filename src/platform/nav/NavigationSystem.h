@@ -9,10 +9,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-#include "platform/nav/NavSceneGeometry.h"
-#include "platform/nav/bake/NavBakeSettings.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSceneGeometry.h"
+#include "platform/nav/bake/NavBakeSettings.h"
 
 namespace ph {
 
@@ -49,11 +49,10 @@ struct NavSceneMesh {
 // Loads the navigation mesh of every island of a scene's static colliders while the scene is
 // prepared (on the loader thread for background loads): the build step's mesh when its key
 // matches the island's geometry, else (logged) a run-time bake, reused from the user's cache
-// folder when the geometry is unchanged; a scene with no walkable geometry gets none. In the late phase of each frame it
-// teleports agents whose objects were placed by hand, applies their fields, advances every
-// island's crowd (see crowdStepSeconds) and writes the agents' positions and headings back to
-// their objects.
-// Everything but PrepareScene runs on the main thread.
+// folder when the geometry is unchanged; a scene with no walkable geometry gets none. In the late
+// phase of each frame it teleports agents whose objects were placed by hand, applies their fields,
+// advances every island's crowd (see crowdStepSeconds) and writes the agents' positions and
+// headings back to their objects. Everything but PrepareScene runs on the main thread.
 class NavigationSystem : public EngineSystem {
 public:
     explicit NavigationSystem(NavigationSettings settings = {});

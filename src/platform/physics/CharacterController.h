@@ -13,9 +13,9 @@ class CharacterController : public Collider {
 public:
     float radius = 0.35f;
     float height = 1.8f;
-    float stepOffset = 0.3f;   // metres
-    float slopeLimit = 45;     // degrees
-    float skinWidth = 0.02f;   // metres
+    float stepOffset = 0.3f;  // metres
+    float slopeLimit = 45;    // degrees
+    float skinWidth = 0.02f;  // metres
 
     // Moves by a displacement in metres (gravity included by the caller); returns whether it
     // ended on walkable ground. Does nothing while switched off.

@@ -19,12 +19,13 @@ constexpr int kMaxSweeps = 4096;          // bounds the work of one huge displac
 constexpr int kMaxPenetrationPasses = 4;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-glm::vec3 Horizontal(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 Horizontal(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 }  // namespace
 
-CharacterMover::CharacterMover(const CharacterDesc& desc) : m_desc(desc)
-{
+CharacterMover::CharacterMover(const CharacterDesc& desc) : m_desc(desc) {
     const float limitRad = glm::radians(std::clamp(desc.slopeLimitDeg, 0.0f, 89.0f));
     m_minWalkableNormalY = std::cos(limitRad) - 1e-4f;
     m_tanSlopeLimit = std::tan(limitRad);
@@ -42,8 +43,7 @@ CharacterMover::CharacterMover(const CharacterDesc& desc) : m_desc(desc)
 }
 
 CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 positionM,
-                                         glm::vec3 displacementM)
-{
+                                         glm::vec3 displacementM) {
     CharacterMoveResult result;
     glm::vec3 pos = Depenetrate(world, positionM);
     const glm::vec3 horizontal = Horizontal(displacementM);
@@ -99,14 +99,12 @@ CharacterMoveResult CharacterMover::Move(CharacterQueries& world, glm::vec3 posi
     return result;
 }
 
-bool CharacterMover::RefreshGrounded(CharacterQueries& world, glm::vec3 positionM)
-{
+bool CharacterMover::RefreshGrounded(CharacterQueries& world, glm::vec3 positionM) {
     m_grounded = GroundBelow(world, positionM).has_value();
     return m_grounded;
 }
 
-glm::vec3 CharacterMover::Depenetrate(CharacterQueries& world, glm::vec3 positionM) const
-{
+glm::vec3 CharacterMover::Depenetrate(CharacterQueries& world, glm::vec3 positionM) const {
     for (int pass = 0; pass < kMaxPenetrationPasses; ++pass) {
         const glm::vec3 push = world.DeepestPenetrationPush(positionM);
         if (glm::length(push) < kMinMoveM) {
@@ -122,8 +120,7 @@ glm::vec3 CharacterMover::Depenetrate(CharacterQueries& world, glm::vec3 positio
 // otherwise, and in the air, slide flat without lifting.
 glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM, glm::vec3 deltaM,
                                       bool& grounded, CharacterMoveResult& result,
-                                      std::optional<Ground>& landedOn) const
-{
+                                      std::optional<Ground>& landedOn) const {
     landedOn.reset();
     if (grounded) {
         const float pieceM = glm::length(deltaM);
@@ -176,8 +173,7 @@ glm::vec3 CharacterMover::SideSubMove(CharacterQueries& world, glm::vec3 startM,
 // when falling and slide down anything steeper.
 glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, glm::vec3 deltaM,
                                 SlideMode mode, CharacterMoveResult& result,
-                                std::optional<Ground>* landedOn) const
-{
+                                std::optional<Ground>* landedOn) const {
     const float totalM = glm::length(deltaM);
     if (totalM < kMinMoveM) {
         return positionM;
@@ -256,14 +252,12 @@ glm::vec3 CharacterMover::Slide(CharacterQueries& world, glm::vec3 positionM, gl
 }
 
 std::optional<CapsuleSweepHit> CharacterMover::ProbeGround(CharacterQueries& world,
-                                                           glm::vec3 positionM) const
-{
+                                                           glm::vec3 positionM) const {
     return world.Sweep(positionM, -kUp * (m_desc.skinWidthM + 2e-3f));
 }
 
 std::optional<glm::vec3> CharacterMover::GroundBelow(CharacterQueries& world,
-                                                     glm::vec3 positionM) const
-{
+                                                     glm::vec3 positionM) const {
     const auto hit = ProbeGround(world, positionM);
     if (!hit) {
         return std::nullopt;
@@ -275,9 +269,8 @@ std::optional<glm::vec3> CharacterMover::GroundBelow(CharacterQueries& world,
 // The rounded bottom of the capsule meets the rim of a ledge or step with a tilted normal, which
 // may pass for a walkable slope or a steep one. A short ray just beyond the touching point tells
 // faces from rims: on a face it meets the same plane, on a rim the surface beyond (a ledge's top).
-std::optional<CharacterMover::Ground>
-CharacterMover::WalkableGround(CharacterQueries& world, const CapsuleSweepHit& hit) const
-{
+std::optional<CharacterMover::Ground> CharacterMover::WalkableGround(
+    CharacterQueries& world, const CapsuleSweepHit& hit) const {
     glm::vec3 outward = Horizontal(-hit.normal);
     const float outwardLen = glm::length(outward);
     if (outwardLen < 1e-3f) {

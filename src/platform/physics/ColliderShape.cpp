@@ -5,24 +5,21 @@
 
 namespace ph {
 
-ColliderShape ColliderShape::Box(glm::vec3 halfExtentsM)
-{
+ColliderShape ColliderShape::Box(glm::vec3 halfExtentsM) {
     ColliderShape shape;
     shape.kind = ShapeKind::Box;
     shape.halfExtentsM = halfExtentsM;
     return shape;
 }
 
-ColliderShape ColliderShape::Sphere(float radiusM)
-{
+ColliderShape ColliderShape::Sphere(float radiusM) {
     ColliderShape shape;
     shape.kind = ShapeKind::Sphere;
     shape.radiusM = radiusM;
     return shape;
 }
 
-ColliderShape ColliderShape::Capsule(float radiusM, float heightM)
-{
+ColliderShape ColliderShape::Capsule(float radiusM, float heightM) {
     ColliderShape shape;
     shape.kind = ShapeKind::Capsule;
     shape.radiusM = radiusM;
@@ -30,8 +27,7 @@ ColliderShape ColliderShape::Capsule(float radiusM, float heightM)
     return shape;
 }
 
-ColliderShape ColliderShape::Mesh(std::vector<glm::vec3> verticesM, std::vector<uint32_t> indices)
-{
+ColliderShape ColliderShape::Mesh(std::vector<glm::vec3> verticesM, std::vector<uint32_t> indices) {
     ColliderShape shape;
     shape.kind = ShapeKind::Mesh;
     shape.verticesM = std::move(verticesM);

@@ -36,7 +36,8 @@ void FirstPersonController::OnEnable() {
 void FirstPersonController::ApplyAngles() {
     // Unchanged angles leave the transforms alone (nothing downstream needs to resync).
     Quat body = EulerDegrees(Vec3(0, m_yaw, 0));
-    if (std::fabs(glm::dot(body, gameObject()->Rotation())) < 1 - 1e-7f) gameObject()->SetRotation(body);
+    if (std::fabs(glm::dot(body, gameObject()->Rotation())) < 1 - 1e-7f)
+        gameObject()->SetRotation(body);
     if (GameObject* h = head.Get()) {
         Quat pitch = EulerDegrees(Vec3(m_pitch, 0, 0));
         if (std::fabs(glm::dot(pitch, h->localRotation())) < 1 - 1e-7f) h->SetLocalRotation(pitch);

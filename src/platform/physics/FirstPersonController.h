@@ -15,10 +15,10 @@ class CharacterController;
 class FirstPersonController : public Component {
 public:
     Ref<GameObject> head;
-    float walkSpeed = 3.5f;       // metres per second
-    float gravity = -12;          // metres per second squared
-    float maxPitch = 80;          // degrees up or down
-    float lookScale = 1;          // multiplies the input's look degrees
+    float walkSpeed = 3.5f;  // metres per second
+    float gravity = -12;     // metres per second squared
+    float maxPitch = 80;     // degrees up or down
+    float lookScale = 1;     // multiplies the input's look degrees
 
     void Awake() override;
     void OnEnable() override;

@@ -7,8 +7,7 @@ namespace ph {
 
 namespace {
 
-void SortUnique(std::vector<IdPair>& pairs)
-{
+void SortUnique(std::vector<IdPair>& pairs) {
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 }
@@ -16,25 +15,20 @@ void SortUnique(std::vector<IdPair>& pairs)
 }  // namespace
 
 PairTracker::PairTracker(PhysicsEvent::Kind enterKind, std::optional<PhysicsEvent::Kind> exitKind)
-    : m_enterKind(enterKind), m_exitKind(exitKind)
-{
-}
+    : m_enterKind(enterKind), m_exitKind(exitKind) {}
 
 void PairTracker::Emit(PhysicsEvent::Kind kind, IdPair pair,
-                       std::vector<PhysicsEvent>& events) const
-{
+                       std::vector<PhysicsEvent>& events) const {
     events.push_back(PhysicsEvent{kind, pair.lo, pair.hi});
 }
 
-void PairTracker::EmitExit(IdPair pair, std::vector<PhysicsEvent>& events) const
-{
+void PairTracker::EmitExit(IdPair pair, std::vector<PhysicsEvent>& events) const {
     if (m_exitKind) {
         Emit(*m_exitKind, pair, events);
     }
 }
 
-void PairTracker::Replace(std::vector<IdPair>& current, std::vector<PhysicsEvent>& events)
-{
+void PairTracker::Replace(std::vector<IdPair>& current, std::vector<PhysicsEvent>& events) {
     SortUnique(current);
     // Exits first, then enters, each in pair order: a fixed order keeps runs reproducible.
     std::set_difference(m_pairs.begin(), m_pairs.end(), current.begin(), current.end(),
@@ -53,8 +47,7 @@ void PairTracker::Replace(std::vector<IdPair>& current, std::vector<PhysicsEvent
 }
 
 void PairTracker::ReplaceFor(uint64_t id, std::vector<IdPair>& current,
-                             std::vector<PhysicsEvent>& events)
-{
+                             std::vector<PhysicsEvent>& events) {
     SortUnique(current);
     m_scratch.clear();
     for (IdPair pair : m_pairs) {
@@ -75,8 +68,7 @@ void PairTracker::ReplaceFor(uint64_t id, std::vector<IdPair>& current,
     m_scratch.clear();
 }
 
-void PairTracker::DropAll(uint64_t id, std::vector<PhysicsEvent>& events)
-{
+void PairTracker::DropAll(uint64_t id, std::vector<PhysicsEvent>& events) {
     auto kept = m_pairs.begin();
     for (auto it = m_pairs.begin(); it != m_pairs.end(); ++it) {
         if (it->Involves(id)) {
@@ -88,8 +80,7 @@ void PairTracker::DropAll(uint64_t id, std::vector<PhysicsEvent>& events)
     m_pairs.erase(kept, m_pairs.end());
 }
 
-bool PairTracker::Contains(IdPair pair) const
-{
+bool PairTracker::Contains(IdPair pair) const {
     return std::binary_search(m_pairs.begin(), m_pairs.end(), pair);
 }
 

@@ -42,13 +42,17 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Base<Collider>();
     t.Field("size", &BoxCollider::size);
 }
-ColliderShape BoxCollider::Shape() const { return ColliderShape::Box(glm::max(size * 0.5f, Vec3(0.005f))); }
+ColliderShape BoxCollider::Shape() const {
+    return ColliderShape::Box(glm::max(size * 0.5f, Vec3(0.005f)));
+}
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
     t.Base<Collider>();
     t.Field("radius", &SphereCollider::radius);
 }
-ColliderShape SphereCollider::Shape() const { return ColliderShape::Sphere(std::max(radius, 0.005f)); }
+ColliderShape SphereCollider::Shape() const {
+    return ColliderShape::Sphere(std::max(radius, 0.005f));
+}
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Base<Collider>();
@@ -71,7 +75,9 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
     t.Property<bool>("isGrounded", [](CharacterController& c) { return c.isGrounded(); });
 }
 
-ColliderShape CharacterController::Shape() const { return ColliderShape::Capsule(radius, height); }
+ColliderShape CharacterController::Shape() const {
+    return ColliderShape::Capsule(radius, height);
+}
 
 bool CharacterController::Move(const Vec3& motion) {
     if (!IsActiveAndEnabled()) return false;
@@ -98,8 +104,12 @@ void Rigidbody::Apply() {
     if (PhysicsSystem* s = PhysicsSystem::Get()) s->RefreshBody(*gameObject());
 }
 
-void Rigidbody::OnEnable() { Apply(); }
-void Rigidbody::OnDisable() { Apply(); }
+void Rigidbody::OnEnable() {
+    Apply();
+}
+void Rigidbody::OnDisable() {
+    Apply();
+}
 
 void Rigidbody::FreezeAll() {
     freezePositionX = freezePositionY = freezePositionZ = true;
@@ -113,8 +123,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 bool Rigidbody::AllFrozen() const {
-    return freezePositionX && freezePositionY && freezePositionZ && freezeRotationX && freezeRotationY &&
-           freezeRotationZ;
+    return freezePositionX && freezePositionY && freezePositionZ && freezeRotationX &&
+           freezeRotationY && freezeRotationZ;
 }
 
 }  // namespace ph

@@ -3,12 +3,11 @@
 
 namespace ph {
 
-const char* PhysicsEventKindName(PhysicsEvent::Kind kind)
-{
+const char* PhysicsEventKindName(PhysicsEvent::Kind kind) {
     switch (kind) {
-    case PhysicsEvent::Kind::TriggerEnter: return "TriggerEnter";
-    case PhysicsEvent::Kind::TriggerExit: return "TriggerExit";
-    case PhysicsEvent::Kind::ContactBegin: return "ContactBegin";
+        case PhysicsEvent::Kind::TriggerEnter: return "TriggerEnter";
+        case PhysicsEvent::Kind::TriggerExit: return "TriggerExit";
+        case PhysicsEvent::Kind::ContactBegin: return "ContactBegin";
     }
     return "Unknown";
 }

@@ -15,7 +15,8 @@ namespace ph {
 namespace {
 
 bool Same(const BodyPose& a, const BodyPose& b) {
-    return glm::length(a.positionM - b.positionM) < 1e-6f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
+    return glm::length(a.positionM - b.positionM) < 1e-6f &&
+           std::fabs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
 }
 
 Vec3 WorldScale(const GameObject& go) {
@@ -114,7 +115,8 @@ void PhysicsSystem::Register(Collider& c) {
         ok = m_world->AddCollider(id, d);
     }
     if (!ok) {
-        Log::Error("physics: the collider on " + go->Path() + " could not be added (check its size)");
+        Log::Error("physics: the collider on " + go->Path() +
+                   " could not be added (check its size)");
         return;
     }
     c.m_id = id;
@@ -165,8 +167,9 @@ void PhysicsSystem::RefreshBody(GameObject& object) {
         }
         m_world->SetBodyKind(c->m_id, kind);
         if (rb)
-            m_world->SetFreeze(c->m_id, FreezeAxes{rb->freezePositionX, rb->freezePositionY, rb->freezePositionZ,
-                                                   rb->freezeRotationX, rb->freezeRotationY, rb->freezeRotationZ});
+            m_world->SetFreeze(
+                c->m_id, FreezeAxes{rb->freezePositionX, rb->freezePositionY, rb->freezePositionZ,
+                                    rb->freezeRotationX, rb->freezeRotationY, rb->freezeRotationZ});
         if (Entry* e = FindEntry(c->m_id)) e->kind = kind;
     }
 }
@@ -205,8 +208,10 @@ void PhysicsSystem::Sync() {
             e.pushedScale = scale;
         }
         if (Same(pose, e.pushed)) continue;
-        if (e.kind == BodyKind::Kinematic) m_world->MoveKinematic(id, pose);
-        else m_world->SetPose(id, pose);
+        if (e.kind == BodyKind::Kinematic)
+            m_world->MoveKinematic(id, pose);
+        else
+            m_world->SetPose(id, pose);
         e.pushed = pose;
     }
     m_epoch = GameObject::TransformEpoch();
@@ -262,8 +267,9 @@ void PhysicsSystem::Dispatch(const PhysicsEvent& e) {
     deliver(cb, ca);
 }
 
-std::optional<PhysicsHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                 bool includeTriggers, const Collider* ignore) {
+std::optional<PhysicsHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance, bool includeTriggers,
+                                                 const Collider* ignore) {
     RayQuery q;
     q.originM = origin;
     q.direction = direction;
@@ -279,8 +285,9 @@ std::optional<PhysicsHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
     return PhysicsHit{c, c->gameObject(), hit->pointM, hit->normal, hit->distanceM};
 }
 
-std::optional<PhysicsHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                           bool includeTriggers, const Collider* ignore) {
+std::optional<PhysicsHit> Physics::Raycast(const Vec3& origin, const Vec3& direction,
+                                           float maxDistance, bool includeTriggers,
+                                           const Collider* ignore) {
     PhysicsSystem* s = PhysicsSystem::Get();
     if (!s) return std::nullopt;
     return s->Raycast(origin, direction, maxDistance, includeTriggers, ignore);

@@ -37,7 +37,8 @@ public:
     // First hit along a ray; by default trigger colliders are hit too. `ignore` is passed through
     // (the caster's own body).
     std::optional<PhysicsHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      bool includeTriggers = true, const Collider* ignore = nullptr);
+                                      bool includeTriggers = true,
+                                      const Collider* ignore = nullptr);
 
     // --- used by the components ---
     void Register(Collider& c);
@@ -74,8 +75,9 @@ private:
 // Static ray cast for components: the main camera's aim, a line of sight.
 class Physics {
 public:
-    static std::optional<PhysicsHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                             bool includeTriggers = true, const Collider* ignore = nullptr);
+    static std::optional<PhysicsHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                             float maxDistance, bool includeTriggers = true,
+                                             const Collider* ignore = nullptr);
 };
 
 }  // namespace ph

@@ -26,25 +26,34 @@ constexpr btScalar kTouchDistanceM = 0.005f;
 // A character's contact probe reaches this much beyond its skin.
 constexpr float kProbeReachM = 0.01f;
 
-btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-btTransform ToBt(const BodyPose& pose)
-{
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform ToBt(const BodyPose& pose) {
     return btTransform(ToBt(pose.rotation), ToBt(pose.positionM));
 }
-btTransform Upright(glm::vec3 positionM)
-{
+btTransform Upright(glm::vec3 positionM) {
     return btTransform(btQuaternion::getIdentity(), ToBt(positionM));
 }
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(glm::vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(glm::vec3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
 
 // Normalises a pose's rotation; empty if the pose is not finite or the rotation is degenerate.
-std::optional<BodyPose> CleanPose(const BodyPose& pose)
-{
+std::optional<BodyPose> CleanPose(const BodyPose& pose) {
     const glm::quat& q = pose.rotation;
     const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
     if (!Finite(pose.positionM) || !Finite(len) || len < 1e-6f) {
@@ -59,9 +68,9 @@ enum class Role : uint8_t { Collider, Character };
 // and a slightly larger one that finds what the character touches. Neither is in the world.
 struct CharacterParts {
     CharacterParts(const CharacterDesc& desc, float cylinderM)
-        : mover(desc), sweepShape(desc.radiusM + desc.skinWidthM, cylinderM),
-          probeShape(desc.radiusM + desc.skinWidthM + kProbeReachM, cylinderM)
-    {
+        : mover(desc),
+          sweepShape(desc.radiusM + desc.skinWidthM, cylinderM),
+          probeShape(desc.radiusM + desc.skinWidthM + kProbeReachM, cylinderM) {
         sweepObject.setCollisionShape(&sweepShape);
         probeObject.setCollisionShape(&probeShape);
     }
@@ -102,25 +111,21 @@ struct Body {
     bool IsDynamic() const { return role == Role::Collider && kind == BodyKind::Dynamic; }
 };
 
-Body* BodyOf(const btCollisionObject* object)
-{
+Body* BodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
 
-Body* BodyOf(const btBroadphaseProxy* proxy)
-{
+Body* BodyOf(const btBroadphaseProxy* proxy) {
     return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
 // Trigger pairs: a trigger on one side and something that is not static on one side.
-bool IsTriggerPair(const Body& a, const Body& b)
-{
+bool IsTriggerPair(const Body& a, const Body& b) {
     return (a.isTrigger || b.isTrigger) && (a.IsMoving() || b.IsMoving());
 }
 
 // Contact-event pairs: two solids, one dynamic or a character.
-bool IsContactPair(const Body& a, const Body& b)
-{
+bool IsContactPair(const Body& a, const Body& b) {
     return !a.isTrigger && !b.isTrigger &&
            (a.IsDynamic() || b.IsDynamic() || a.role == Role::Character ||
             b.role == Role::Character);
@@ -132,8 +137,7 @@ bool IsContactPair(const Body& a, const Body& b)
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
-                                 btBroadphaseProxy* proxy1) const override
-    {
+                                 btBroadphaseProxy* proxy1) const override {
         const Body* a = BodyOf(proxy0);
         const Body* b = BodyOf(proxy1);
         if (!a || !b) {
@@ -149,8 +153,7 @@ public:
 // Trigger pairs get a fresh manifold every step: persistent contact points are what keeps a
 // solver stable, but for an overlap test they would report a pair for a while after it parted.
 void FreshTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                              const btDispatcherInfo& info)
-{
+                              const btDispatcherInfo& info) {
     if (pair.m_algorithm) {
         const Body* a = BodyOf(pair.m_pProxy0);
         const Body* b = BodyOf(pair.m_pProxy1);
@@ -170,15 +173,13 @@ void FreshTriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const Body& self, std::vector<IdPair>& out) : m_self(self), m_out(out) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body* other = BodyOf(proxy);
         return other && other != &m_self && IsTriggerPair(m_self, *other);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                             int, const btCollisionObjectWrapper* wrap1, int, int) override
-    {
+                             int, const btCollisionObjectWrapper* wrap1, int, int) override {
         if (point.getDistance() < 0.0f) {
             const Body* a = BodyOf(wrap0->getCollisionObject());
             const Body* b = BodyOf(wrap1->getCollisionObject());
@@ -198,15 +199,13 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 struct ProbeCallback final : btCollisionWorld::ContactResultCallback {
     ProbeCallback(const Body& self, std::vector<IdPair>& out) : m_self(self), m_out(out) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body* other = BodyOf(proxy);
         return other && other != &m_self && IsContactPair(m_self, *other);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                             int, const btCollisionObjectWrapper* wrap1, int, int) override
-    {
+                             int, const btCollisionObjectWrapper* wrap1, int, int) override {
         if (point.getDistance() < 0.0f) {
             const Body* other = BodyOf(wrap0->getCollisionObject());
             if (!other) {
@@ -226,19 +225,15 @@ struct ProbeCallback final : btCollisionWorld::ContactResultCallback {
 // Finds the deepest penetration of a character's sweep capsule into solids.
 struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const Body& self, const btCollisionObject& probe)
-        : m_self(self), m_probe(probe)
-    {
-    }
+        : m_self(self), m_probe(probe) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body* other = BodyOf(proxy);
         return other && other != &m_self && !other->isTrigger;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                             int, const btCollisionObjectWrapper*, int, int) override
-    {
+                             int, const btCollisionObjectWrapper*, int, int) override {
         const btScalar distance = point.getDistance();
         if (distance < m_deepest) {
             m_deepest = distance;
@@ -259,15 +254,13 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const Body& self, const btVector3& dir) : m_self(self), m_dir(dir) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body* other = BodyOf(proxy);
         return other && other != &m_self && !other->isTrigger;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                             bool normalInWorldSpace) override
-    {
+                             bool normalInWorldSpace) override {
         btVector3 normal = normalInWorldSpace
                                ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -294,8 +287,7 @@ struct MeshRayCallback final : btCollisionWorld::RayResultCallback {
     explicit MeshRayCallback(btScalar closestFraction) { m_closestHitFraction = closestFraction; }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override
-    {
+                             bool normalInWorldSpace) override {
         if (result.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
         }
@@ -316,8 +308,10 @@ struct MeshRayCallback final : btCollisionWorld::RayResultCallback {
 class RayQueryCallback final : public btBroadphaseRayCallback {
 public:
     RayQueryCallback(const RayQuery& query, glm::vec3 dir)
-        : m_query(query), m_from(ToBt(query.originM)), m_dir(ToBt(dir)), m_best(query.maxDistanceM)
-    {
+        : m_query(query),
+          m_from(ToBt(query.originM)),
+          m_dir(ToBt(dir)),
+          m_best(query.maxDistanceM) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = m_dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / m_dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
@@ -325,8 +319,7 @@ public:
         m_lambda_max = query.maxDistanceM;
     }
 
-    bool process(const btBroadphaseProxy* proxy) override
-    {
+    bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Body* body = BodyOf(object);
         if (!body || (!m_query.includeTriggers && body->isTrigger) ||
@@ -344,21 +337,23 @@ public:
         const btCollisionShape* shape = object->getCollisionShape();
         std::optional<RayPrimitiveHit> hit;
         switch (shape->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE:
-            hit = RayBox(origin, dir,
-                         ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
-                         m_best);
-            break;
-        case SPHERE_SHAPE_PROXYTYPE:
-            hit = RaySphere(origin, dir, static_cast<const btSphereShape*>(shape)->getRadius(),
-                            m_best);
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            hit = RayCapsule(origin, dir, capsule->getRadius(), capsule->getHalfHeight(), m_best);
-            break;
-        }
-        default: TestMesh(object, body); return true;
+            case BOX_SHAPE_PROXYTYPE:
+                hit =
+                    RayBox(origin, dir,
+                           ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
+                           m_best);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = RaySphere(origin, dir, static_cast<const btSphereShape*>(shape)->getRadius(),
+                                m_best);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                hit =
+                    RayCapsule(origin, dir, capsule->getRadius(), capsule->getHalfHeight(), m_best);
+                break;
+            }
+            default: TestMesh(object, body); return true;
         }
         if (hit && hit->distanceM < m_best) {
             m_best = hit->distanceM;
@@ -369,8 +364,7 @@ public:
     }
 
     // True if the ray meets the box before the best hit so far; `entry` is where, in metres.
-    bool Reaches(const btVector3& min, const btVector3& max, btScalar& entry) const
-    {
+    bool Reaches(const btVector3& min, const btVector3& max, btScalar& entry) const {
         const btVector3 bounds[2] = {min, max};
         return btRayAabb2(m_from, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, m_best);
     }
@@ -380,8 +374,7 @@ public:
     glm::vec3 Normal() const { return ToGlm(m_normal); }
 
 private:
-    void TestMesh(const btCollisionObject* object, const Body* body)
-    {
+    void TestMesh(const btCollisionObject* object, const Body* body) {
         const btVector3 to = m_from + m_dir * m_query.maxDistanceM;
         MeshRayCallback callback(m_best / m_query.maxDistanceM);
         btCollisionWorld::rayTestSingle(
@@ -405,8 +398,7 @@ private:
 
 // Walks one broadphase tree along a ray, nearer child first, skipping every box that starts
 // beyond the best hit so far (Bullet's own walk always tests the full ray length).
-void WalkRayTree(const btDbvtNode* root, RayQueryCallback& callback)
-{
+void WalkRayTree(const btDbvtNode* root, RayQueryCallback& callback) {
     constexpr int kStackSize = 128;
     const btDbvtNode* stack[kStackSize];
     int top = 0;
@@ -445,61 +437,60 @@ void WalkRayTree(const btDbvtNode* root, RayQueryCallback& callback)
     }
 }
 
-std::string IdText(uint64_t id) { return std::to_string(id); }
+std::string IdText(uint64_t id) {
+    return std::to_string(id);
+}
 
-bool ValidShape(const ColliderShape& shape, std::string& why)
-{
+bool ValidShape(const ColliderShape& shape, std::string& why) {
     switch (shape.kind) {
-    case ShapeKind::Box:
-        if (!Finite(shape.halfExtentsM) || shape.halfExtentsM.x <= 0.0f ||
-            shape.halfExtentsM.y <= 0.0f || shape.halfExtentsM.z <= 0.0f) {
-            why = "box half extents must be finite and > 0";
-            return false;
-        }
-        return true;
-    case ShapeKind::Sphere:
-        if (!Finite(shape.radiusM) || shape.radiusM <= 0.0f) {
-            why = "sphere radius must be finite and > 0";
-            return false;
-        }
-        return true;
-    case ShapeKind::Capsule:
-        if (!Finite(shape.radiusM) || shape.radiusM <= 0.0f || !Finite(shape.heightM) ||
-            shape.heightM < 0.0f) {
-            why = "capsule radius must be > 0 and height >= 0, both finite";
-            return false;
-        }
-        return true;
-    case ShapeKind::Mesh:
-        if (shape.indices.empty() || shape.indices.size() % 3 != 0) {
-            why = "mesh needs a non-empty index list in threes";
-            return false;
-        }
-        for (uint32_t index : shape.indices) {
-            if (index >= shape.verticesM.size()) {
-                why = "mesh index out of range";
+        case ShapeKind::Box:
+            if (!Finite(shape.halfExtentsM) || shape.halfExtentsM.x <= 0.0f ||
+                shape.halfExtentsM.y <= 0.0f || shape.halfExtentsM.z <= 0.0f) {
+                why = "box half extents must be finite and > 0";
                 return false;
             }
-        }
-        for (glm::vec3 v : shape.verticesM) {
-            if (!Finite(v)) {
-                why = "mesh vertex not finite";
+            return true;
+        case ShapeKind::Sphere:
+            if (!Finite(shape.radiusM) || shape.radiusM <= 0.0f) {
+                why = "sphere radius must be finite and > 0";
                 return false;
             }
-        }
-        return true;
+            return true;
+        case ShapeKind::Capsule:
+            if (!Finite(shape.radiusM) || shape.radiusM <= 0.0f || !Finite(shape.heightM) ||
+                shape.heightM < 0.0f) {
+                why = "capsule radius must be > 0 and height >= 0, both finite";
+                return false;
+            }
+            return true;
+        case ShapeKind::Mesh:
+            if (shape.indices.empty() || shape.indices.size() % 3 != 0) {
+                why = "mesh needs a non-empty index list in threes";
+                return false;
+            }
+            for (uint32_t index : shape.indices) {
+                if (index >= shape.verticesM.size()) {
+                    why = "mesh index out of range";
+                    return false;
+                }
+            }
+            for (glm::vec3 v : shape.verticesM) {
+                if (!Finite(v)) {
+                    why = "mesh vertex not finite";
+                    return false;
+                }
+            }
+            return true;
     }
     why = "unknown shape kind";
     return false;
 }
 
-bool ValidScale(glm::vec3 scale)
-{
+bool ValidScale(glm::vec3 scale) {
     return Finite(scale) && scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f;
 }
 
-bool ValidCharacter(const CharacterDesc& d)
-{
+bool ValidCharacter(const CharacterDesc& d) {
     return Finite(d.radiusM) && d.radiusM > 0.0f && Finite(d.heightM) &&
            d.heightM >= 2.0f * d.radiusM && Finite(d.stepHeightM) && d.stepHeightM >= 0.0f &&
            Finite(d.slopeLimitDeg) && d.slopeLimitDeg >= 0.0f && d.slopeLimitDeg <= 89.0f &&
@@ -508,77 +499,74 @@ bool ValidCharacter(const CharacterDesc& d)
 
 // Radius of the largest sphere inside a shape: the scale of motion per step past which a
 // dynamic body could pass through thin geometry, so continuous collision starts there.
-float InnerRadius(const ColliderShape& shape, glm::vec3 scale)
-{
+float InnerRadius(const ColliderShape& shape, glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
     switch (shape.kind) {
-    case ShapeKind::Box: {
-        const glm::vec3 he = shape.halfExtentsM * s;
-        return std::min({he.x, he.y, he.z});
-    }
-    case ShapeKind::Sphere: return shape.radiusM * std::max({s.x, s.y, s.z});
-    case ShapeKind::Capsule: return shape.radiusM * std::max(s.x, s.z);
-    case ShapeKind::Mesh: return 0.0f;
+        case ShapeKind::Box: {
+            const glm::vec3 he = shape.halfExtentsM * s;
+            return std::min({he.x, he.y, he.z});
+        }
+        case ShapeKind::Sphere: return shape.radiusM * std::max({s.x, s.y, s.z});
+        case ShapeKind::Capsule: return shape.radiusM * std::max(s.x, s.z);
+        case ShapeKind::Mesh: return 0.0f;
     }
     return 0.0f;
 }
 
 // Builds body.shape (and the mesh arrays it reads) from body.shapeDesc and body.scale.
-void BuildShape(Body& body)
-{
+void BuildShape(Body& body) {
     const ColliderShape& desc = body.shapeDesc;
     const glm::vec3 s = glm::abs(body.scale);
     switch (desc.kind) {
-    case ShapeKind::Box:
-        body.shape = std::make_unique<btBoxShape>(ToBt(desc.halfExtentsM * s));
-        break;
-    case ShapeKind::Sphere:
-        body.shape = std::make_unique<btSphereShape>(desc.radiusM * std::max({s.x, s.y, s.z}));
-        break;
-    case ShapeKind::Capsule: {
-        const float radius = desc.radiusM * std::max(s.x, s.z);
-        const float cylinder = std::max(0.0f, desc.heightM * s.y - 2.0f * radius);
-        body.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-        break;
-    }
-    case ShapeKind::Mesh: {
-        body.shape.reset();
-        body.meshVertices.clear();
-        for (glm::vec3 v : desc.verticesM) {
-            body.meshVertices.insert(body.meshVertices.end(), {v.x, v.y, v.z});
+        case ShapeKind::Box:
+            body.shape = std::make_unique<btBoxShape>(ToBt(desc.halfExtentsM * s));
+            break;
+        case ShapeKind::Sphere:
+            body.shape = std::make_unique<btSphereShape>(desc.radiusM * std::max({s.x, s.y, s.z}));
+            break;
+        case ShapeKind::Capsule: {
+            const float radius = desc.radiusM * std::max(s.x, s.z);
+            const float cylinder = std::max(0.0f, desc.heightM * s.y - 2.0f * radius);
+            body.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            break;
         }
-        body.meshIndices.assign(desc.indices.begin(), desc.indices.end());
-        btIndexedMesh mesh;
-        mesh.m_numTriangles = static_cast<int>(body.meshIndices.size() / 3);
-        mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(body.meshIndices.data());
-        mesh.m_triangleIndexStride = 3 * sizeof(int);
-        mesh.m_numVertices = static_cast<int>(desc.verticesM.size());
-        mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(body.meshVertices.data());
-        mesh.m_vertexStride = 3 * sizeof(float);
-        mesh.m_indexType = PHY_INTEGER;
-        mesh.m_vertexType = PHY_FLOAT;
-        body.meshArray = std::make_unique<btTriangleIndexVertexArray>();
-        body.meshArray->addIndexedMesh(mesh, PHY_INTEGER);
-        body.meshArray->setScaling(ToBt(body.scale));
-        body.shape = std::make_unique<btBvhTriangleMeshShape>(body.meshArray.get(), true, true);
-        break;
-    }
+        case ShapeKind::Mesh: {
+            body.shape.reset();
+            body.meshVertices.clear();
+            for (glm::vec3 v : desc.verticesM) {
+                body.meshVertices.insert(body.meshVertices.end(), {v.x, v.y, v.z});
+            }
+            body.meshIndices.assign(desc.indices.begin(), desc.indices.end());
+            btIndexedMesh mesh;
+            mesh.m_numTriangles = static_cast<int>(body.meshIndices.size() / 3);
+            mesh.m_triangleIndexBase =
+                reinterpret_cast<const unsigned char*>(body.meshIndices.data());
+            mesh.m_triangleIndexStride = 3 * sizeof(int);
+            mesh.m_numVertices = static_cast<int>(desc.verticesM.size());
+            mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(body.meshVertices.data());
+            mesh.m_vertexStride = 3 * sizeof(float);
+            mesh.m_indexType = PHY_INTEGER;
+            mesh.m_vertexType = PHY_FLOAT;
+            body.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+            body.meshArray->addIndexedMesh(mesh, PHY_INTEGER);
+            body.meshArray->setScaling(ToBt(body.scale));
+            body.shape = std::make_unique<btBvhTriangleMeshShape>(body.meshArray.get(), true, true);
+            break;
+        }
     }
 }
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(const PhysicsSettings& s) : settings(s)
-    {
+    explicit Impl(const PhysicsSettings& s) : settings(s) {
         world.setGravity(ToBt(s.gravityMps2));
         world.setForceUpdateAllAabbs(false);  // static objects keep their boxes until teleported
         world.getPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.setNearCallback(&FreshTriggerNearCallback);
     }
 
-    ~Impl()
-    {
+    ~Impl() {
         for (auto& [id, body] : bodies) {
             if (body->inWorld) {
                 world.removeRigidBody(body->rigid.get());
@@ -607,25 +595,21 @@ struct PhysicsWorld::Impl {
     int fixedLeavesAtRebuild = 0;
     int fixedLeavesLastStep = 0;
 
-    Body* Find(uint64_t id) const
-    {
+    Body* Find(uint64_t id) const {
         const auto it = bodies.find(id);
         return it == bodies.end() ? nullptr : it->second.get();
     }
 
-    Body* FindCollider(uint64_t id) const
-    {
+    Body* FindCollider(uint64_t id) const {
         Body* body = Find(id);
         return body && body->role == Role::Collider ? body : nullptr;
     }
 
-    static void Erase(std::vector<Body*>& list, const Body* body)
-    {
+    static void Erase(std::vector<Body*>& list, const Body* body) {
         list.erase(std::remove(list.begin(), list.end(), body), list.end());
     }
 
-    void AddToWorld(Body& body)
-    {
+    void AddToWorld(Body& body) {
         world.addRigidBody(body.rigid.get());
         body.inWorld = true;
         if (body.IsDynamic()) {
@@ -633,8 +617,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void RemoveFromWorld(Body& body)
-    {
+    void RemoveFromWorld(Body& body) {
         if (!body.inWorld) {
             return;
         }
@@ -645,8 +628,7 @@ struct PhysicsWorld::Impl {
 
     // Sets Bullet's flags, mass and activation from the body's kind, trigger flag and locks.
     // The body must be out of the world (Bullet files objects by kind when they are added).
-    void ApplyKind(Body& body)
-    {
+    void ApplyKind(Body& body) {
         btRigidBody& rigid = *body.rigid;
         int flags =
             rigid.getCollisionFlags() &
@@ -688,8 +670,7 @@ struct PhysicsWorld::Impl {
         ApplyFreeze(body);
     }
 
-    static void ApplyFreeze(Body& body)
-    {
+    static void ApplyFreeze(Body& body) {
         const FreezeAxes& f = body.freeze;
         const btVector3 linear(f.positionX ? 0.0f : 1.0f, f.positionY ? 0.0f : 1.0f,
                                f.positionZ ? 0.0f : 1.0f);
@@ -703,8 +684,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Re-files a body after a change of kind, trigger flag or shape, then re-reads its overlaps.
-    void Refile(Body& body)
-    {
+    void Refile(Body& body) {
         const bool wasIn = body.inWorld;
         RemoveFromWorld(body);
         ApplyKind(body);
@@ -714,8 +694,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    std::unique_ptr<btRigidBody> MakeRigid(Body& body, const btTransform& transform)
-    {
+    std::unique_ptr<btRigidBody> MakeRigid(Body& body, const btTransform& transform) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.shape.get());
         auto rigid = std::make_unique<btRigidBody>(info);
         rigid->setUserPointer(&body);
@@ -725,8 +704,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Recomputes the trigger pairs of one object against the world as it stands now.
-    void RefreshOverlapsOf(Body& body)
-    {
+    void RefreshOverlapsOf(Body& body) {
         overlapScratch.clear();
         if (body.inWorld) {
             OverlapCallback callback(body, overlapScratch);
@@ -736,15 +714,13 @@ struct PhysicsWorld::Impl {
     }
 
     // Ends everything an object takes part in, as it leaves the world.
-    void DropPairsOf(Body& body)
-    {
+    void DropPairsOf(Body& body) {
         overlaps.DropAll(body.id, events);
         contacts.DropAll(body.id, events);
     }
 
     // Reads this step's overlaps and contacts and queues the changes.
-    void TrackPairs()
-    {
+    void TrackPairs() {
         overlapScratch.clear();
         contactScratch.clear();
         const int manifoldCount = dispatcher.getNumManifolds();
@@ -785,8 +761,7 @@ struct PhysicsWorld::Impl {
         contacts.Replace(contactScratch, events);
     }
 
-    void StepOnce(btScalar dt, float targetFraction)
-    {
+    void StepOnce(btScalar dt, float targetFraction) {
         for (Body* body : pendingTargets) {
             btTransform t;
             t.setOrigin(
@@ -800,8 +775,7 @@ struct PhysicsWorld::Impl {
         TrackPairs();
     }
 
-    void Step(float dtSeconds)
-    {
+    void Step(float dtSeconds) {
         if (!(dtSeconds > 0.0f) || !Finite(dtSeconds)) {
             world.performDiscreteCollisionDetection();
             TrackPairs();
@@ -833,8 +807,7 @@ struct PhysicsWorld::Impl {
     // and then held for a step (a static object teleported every frame leaves the tree and
     // stays out, so it costs one rebuild, not one per frame). Cost: about n log n for n static
     // objects, only on the steps where this happens.
-    void RebuildStaticTreeIfSettled()
-    {
+    void RebuildStaticTreeIfSettled() {
         btDbvt& fixed = broadphase.m_sets[1];
         if (fixed.m_leaves != fixedLeavesAtRebuild && fixed.m_leaves == fixedLeavesLastStep) {
             fixed.optimizeTopDown();
@@ -843,8 +816,7 @@ struct PhysicsWorld::Impl {
         fixedLeavesLastStep = fixed.m_leaves;
     }
 
-    Body* NewBody(uint64_t id, Role role)
-    {
+    Body* NewBody(uint64_t id, Role role) {
         auto body = std::make_unique<Body>();
         body->id = id;
         body->role = role;
@@ -858,12 +830,9 @@ struct PhysicsWorld::Impl {
 class BulletCharacterQueries final : public CharacterQueries {
 public:
     BulletCharacterQueries(btDiscreteDynamicsWorld& world, const Body& self, CharacterParts& parts)
-        : m_world(world), m_self(self), m_parts(parts)
-    {
-    }
+        : m_world(world), m_self(self), m_parts(parts) {}
 
-    std::optional<CapsuleSweepHit> Sweep(glm::vec3 fromM, glm::vec3 deltaM) override
-    {
+    std::optional<CapsuleSweepHit> Sweep(glm::vec3 fromM, glm::vec3 deltaM) override {
         const float length = glm::length(deltaM);
         if (length < 1e-7f) {
             return std::nullopt;
@@ -878,8 +847,7 @@ public:
                                ToGlm(callback.m_point), callback.m_hit->id};
     }
 
-    std::optional<CapsuleSweepHit> Ray(glm::vec3 fromM, glm::vec3 deltaM) override
-    {
+    std::optional<CapsuleSweepHit> Ray(glm::vec3 fromM, glm::vec3 deltaM) override {
         const float length = glm::length(deltaM);
         if (length < 1e-7f) {
             return std::nullopt;
@@ -904,8 +872,7 @@ public:
                                fromM + query.direction * callback.DistanceM(), callback.Hit()->id};
     }
 
-    glm::vec3 DeepestPenetrationPush(glm::vec3 positionM) override
-    {
+    glm::vec3 DeepestPenetrationPush(glm::vec3 positionM) override {
         m_parts.sweepObject.setWorldTransform(Upright(positionM));
         PenetrationCallback callback(m_self, m_parts.sweepObject);
         m_world.contactTest(&m_parts.sweepObject, callback);
@@ -922,14 +889,11 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
-    : m_impl(std::make_unique<Impl>(settings))
-{
-}
+    : m_impl(std::make_unique<Impl>(settings)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-bool PhysicsWorld::AddCollider(uint64_t id, const ColliderDesc& desc)
-{
+bool PhysicsWorld::AddCollider(uint64_t id, const ColliderDesc& desc) {
     Impl& w = *m_impl;
     std::string why;
     const auto pose = CleanPose(desc.pose);
@@ -967,8 +931,7 @@ bool PhysicsWorld::AddCollider(uint64_t id, const ColliderDesc& desc)
     return true;
 }
 
-bool PhysicsWorld::AddCharacter(uint64_t id, const CharacterDesc& desc)
-{
+bool PhysicsWorld::AddCharacter(uint64_t id, const CharacterDesc& desc) {
     Impl& w = *m_impl;
     if (w.Find(id) || !ValidCharacter(desc)) {
         Log::Warning("physics: character " + IdText(id) + " not added: " +
@@ -994,8 +957,7 @@ bool PhysicsWorld::AddCharacter(uint64_t id, const CharacterDesc& desc)
     return true;
 }
 
-bool PhysicsWorld::SetCharacterDesc(uint64_t id, const CharacterDesc& desc)
-{
+bool PhysicsWorld::SetCharacterDesc(uint64_t id, const CharacterDesc& desc) {
     Impl& w = *m_impl;
     Body* body = w.Find(id);
     if (!body || body->role != Role::Character || !ValidCharacter(desc)) {
@@ -1017,8 +979,7 @@ bool PhysicsWorld::SetCharacterDesc(uint64_t id, const CharacterDesc& desc)
     return true;
 }
 
-bool PhysicsWorld::Remove(uint64_t id)
-{
+bool PhysicsWorld::Remove(uint64_t id) {
     Impl& w = *m_impl;
     Body* body = w.Find(id);
     if (!body) {
@@ -1032,12 +993,15 @@ bool PhysicsWorld::Remove(uint64_t id)
     return true;
 }
 
-bool PhysicsWorld::Contains(uint64_t id) const { return m_impl->Find(id) != nullptr; }
+bool PhysicsWorld::Contains(uint64_t id) const {
+    return m_impl->Find(id) != nullptr;
+}
 
-size_t PhysicsWorld::ObjectCount() const { return m_impl->bodies.size(); }
+size_t PhysicsWorld::ObjectCount() const {
+    return m_impl->bodies.size();
+}
 
-bool PhysicsWorld::SetEnabled(uint64_t id, bool enabled)
-{
+bool PhysicsWorld::SetEnabled(uint64_t id, bool enabled) {
     Impl& w = *m_impl;
     Body* body = w.Find(id);
     if (!body) {
@@ -1062,14 +1026,12 @@ bool PhysicsWorld::SetEnabled(uint64_t id, bool enabled)
     return true;
 }
 
-std::optional<bool> PhysicsWorld::IsEnabled(uint64_t id) const
-{
+std::optional<bool> PhysicsWorld::IsEnabled(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     return body ? std::optional<bool>(body->enabled) : std::nullopt;
 }
 
-bool PhysicsWorld::SetTrigger(uint64_t id, bool isTrigger)
-{
+bool PhysicsWorld::SetTrigger(uint64_t id, bool isTrigger) {
     Body* body = m_impl->FindCollider(id);
     if (!body) {
         return false;
@@ -1082,14 +1044,12 @@ bool PhysicsWorld::SetTrigger(uint64_t id, bool isTrigger)
     return true;
 }
 
-std::optional<bool> PhysicsWorld::IsTrigger(uint64_t id) const
-{
+std::optional<bool> PhysicsWorld::IsTrigger(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     return body ? std::optional<bool>(body->isTrigger) : std::nullopt;
 }
 
-bool PhysicsWorld::SetPose(uint64_t id, const BodyPose& pose)
-{
+bool PhysicsWorld::SetPose(uint64_t id, const BodyPose& pose) {
     Impl& w = *m_impl;
     Body* body = w.Find(id);
     const auto clean = CleanPose(pose);
@@ -1124,8 +1084,7 @@ bool PhysicsWorld::SetPose(uint64_t id, const BodyPose& pose)
     return true;
 }
 
-std::optional<BodyPose> PhysicsWorld::GetPose(uint64_t id) const
-{
+std::optional<BodyPose> PhysicsWorld::GetPose(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     if (!body) {
         return std::nullopt;
@@ -1138,8 +1097,7 @@ std::optional<BodyPose> PhysicsWorld::GetPose(uint64_t id) const
     return pose;
 }
 
-bool PhysicsWorld::SetScale(uint64_t id, glm::vec3 scale)
-{
+bool PhysicsWorld::SetScale(uint64_t id, glm::vec3 scale) {
     Impl& w = *m_impl;
     Body* body = w.FindCollider(id);
     if (!body || !ValidScale(scale)) {
@@ -1158,8 +1116,7 @@ bool PhysicsWorld::SetScale(uint64_t id, glm::vec3 scale)
     return true;
 }
 
-bool PhysicsWorld::MoveKinematic(uint64_t id, const BodyPose& target)
-{
+bool PhysicsWorld::MoveKinematic(uint64_t id, const BodyPose& target) {
     Impl& w = *m_impl;
     Body* body = w.FindCollider(id);
     const auto clean = CleanPose(target);
@@ -1179,8 +1136,7 @@ bool PhysicsWorld::MoveKinematic(uint64_t id, const BodyPose& target)
     return true;
 }
 
-bool PhysicsWorld::SetBodyKind(uint64_t id, BodyKind kind)
-{
+bool PhysicsWorld::SetBodyKind(uint64_t id, BodyKind kind) {
     Impl& w = *m_impl;
     Body* body = w.FindCollider(id);
     if (!body || (kind == BodyKind::Dynamic && body->shapeDesc.kind == ShapeKind::Mesh)) {
@@ -1198,19 +1154,16 @@ bool PhysicsWorld::SetBodyKind(uint64_t id, BodyKind kind)
     return true;
 }
 
-std::optional<BodyKind> PhysicsWorld::GetBodyKind(uint64_t id) const
-{
+std::optional<BodyKind> PhysicsWorld::GetBodyKind(uint64_t id) const {
     const Body* body = m_impl->FindCollider(id);
     return body ? std::optional<BodyKind>(body->kind) : std::nullopt;
 }
 
-bool PhysicsWorld::SetKinematic(uint64_t id, bool kinematic)
-{
+bool PhysicsWorld::SetKinematic(uint64_t id, bool kinematic) {
     return SetBodyKind(id, kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
 }
 
-bool PhysicsWorld::SetMass(uint64_t id, float massKg)
-{
+bool PhysicsWorld::SetMass(uint64_t id, float massKg) {
     Body* body = m_impl->FindCollider(id);
     if (!body || !Finite(massKg) || massKg <= 0.0f) {
         return false;
@@ -1226,8 +1179,7 @@ bool PhysicsWorld::SetMass(uint64_t id, float massKg)
     return true;
 }
 
-bool PhysicsWorld::SetFreeze(uint64_t id, const FreezeAxes& freeze)
-{
+bool PhysicsWorld::SetFreeze(uint64_t id, const FreezeAxes& freeze) {
     Body* body = m_impl->FindCollider(id);
     if (!body) {
         return false;
@@ -1237,8 +1189,7 @@ bool PhysicsWorld::SetFreeze(uint64_t id, const FreezeAxes& freeze)
     return true;
 }
 
-bool PhysicsWorld::SetLinearVelocity(uint64_t id, glm::vec3 velocityMps)
-{
+bool PhysicsWorld::SetLinearVelocity(uint64_t id, glm::vec3 velocityMps) {
     Body* body = m_impl->FindCollider(id);
     if (!body || !body->IsDynamic() || !Finite(velocityMps)) {
         return false;
@@ -1247,14 +1198,12 @@ bool PhysicsWorld::SetLinearVelocity(uint64_t id, glm::vec3 velocityMps)
     return true;
 }
 
-std::optional<glm::vec3> PhysicsWorld::GetLinearVelocity(uint64_t id) const
-{
+std::optional<glm::vec3> PhysicsWorld::GetLinearVelocity(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getLinearVelocity())) : std::nullopt;
 }
 
-bool PhysicsWorld::SetAngularVelocity(uint64_t id, glm::vec3 velocityRadps)
-{
+bool PhysicsWorld::SetAngularVelocity(uint64_t id, glm::vec3 velocityRadps) {
     Body* body = m_impl->FindCollider(id);
     if (!body || !body->IsDynamic() || !Finite(velocityRadps)) {
         return false;
@@ -1263,14 +1212,12 @@ bool PhysicsWorld::SetAngularVelocity(uint64_t id, glm::vec3 velocityRadps)
     return true;
 }
 
-std::optional<glm::vec3> PhysicsWorld::GetAngularVelocity(uint64_t id) const
-{
+std::optional<glm::vec3> PhysicsWorld::GetAngularVelocity(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     return body ? std::optional<glm::vec3>(ToGlm(body->rigid->getAngularVelocity())) : std::nullopt;
 }
 
-bool PhysicsWorld::ApplyImpulse(uint64_t id, glm::vec3 impulseNs)
-{
+bool PhysicsWorld::ApplyImpulse(uint64_t id, glm::vec3 impulseNs) {
     Body* body = m_impl->FindCollider(id);
     if (!body || !body->IsDynamic() || !Finite(impulseNs)) {
         return false;
@@ -1279,8 +1226,7 @@ bool PhysicsWorld::ApplyImpulse(uint64_t id, glm::vec3 impulseNs)
     return true;
 }
 
-void PhysicsWorld::SetGravity(glm::vec3 gravityMps2)
-{
+void PhysicsWorld::SetGravity(glm::vec3 gravityMps2) {
     if (!Finite(gravityMps2)) {
         return;
     }
@@ -1291,10 +1237,12 @@ void PhysicsWorld::SetGravity(glm::vec3 gravityMps2)
     }
 }
 
-glm::vec3 PhysicsWorld::GetGravity() const { return m_impl->settings.gravityMps2; }
+glm::vec3 PhysicsWorld::GetGravity() const {
+    return m_impl->settings.gravityMps2;
+}
 
-std::optional<CharacterMoveResult> PhysicsWorld::MoveCharacter(uint64_t id, glm::vec3 displacementM)
-{
+std::optional<CharacterMoveResult> PhysicsWorld::MoveCharacter(uint64_t id,
+                                                               glm::vec3 displacementM) {
     Impl& w = *m_impl;
     Body* body = w.Find(id);
     if (!body || body->role != Role::Character || !body->inWorld || !Finite(displacementM)) {
@@ -1310,8 +1258,7 @@ std::optional<CharacterMoveResult> PhysicsWorld::MoveCharacter(uint64_t id, glm:
     return result;
 }
 
-std::optional<bool> PhysicsWorld::IsGrounded(uint64_t id) const
-{
+std::optional<bool> PhysicsWorld::IsGrounded(uint64_t id) const {
     const Body* body = m_impl->Find(id);
     if (!body || !body->character) {
         return std::nullopt;
@@ -1319,18 +1266,20 @@ std::optional<bool> PhysicsWorld::IsGrounded(uint64_t id) const
     return body->enabled && body->character->mover.IsGrounded();
 }
 
-void PhysicsWorld::Step(float dtSeconds) { m_impl->Step(dtSeconds); }
+void PhysicsWorld::Step(float dtSeconds) {
+    m_impl->Step(dtSeconds);
+}
 
-void PhysicsWorld::DrainEvents(std::vector<PhysicsEvent>& out)
-{
+void PhysicsWorld::DrainEvents(std::vector<PhysicsEvent>& out) {
     out.clear();
     out.swap(m_impl->events);
 }
 
-size_t PhysicsWorld::PendingEventCount() const { return m_impl->events.size(); }
+size_t PhysicsWorld::PendingEventCount() const {
+    return m_impl->events.size();
+}
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const RayQuery& query) const
-{
+std::optional<RaycastHit> PhysicsWorld::Raycast(const RayQuery& query) const {
     const float dirLength = glm::length(query.direction);
     if (!Finite(query.originM) || !Finite(query.direction) || !Finite(query.maxDistanceM) ||
         !(dirLength > 1e-8f) || !(query.maxDistanceM > 0.0f)) {

@@ -10,8 +10,7 @@
 namespace ph {
 
 std::optional<RayPrimitiveHit> RayBox(glm::vec3 origin, glm::vec3 dir, glm::vec3 halfExtentsM,
-                                      float maxDistanceM)
-{
+                                      float maxDistanceM) {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     int enterAxis = -1;
@@ -48,8 +47,7 @@ std::optional<RayPrimitiveHit> RayBox(glm::vec3 origin, glm::vec3 dir, glm::vec3
 namespace {
 
 // First entry of the ray into a sphere at `centre`; the origin must be outside it.
-std::optional<float> EnterSphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 centre, float radius)
-{
+std::optional<float> EnterSphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 centre, float radius) {
     const glm::vec3 m = origin - centre;
     const float b = glm::dot(m, dir);
     const float c = glm::dot(m, m) - radius * radius;
@@ -66,8 +64,7 @@ std::optional<float> EnterSphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 cent
 }  // namespace
 
 std::optional<RayPrimitiveHit> RaySphere(glm::vec3 origin, glm::vec3 dir, float radiusM,
-                                         float maxDistanceM)
-{
+                                         float maxDistanceM) {
     if (glm::dot(origin, origin) < radiusM * radiusM) {
         return std::nullopt;
     }
@@ -79,8 +76,7 @@ std::optional<RayPrimitiveHit> RaySphere(glm::vec3 origin, glm::vec3 dir, float 
 }
 
 std::optional<RayPrimitiveHit> RayCapsule(glm::vec3 origin, glm::vec3 dir, float radiusM,
-                                          float halfHeightM, float maxDistanceM)
-{
+                                          float halfHeightM, float maxDistanceM) {
     const glm::vec3 nearestOnAxis{0.0f, std::clamp(origin.y, -halfHeightM, halfHeightM), 0.0f};
     const glm::vec3 fromAxis = origin - nearestOnAxis;
     if (glm::dot(fromAxis, fromAxis) < radiusM * radiusM) {

@@ -49,7 +49,8 @@ bool Stage(const FieldInfo& f, void* scratch, const json& v, std::string& error)
             }
             if (v.is_number_integer()) {
                 int64_t i = v.get<int64_t>();
-                if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
+                if (i < std::numeric_limits<int32_t>::min() ||
+                    i > std::numeric_limits<int32_t>::max()) {
                     error = "\"" + name + "\" is outside the 32-bit integer range";
                     return false;
                 }
@@ -75,14 +76,12 @@ bool Stage(const FieldInfo& f, void* scratch, const json& v, std::string& error)
             if (!v.is_string()) break;
             *static_cast<std::optional<std::string>*>(at) = v.get<std::string>();
             return true;
-        default:
-            error = "\"" + name + "\" has a type records cannot store";
-            return false;
+        default: error = "\"" + name + "\" has a type records cannot store"; return false;
     }
     error = "\"" + name + "\" should be " +
-            (f.type->kind == Kind::Bool ? std::string("true or false")
-                                        : f.type->kind == Kind::Float ? std::string("a number")
-                                                                      : std::string("a string"));
+            (f.type->kind == Kind::Bool    ? std::string("true or false")
+             : f.type->kind == Kind::Float ? std::string("a number")
+                                           : std::string("a string"));
     return false;
 }
 
@@ -118,8 +117,10 @@ std::string RecordToJson(const RecordInfo& info, const void* record) {
 RecordReadResult RecordFromJson(const RecordInfo& info, void* record, std::string_view text) {
     using Status = RecordReadResult::Status;
     if (text.empty()) return {Status::NoRecord, ""};
-    if (text.size() > kMaxRecordBytes) return {Status::Error, "the stored text is larger than 1 MiB"};
-    if (JsonNestingDepth(text) > kMaxRecordNesting) return {Status::Error, "the stored text is nested too deeply"};
+    if (text.size() > kMaxRecordBytes)
+        return {Status::Error, "the stored text is larger than 1 MiB"};
+    if (JsonNestingDepth(text) > kMaxRecordNesting)
+        return {Status::Error, "the stored text is nested too deeply"};
     json root;
     try {
         root = json::parse(text.begin(), text.end());
@@ -129,7 +130,8 @@ RecordReadResult RecordFromJson(const RecordInfo& info, void* record, std::strin
     if (root.is_null()) return {Status::NoRecord, ""};
     if (!root.is_object()) return {Status::Error, "expected a JSON object"};
     if (!info.createRecord) return {Status::Error, info.name + " cannot be read from JSON"};
-    std::unique_ptr<void, std::function<void(void*)>> scratch(info.createRecord(), info.destroyRecord);
+    std::unique_ptr<void, std::function<void(void*)>> scratch(info.createRecord(),
+                                                              info.destroyRecord);
     auto fields = info.AllFields();
     for (const FieldInfo* f : fields) {
         auto it = root.find(f->name);

@@ -119,11 +119,13 @@ Prefs::Prefs(std::string path) : m_path(std::move(path)) {
         if (!ec) {
             for (const char* suffix : {"-wal", "-shm"}) {
                 std::error_code ec2;
-                if (fs::exists(m_path + suffix, ec2)) fs::rename(m_path + suffix, aside + suffix, ec2);
+                if (fs::exists(m_path + suffix, ec2))
+                    fs::rename(m_path + suffix, aside + suffix, ec2);
             }
             m_movedAside = aside;
-            Log::Error("preferences: " + m_path + " was not a usable preference store; moved aside to " +
-                       aside + " and starting empty");
+            Log::Error("preferences: " + m_path +
+                       " was not a usable preference store; moved aside to " + aside +
+                       " and starting empty");
             if (Open(m_path) == OpenResult::Ok) return;
         }
     }
@@ -168,19 +170,24 @@ Prefs::OpenResult Prefs::Open(const std::string& file) {
     }
     if (!readOnly && !KeyIsUnique(db->db)) {
         if (!MigrateToKeyedTable(db->db, error)) {
-            Log::Error("preferences: " + file + ": its prefs table has no unique key and could "
-                       "not be rebuilt (" + error + ")");
+            Log::Error("preferences: " + file +
+                       ": its prefs table has no unique key and could "
+                       "not be rebuilt (" +
+                       error + ")");
             return OpenResult::Unavailable;
         }
-        Log::Info("preferences: " + file + ": the prefs table had no unique key; rebuilt with "
+        Log::Info("preferences: " + file +
+                  ": the prefs table had no unique key; rebuilt with "
                   "one, every value kept (the last of a repeated key)");
     }
-    if (sqlite3_prepare_v2(db->db, "SELECT value FROM prefs WHERE key = ?1", -1, &db->get, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(db->db, "SELECT value FROM prefs WHERE key = ?1", -1, &db->get,
+                           nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db->db,
                            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                            -1, &db->set, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db->db, "DELETE FROM prefs WHERE key = ?1", -1, &db->del, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db->db, "DELETE FROM prefs WHERE key = ?1", -1, &db->del, nullptr) !=
+            SQLITE_OK) {
         Log::Error(std::string("preferences: ") + file + ": " + sqlite3_errmsg(db->db));
         return OpenResult::Unavailable;
     }
@@ -200,8 +207,8 @@ std::optional<std::string> Prefs::GetString(std::string_view key) const {
         int n = sqlite3_column_bytes(st, 0);
         result = std::string(static_cast<const char*>(blob ? blob : ""), static_cast<size_t>(n));
     } else if (rc != SQLITE_DONE) {
-        Log::Error(std::string("preferences: reading '") + std::string(key) + "' failed: " +
-                   sqlite3_errmsg(m_db->db));
+        Log::Error(std::string("preferences: reading '") + std::string(key) +
+                   "' failed: " + sqlite3_errmsg(m_db->db));
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -213,7 +220,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
     return v ? *v : std::string(fallback);
 }
 
-bool Prefs::HasKey(std::string_view key) const { return GetString(key).has_value(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return GetString(key).has_value();
+}
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
     if (!m_db) return false;

@@ -48,10 +48,10 @@ std::string KeyName(const std::string& key) {
 
 const char* MouseKey(MouseButton b) {
     switch (b) {
-    case MouseButton::Left: return "mouse left";
-    case MouseButton::Right: return "mouse right";
-    case MouseButton::Middle: return "mouse middle";
-    default: return nullptr;
+        case MouseButton::Left: return "mouse left";
+        case MouseButton::Right: return "mouse right";
+        case MouseButton::Middle: return "mouse middle";
+        default: return nullptr;
     }
 }
 
@@ -103,7 +103,9 @@ void InputMapper::SetNavigation(UiNavigation* navigation) {
     if (m_navigation) m_navigation->SetScreenSize(m_screen);
 }
 
-std::vector<UiElement> InputMapper::Layout() const { return UiLayout::Collect(m_engine, m_screen); }
+std::vector<UiElement> InputMapper::Layout() const {
+    return UiLayout::Collect(m_engine, m_screen);
+}
 
 TouchControls* InputMapper::Kit() const {
     if (TouchControls* held = m_kit.Get(); held && held->IsActiveAndEnabled()) return held;
@@ -230,8 +232,10 @@ void InputMapper::Key(const InputEvent& e, bool down) {
     InputState& input = m_engine.input();
     if (InputField* field = FocusedField()) {
         if (!down) return;
-        if (e.key == "backspace") field->Backspace();
-        else if (e.key == "return" || e.key == "kp_enter" || e.key == "escape") field->Blur();
+        if (e.key == "backspace")
+            field->Backspace();
+        else if (e.key == "return" || e.key == "kp_enter" || e.key == "escape")
+            field->Blur();
         return;
     }
     if (e.repeat) return;  // a held key is held already
@@ -247,10 +251,14 @@ void InputMapper::Key(const InputEvent& e, bool down) {
 }
 
 void InputMapper::ControllerAxis(const InputEvent& e) {
-    if (e.control == "leftx") m_padMove[e.controllerId].x = e.axisValue;
-    else if (e.control == "lefty") m_padMove[e.controllerId].y = e.axisValue;
-    else if (e.control == "rightx") m_padLook[e.controllerId].x = e.axisValue;
-    else if (e.control == "righty") m_padLook[e.controllerId].y = e.axisValue;
+    if (e.control == "leftx")
+        m_padMove[e.controllerId].x = e.axisValue;
+    else if (e.control == "lefty")
+        m_padMove[e.controllerId].y = e.axisValue;
+    else if (e.control == "rightx")
+        m_padLook[e.controllerId].x = e.axisValue;
+    else if (e.control == "righty")
+        m_padLook[e.controllerId].y = e.axisValue;
 }
 
 void InputMapper::ControllerButton(const InputEvent& e, bool down) {
@@ -274,63 +282,66 @@ void InputMapper::Handle(const InputEvent& e) {
         // The capturing layer takes presses where they are released, and keys as they go down;
         // moves, downs, releases of keys and text go nowhere. Focus and quit still apply.
         switch (e.type) {
-        case T::KeyDown:
-            if (!e.repeat) m_capture->Key(e.key);
-            return;
-        case T::MouseButtonUp:
-            if (!e.fromTouch && e.button == MouseButton::Left) m_capture->Press(e.positionPx, m_screen);
-            return;
-        case T::TouchUp: m_capture->Press(e.positionPx, m_screen); return;
-        case T::ControllerButtonDown: m_capture->Key("pad " + e.control); return;
-        case T::FocusLost:
-        case T::FocusGained:
-        case T::Quit:
-        case T::ControllerRemoved: break;
-        default: return;
+            case T::KeyDown:
+                if (!e.repeat) m_capture->Key(e.key);
+                return;
+            case T::MouseButtonUp:
+                if (!e.fromTouch && e.button == MouseButton::Left)
+                    m_capture->Press(e.positionPx, m_screen);
+                return;
+            case T::TouchUp: m_capture->Press(e.positionPx, m_screen); return;
+            case T::ControllerButtonDown: m_capture->Key("pad " + e.control); return;
+            case T::FocusLost:
+            case T::FocusGained:
+            case T::Quit:
+            case T::ControllerRemoved: break;
+            default: return;
         }
     }
     switch (e.type) {
-    case T::KeyDown: Key(e, true); break;
-    case T::KeyUp: Key(e, false); break;
-    case T::TextInput:
-        if (InputField* field = FocusedField()) field->InsertText(e.text);
-        break;
-    case T::MouseMove:
-        if (e.fromTouch) break;
-        if (m_engine.cursorLocked) {
-            m_engine.input().lookDegrees +=
-                Vec2(e.deltaPx.x, -e.deltaPx.y) * m_settings.mouseDegreesPerPixel;
-        } else {
-            PointerMove({PointerKind::Mouse, 0}, e.positionPx);
+        case T::KeyDown: Key(e, true); break;
+        case T::KeyUp: Key(e, false); break;
+        case T::TextInput:
+            if (InputField* field = FocusedField()) field->InsertText(e.text);
+            break;
+        case T::MouseMove:
+            if (e.fromTouch) break;
+            if (m_engine.cursorLocked) {
+                m_engine.input().lookDegrees +=
+                    Vec2(e.deltaPx.x, -e.deltaPx.y) * m_settings.mouseDegreesPerPixel;
+            } else {
+                PointerMove({PointerKind::Mouse, 0}, e.positionPx);
+            }
+            break;
+        case T::MouseButtonDown:
+        case T::MouseButtonUp: {
+            if (e.fromTouch) break;
+            const bool down = e.type == T::MouseButtonDown;
+            if (const char* key = MouseKey(e.button)) m_engine.input().SetKey(key, down);
+            if (e.button != MouseButton::Left) break;
+            if (down && !m_engine.cursorLocked)
+                PointerDown({PointerKind::Mouse, 0}, e.positionPx);
+            else if (!down)
+                PointerUp({PointerKind::Mouse, 0}, e.positionPx);
+            break;
         }
-        break;
-    case T::MouseButtonDown:
-    case T::MouseButtonUp: {
-        if (e.fromTouch) break;
-        const bool down = e.type == T::MouseButtonDown;
-        if (const char* key = MouseKey(e.button)) m_engine.input().SetKey(key, down);
-        if (e.button != MouseButton::Left) break;
-        if (down && !m_engine.cursorLocked) PointerDown({PointerKind::Mouse, 0}, e.positionPx);
-        else if (!down) PointerUp({PointerKind::Mouse, 0}, e.positionPx);
-        break;
-    }
-    case T::TouchDown: PointerDown({PointerKind::Finger, e.fingerId}, e.positionPx); break;
-    case T::TouchMove: PointerMove({PointerKind::Finger, e.fingerId}, e.positionPx); break;
-    case T::TouchUp: PointerUp({PointerKind::Finger, e.fingerId}, e.positionPx); break;
-    case T::ControllerAxis: ControllerAxis(e); break;
-    case T::ControllerButtonDown: ControllerButton(e, true); break;
-    case T::ControllerButtonUp: ControllerButton(e, false); break;
-    case T::ControllerRemoved:
-        m_padMove.erase(e.controllerId);
-        m_padLook.erase(e.controllerId);
-        break;
-    case T::FocusLost:
-        ReleaseAll();
-        m_engine.SetFocus(false);
-        break;
-    case T::FocusGained: m_engine.SetFocus(true); break;
-    case T::Quit: m_engine.RequestQuit(); break;
-    default: break;
+        case T::TouchDown: PointerDown({PointerKind::Finger, e.fingerId}, e.positionPx); break;
+        case T::TouchMove: PointerMove({PointerKind::Finger, e.fingerId}, e.positionPx); break;
+        case T::TouchUp: PointerUp({PointerKind::Finger, e.fingerId}, e.positionPx); break;
+        case T::ControllerAxis: ControllerAxis(e); break;
+        case T::ControllerButtonDown: ControllerButton(e, true); break;
+        case T::ControllerButtonUp: ControllerButton(e, false); break;
+        case T::ControllerRemoved:
+            m_padMove.erase(e.controllerId);
+            m_padLook.erase(e.controllerId);
+            break;
+        case T::FocusLost:
+            ReleaseAll();
+            m_engine.SetFocus(false);
+            break;
+        case T::FocusGained: m_engine.SetFocus(true); break;
+        case T::Quit: m_engine.RequestQuit(); break;
+        default: break;
     }
 }
 

@@ -123,7 +123,7 @@ private:
     bool m_lastTapCaptured = false;
     bool m_lastTapPressedCapture = false;
     std::map<PointerId, Press> m_presses;
-    Ref<TouchControls> m_kit;  // the kit holding fingers
+    Ref<TouchControls> m_kit;                  // the kit holding fingers
     std::map<int, Vec2> m_padMove, m_padLook;  // per controller, raw -1..1 (y down)
     bool m_movedLastFrame = false;
     Ref<Button> m_lastPressed;

@@ -22,8 +22,10 @@ std::shared_ptr<const T> Lookup(std::mutex& mutex, auto& map, const std::string&
     }
     auto result = load(path);
     typename std::remove_reference_t<decltype(map)>::mapped_type entry;
-    if (result) entry.data = std::make_shared<const T>(std::move(result.Value()));
-    else entry.error = result.Status().message;
+    if (result)
+        entry.data = std::make_shared<const T>(std::move(result.Value()));
+    else
+        entry.error = result.Status().message;
     std::lock_guard lock(mutex);
     auto [it, inserted] = map.emplace(path, std::move(entry));
     (void)inserted;
@@ -60,16 +62,19 @@ std::optional<std::string> ResolveContentFile(const std::string& contentDir, std
     return (fs::path(contentDir) / relative).lexically_normal().string();
 }
 
-MediaLibrary& MediaLibrary::Shared() { return Engine::CurrentRunState<MediaLibrary>(); }
+MediaLibrary& MediaLibrary::Shared() {
+    return Engine::CurrentRunState<MediaLibrary>();
+}
 
 std::shared_ptr<const ModelData> MediaLibrary::Model(const std::string& path, std::string& error) {
     return Lookup<ModelData>(m_mutex, m_models, path, error,
                              [](const std::string& p) { return LoadGltfModel(p); });
 }
 
-std::shared_ptr<const PixelImage> MediaLibrary::Picture(const std::string& path, std::string& error) {
+std::shared_ptr<const PixelImage> MediaLibrary::Picture(const std::string& path,
+                                                        std::string& error) {
     return Lookup<PixelImage>(m_mutex, m_pictures, path, error,
-                         [](const std::string& p) { return LoadImageFile(p); });
+                              [](const std::string& p) { return LoadImageFile(p); });
 }
 
 bool CheckMediaFile(MediaKind kind, const std::string& path, std::string& error) {
@@ -78,7 +83,9 @@ bool CheckMediaFile(MediaKind kind, const std::string& path, std::string& error)
                                     : media.Picture(path, error) != nullptr;
 }
 
-void ClearMediaFiles() { MediaLibrary::Shared().Clear(); }
+void ClearMediaFiles() {
+    MediaLibrary::Shared().Clear();
+}
 
 void MediaLibrary::Clear() {
     std::lock_guard lock(m_mutex);

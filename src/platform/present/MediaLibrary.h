@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/present/ContentFiles.h"
-#include "platform/render/PixelImage.h"
 #include "platform/render/ModelData.h"
+#include "platform/render/PixelImage.h"
 
 namespace ph {
 

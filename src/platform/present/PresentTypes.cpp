@@ -48,13 +48,15 @@ void CheckObject(const std::string& contentDir, const std::string& file, const G
 
 }  // namespace
 
-void RegisterPresentTypes() { RecordOf<TouchControls>(); }
+void RegisterPresentTypes() {
+    RecordOf<TouchControls>();
+}
 
 void AddMediaContentChecks(Content& content) {
-    content.AddValidator([dir = content.directory()](const Scene& scene,
-                                                     std::vector<ContentError>& out) {
-        for (const GameObject* root : scene.Roots()) CheckObject(dir, scene.file(), *root, out);
-    });
+    content.AddValidator(
+        [dir = content.directory()](const Scene& scene, std::vector<ContentError>& out) {
+            for (const GameObject* root : scene.Roots()) CheckObject(dir, scene.file(), *root, out);
+        });
 }
 
 }  // namespace ph

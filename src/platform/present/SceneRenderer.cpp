@@ -15,7 +15,9 @@
 namespace ph {
 namespace {
 
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Rgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // A camera's viewport (fractions, y from the bottom of the screen) in drawable pixels.
 PixelRect ViewportRect(const Camera& camera, glm::ivec2 screen) {
@@ -64,11 +66,16 @@ FrameCameras SceneRenderer::CollectCameras(Engine& engine) {
 const MeshData* SceneRenderer::PrimitiveData(const std::string& name) {
     if (auto it = m_primitiveData.find(name); it != m_primitiveData.end()) return &it->second;
     MeshData data;
-    if (name == "box") data = MakeBox(glm::vec3(1));
-    else if (name == "plane") data = MakePlane(glm::vec2(1), 1);
-    else if (name == "sphere") data = MakeSphere(0.5f);
-    else if (name == "cylinder") data = MakeCylinder(0.5f, 2.0f);
-    else if (name == "capsule") data = MakeCapsule(0.5f, 2.0f);
+    if (name == "box")
+        data = MakeBox(glm::vec3(1));
+    else if (name == "plane")
+        data = MakePlane(glm::vec2(1), 1);
+    else if (name == "sphere")
+        data = MakeSphere(0.5f);
+    else if (name == "cylinder")
+        data = MakeCylinder(0.5f, 2.0f);
+    else if (name == "capsule")
+        data = MakeCapsule(0.5f, 2.0f);
     return &m_primitiveData.emplace(name, std::move(data)).first->second;
 }
 
@@ -77,7 +84,8 @@ MeshHandle SceneRenderer::PrimitiveMesh(const std::string& name) {
     MeshHandle handle;
     if (auto mesh = m_renderer.CreateMesh(*PrimitiveData(name)))
         handle = mesh.Value();
-    else Log::Error("render: primitive '" + name + "': " + mesh.Status().message);
+    else
+        Log::Error("render: primitive '" + name + "': " + mesh.Status().message);
     m_primitives[name] = handle;
     return handle;
 }
@@ -91,8 +99,10 @@ const Model* SceneRenderer::FindModel(const std::string& name) {
         auto data = path ? MediaLibrary::Shared().Model(*path, error) : nullptr;
         if (data) {
             auto uploaded = m_renderer.CreateModel(*data, name);
-            if (uploaded) model = std::move(uploaded.Value());
-            else error = uploaded.Status().message;
+            if (uploaded)
+                model = std::move(uploaded.Value());
+            else
+                error = uploaded.Status().message;
         }
         if (model.parts.empty()) Log::Error("render: model '" + name + "': " + error);
         it = m_models.emplace(name, std::move(model)).first;
@@ -108,8 +118,10 @@ TextureHandle SceneRenderer::FindTexture(const std::string& name) {
     auto path = ResolveContentFile(m_contentDir, name, error);
     auto image = path ? MediaLibrary::Shared().Picture(*path, error) : nullptr;
     if (image) {
-        if (auto t = m_renderer.CreateTexture(*image)) handle = t.Value();
-        else error = t.Status().message;
+        if (auto t = m_renderer.CreateTexture(*image))
+            handle = t.Value();
+        else
+            error = t.Status().message;
     }
     if (!handle) Log::Error("render: texture '" + name + "': " + error);
     m_textures[name] = handle;
@@ -147,10 +159,10 @@ void SceneRenderer::Record(Engine& engine, const FrameCameras& cameras) {
     m_pieces.clear();
     for (Component* c : engine.FindComponents(RecordOf<MeshRenderer>(), false)) {
         auto* mesh = static_cast<MeshRenderer*>(c);
-        const float glow = std::clamp(mesh->glow, 0.0f, 1.0f) +
-                           (MeshRenderer::IsHighlighted(*mesh->gameObject())
-                                ? MeshRenderer::kHighlightGlow
-                                : 0.0f);
+        const float glow =
+            std::clamp(mesh->glow, 0.0f, 1.0f) + (MeshRenderer::IsHighlighted(*mesh->gameObject())
+                                                      ? MeshRenderer::kHighlightGlow
+                                                      : 0.0f);
         StaticBatches::Piece piece{mesh, mesh->gameObject()->WorldMatrix(), {}, nullptr};
         piece.material.glow = glow;
         if (MeshRenderer::IsPrimitive(mesh->mesh)) {

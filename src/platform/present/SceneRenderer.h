@@ -62,12 +62,12 @@ private:
     Renderer& m_renderer;
     std::string m_contentDir;
     std::map<std::string, MeshHandle> m_primitives;
-    std::map<std::string, MeshData> m_primitiveData;   // CPU copies, merged into batches
-    std::map<std::string, Model> m_models;             // empty model: failed, logged once
-    std::map<std::string, TextureHandle> m_textures;   // none: failed, logged once
-    std::vector<const ParticleEmitter*> m_emitters;    // with live particles, this frame
-    std::vector<ParticleQuad> m_particles;             // one burst's, reused
-    std::vector<StaticBatches::Piece> m_pieces;        // reused every frame
+    std::map<std::string, MeshData> m_primitiveData;  // CPU copies, merged into batches
+    std::map<std::string, Model> m_models;            // empty model: failed, logged once
+    std::map<std::string, TextureHandle> m_textures;  // none: failed, logged once
+    std::vector<const ParticleEmitter*> m_emitters;   // with live particles, this frame
+    std::vector<ParticleQuad> m_particles;            // one burst's, reused
+    std::vector<StaticBatches::Piece> m_pieces;       // reused every frame
     StaticBatches m_batches;
 };
 

@@ -22,8 +22,8 @@ void TouchControls::Describe(TypeBuilder<TouchControls>& t) {
 
 bool TouchControls::TouchDown(int64_t finger, Vec2 point, Vec2 screen) {
     if (Holds(finger)) return true;
-    const bool stickHalf = swapSides ? point.x >= screen.x * (1 - stickSide)
-                                     : point.x < screen.x * stickSide;
+    const bool stickHalf =
+        swapSides ? point.x >= screen.x * (1 - stickSide) : point.x < screen.x * stickSide;
     if (stickHalf) {
         if (m_stickFinger) return false;
         m_stickFinger = finger;

@@ -20,12 +20,12 @@ namespace ph {
 // the kit itself reads nothing. Positions are reference pixels of its canvas (origin top left).
 class TouchControls : public Component {
 public:
-    float stickRadius = 80;            // reference pixels the knob can travel
-    float deadZone = 0.12f;            // fraction of the radius that still reads as standing still
+    float stickRadius = 80;             // reference pixels the knob can travel
+    float deadZone = 0.12f;             // fraction of the radius that still reads as standing still
     float lookDegreesPerPixel = 0.22f;  // view turn per reference pixel dragged
-    float stickSide = 0.5f;            // fraction of the screen width, from the left, for the stick
-    Vec2 stickHome{180, 560};          // where the stick is drawn while no finger holds it
-    bool showStick = true;             // draw the stick (base and knob)
+    float stickSide = 0.5f;    // fraction of the screen width, from the left, for the stick
+    Vec2 stickHome{180, 560};  // where the stick is drawn while no finger holds it
+    bool showStick = true;     // draw the stick (base and knob)
     // Left-handed play: the stick takes the right side (`stickSide` measured from the right) and
     // its home is mirrored; the input mapping copies the player's choice in.
     bool swapSides = false;

@@ -17,7 +17,9 @@
 namespace ph {
 namespace {
 
-glm::vec4 ItemRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ItemRgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 glm::vec4 ItemRgba(const Color& c, const Color& tint) {
     return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
@@ -36,10 +38,10 @@ const Color& LookOf(const Button& b) {
 
 FillMode FillOf(Image::FillMethod m) {
     switch (m) {
-    case Image::FillMethod::Horizontal: return FillMode::Horizontal;
-    case Image::FillMethod::Vertical: return FillMode::Vertical;
-    case Image::FillMethod::Radial360: return FillMode::Radial360;
-    default: return FillMode::None;
+        case Image::FillMethod::Horizontal: return FillMode::Horizontal;
+        case Image::FillMethod::Vertical: return FillMode::Vertical;
+        case Image::FillMethod::Radial360: return FillMode::Radial360;
+        default: return FillMode::None;
     }
 }
 
@@ -127,7 +129,7 @@ std::vector<UiDrawItem> BuildUiDrawList(const std::vector<UiElement>& elements, 
             item.object = e.object;
             item.rect = RectOf(e);
             item.colour = ItemRgba(image->color,
-                               tint == tints.end() ? Color::White() : LookOf(*tint->second));
+                                   tint == tints.end() ? Color::White() : LookOf(*tint->second));
             item.sprite = image->sprite;
             item.preserveAspect = image->preserveAspect;
             item.fill = FillOf(image->fillMethod);

@@ -62,8 +62,10 @@ TextureHandle UiRenderer::Sprite(std::string_view name) {
     auto path = ResolveContentFile(m_contentDir, name, error);
     auto image = path ? MediaLibrary::Shared().Picture(*path, error) : nullptr;
     if (image) {
-        if (auto t = m_renderer.CreateTexture(*image, kUiTexture)) handle = t.Value();
-        else error = t.Status().message;
+        if (auto t = m_renderer.CreateTexture(*image, kUiTexture))
+            handle = t.Value();
+        else
+            error = t.Status().message;
     }
     if (!handle) Log::Error("render: picture '" + std::string(name) + "': " + error);
     m_sprites.emplace(std::string(name), handle);
@@ -117,13 +119,13 @@ void UiRenderer::RecordOverlay(std::string_view lines) {
 void UiRenderer::Record(const std::vector<UiDrawItem>& items) {
     for (const UiDrawItem& item : items) {
         switch (item.kind) {
-        case UiDrawItem::Kind::Rect:
-        case UiDrawItem::Kind::Disc: DrawRect(item); break;
-        case UiDrawItem::Kind::Text:
-            m_renderer.DrawText(item.bold ? m_bold : m_regular, item.text, item.rect,
-                                item.textOptions, item.colour);
-            break;
-        case UiDrawItem::Kind::Caret: DrawCaret(item); break;
+            case UiDrawItem::Kind::Rect:
+            case UiDrawItem::Kind::Disc: DrawRect(item); break;
+            case UiDrawItem::Kind::Text:
+                m_renderer.DrawText(item.bold ? m_bold : m_regular, item.text, item.rect,
+                                    item.textOptions, item.colour);
+                break;
+            case UiDrawItem::Kind::Caret: DrawCaret(item); break;
         }
     }
 }

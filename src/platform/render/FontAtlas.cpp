@@ -123,10 +123,16 @@ RenderResult<std::shared_ptr<FontAtlas>> FontAtlas::FromBytes(std::vector<std::u
     return std::shared_ptr<FontAtlas>(new FontAtlas(std::move(impl)));
 }
 
-const std::string& FontAtlas::Name() const { return m_impl->name; }
+const std::string& FontAtlas::Name() const {
+    return m_impl->name;
+}
 
-float FontAtlas::AscentPx(float px) const { return float(m_impl->ascent) * m_impl->Scale(px); }
-float FontAtlas::DescentPx(float px) const { return float(m_impl->descent) * m_impl->Scale(px); }
+float FontAtlas::AscentPx(float px) const {
+    return float(m_impl->ascent) * m_impl->Scale(px);
+}
+float FontAtlas::DescentPx(float px) const {
+    return float(m_impl->descent) * m_impl->Scale(px);
+}
 float FontAtlas::LineHeightPx(float px) const {
     return float(m_impl->ascent - m_impl->descent + m_impl->lineGap) * m_impl->Scale(px);
 }
@@ -191,12 +197,26 @@ int FontAtlas::BakeRange(char32_t first, char32_t last) {
     return count;
 }
 
-int FontAtlas::AtlasWidth() const { return m_impl->options.atlasWidthPx; }
-int FontAtlas::AtlasHeight() const { return m_impl->atlasHeight; }
-const std::vector<std::uint8_t>& FontAtlas::AtlasPixels() const { return m_impl->pixels; }
-std::uint32_t FontAtlas::Revision() const { return m_impl->revision; }
-int FontAtlas::BakedGlyphCount() const { return int(m_impl->baked.size()); }
-float FontAtlas::BakePixelSize() const { return m_impl->options.bakePixelSize; }
-int FontAtlas::SdfPaddingPx() const { return m_impl->options.sdfPaddingPx; }
+int FontAtlas::AtlasWidth() const {
+    return m_impl->options.atlasWidthPx;
+}
+int FontAtlas::AtlasHeight() const {
+    return m_impl->atlasHeight;
+}
+const std::vector<std::uint8_t>& FontAtlas::AtlasPixels() const {
+    return m_impl->pixels;
+}
+std::uint32_t FontAtlas::Revision() const {
+    return m_impl->revision;
+}
+int FontAtlas::BakedGlyphCount() const {
+    return int(m_impl->baked.size());
+}
+float FontAtlas::BakePixelSize() const {
+    return m_impl->options.bakePixelSize;
+}
+int FontAtlas::SdfPaddingPx() const {
+    return m_impl->options.sdfPaddingPx;
+}
 
 }  // namespace ph

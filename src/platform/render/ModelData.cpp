@@ -52,7 +52,9 @@ bool JailFileExists(const std::string& path, void* user) {
     return tinygltf::FileExists(path, nullptr);
 }
 
-std::string JailExpandPath(const std::string& path, void*) { return path; }
+std::string JailExpandPath(const std::string& path, void*) {
+    return path;
+}
 
 bool JailReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& path,
                   void* user) {
@@ -159,28 +161,28 @@ struct Reader {
 
     static float Component(int type, bool normalized, const unsigned char* p) {
         switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-            float f;
-            std::memcpy(&f, p, 4);
-            return f;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return normalized ? float(*p) / 255.0f : float(*p);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            std::uint16_t u;
-            std::memcpy(&u, p, 2);
-            return normalized ? float(u) / 65535.0f : float(u);
-        }
-        case TINYGLTF_COMPONENT_TYPE_BYTE: {
-            auto s = std::int8_t(*p);
-            return normalized ? std::max(float(s) / 127.0f, -1.0f) : float(s);
-        }
-        case TINYGLTF_COMPONENT_TYPE_SHORT: {
-            std::int16_t s;
-            std::memcpy(&s, p, 2);
-            return normalized ? std::max(float(s) / 32767.0f, -1.0f) : float(s);
-        }
-        default: return 0.0f;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p, 4);
+                return f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return normalized ? float(*p) / 255.0f : float(*p);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t u;
+                std::memcpy(&u, p, 2);
+                return normalized ? float(u) / 65535.0f : float(u);
+            }
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                auto s = std::int8_t(*p);
+                return normalized ? std::max(float(s) / 127.0f, -1.0f) : float(s);
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                std::int16_t s;
+                std::memcpy(&s, p, 2);
+                return normalized ? std::max(float(s) / 32767.0f, -1.0f) : float(s);
+            }
+            default: return 0.0f;
         }
     }
 

@@ -7,8 +7,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/PixelImage.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderStatus.h"
 
 namespace ph {

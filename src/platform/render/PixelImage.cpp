@@ -22,7 +22,7 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 RenderResult<PixelImage> DecodeImage(const std::uint8_t* bytes, std::size_t size,
-                                const std::string& name) {
+                                     const std::string& name) {
     if (bytes == nullptr || size == 0 || size > std::size_t(std::numeric_limits<int>::max())) {
         return RenderStatus::Fail(RenderError::BadFile,
                                   "image '" + name + "' is empty or too large");

@@ -25,7 +25,6 @@ struct PixelImage {
     }
 };
 
-
 // Largest width or height LoadImageFile accepts, so a hostile file cannot ask for gigabytes.
 inline constexpr int kMaxImageSidePx = 8192;
 
@@ -35,7 +34,7 @@ RenderResult<PixelImage> LoadImageFile(const std::string& path);
 
 // Decodes an image held in memory; `name` is used in messages. Same limits as LoadImageFile.
 RenderResult<PixelImage> DecodeImage(const std::uint8_t* bytes, std::size_t size,
-                                const std::string& name);
+                                     const std::string& name);
 
 // Writes the image as an RGBA PNG, top row first. Fails with InvalidArgument for an invalid
 // image and FileNotFound when the file cannot be written.

@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-int ClampCount(int n, int lo) { return std::clamp(n, lo, 256); }
+int ClampCount(int n, int lo) {
+    return std::clamp(n, lo, 256);
+}
 
 // A box face: outward normal n and in-face axes u (right) and v (up), with u x v = n.
 struct BoxFace {

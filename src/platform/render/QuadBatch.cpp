@@ -31,7 +31,9 @@ void QuadBatch::Clear() {
     m_clip.reset();
 }
 
-void QuadBatch::SetClip(std::optional<PixelRect> clip) { m_clip = clip; }
+void QuadBatch::SetClip(std::optional<PixelRect> clip) {
+    m_clip = clip;
+}
 
 void QuadBatch::AddQuad(const QuadVertex (&corners)[4], std::uint32_t key) {
     if (m_clip) {
@@ -66,25 +68,25 @@ void QuadBatch::AddRect(const PixelRect& rect, glm::vec4 colour, const RectStyle
     glm::vec2 l0(0.0f), l1(1.0f);  // the drawn part of the rectangle, 0..1 across it
     float radial = -1.0f;
     switch (style.fill) {
-    case FillMode::None: break;
-    case FillMode::Horizontal:
-        if (amount <= 0.0f) return;
-        if (style.fillReversed)
-            l0.x = 1.0f - amount;
-        else
-            l1.x = amount;
-        break;
-    case FillMode::Vertical:
-        if (amount <= 0.0f) return;
-        if (style.fillReversed)
-            l1.y = amount;
-        else
-            l0.y = 1.0f - amount;
-        break;
-    case FillMode::Radial360:
-        if (amount <= 0.0f) return;
-        if (amount < 1.0f) radial = style.fillReversed ? 2.0f + amount : amount;
-        break;
+        case FillMode::None: break;
+        case FillMode::Horizontal:
+            if (amount <= 0.0f) return;
+            if (style.fillReversed)
+                l0.x = 1.0f - amount;
+            else
+                l1.x = amount;
+            break;
+        case FillMode::Vertical:
+            if (amount <= 0.0f) return;
+            if (style.fillReversed)
+                l1.y = amount;
+            else
+                l0.y = 1.0f - amount;
+            break;
+        case FillMode::Radial360:
+            if (amount <= 0.0f) return;
+            if (amount < 1.0f) radial = style.fillReversed ? 2.0f + amount : amount;
+            break;
     }
     const glm::vec2 origin(rect.x, rect.y), size(rect.width, rect.height);
     const glm::vec2 centre = origin + size * 0.5f;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/type_precision.hpp>
 
 #include "platform/render/PixelRect.h"
 #include "platform/render/RectStyle.h"

@@ -51,7 +51,7 @@ struct MeshDraw {
     glm::mat4 model;
     glm::vec4 colour;
     float tile, glow;
-    float viewDepth;  // camera-space z of the bounds centre (more negative is farther)
+    float viewDepth;   // camera-space z of the bounds centre (more negative is farther)
     glm::vec3 centre;  // world space, of the sphere round the mesh
     float radius;
     std::uint16_t camera;
@@ -517,8 +517,12 @@ void Renderer::DestroyFont(FontHandle font) {
 
 // ---- Recording --------------------------------------------------------------------------------
 
-void Renderer::SetLighting(const SceneLighting& lighting) { m_impl->lighting = lighting; }
-const SceneLighting& Renderer::Lighting() const { return m_impl->lighting; }
+void Renderer::SetLighting(const SceneLighting& lighting) {
+    m_impl->lighting = lighting;
+}
+const SceneLighting& Renderer::Lighting() const {
+    return m_impl->lighting;
+}
 
 void Renderer::SetQuality(const RenderQuality& quality) {
     RenderQuality q = quality;
@@ -543,7 +547,9 @@ void Renderer::BeginFrame(glm::vec4 clearColour) {
     s.frameStats = {};
 }
 
-glm::ivec2 Renderer::ViewportSize() const { return m_impl->viewportSize; }
+glm::ivec2 Renderer::ViewportSize() const {
+    return m_impl->viewportSize;
+}
 
 void Renderer::SetCamera(const CameraView& camera) {
     glm::mat4 vp = camera.projection * camera.view;
@@ -1055,7 +1061,9 @@ void Renderer::EndFrame() {
     s.lastStats = s.frameStats;
 }
 
-const RenderStats& Renderer::LastFrameStats() const { return m_impl->lastStats; }
+const RenderStats& Renderer::LastFrameStats() const {
+    return m_impl->lastStats;
+}
 
 void Renderer::Finish() {
     glFinish();

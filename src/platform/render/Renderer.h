@@ -15,11 +15,11 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/FontAtlas.h"
-#include "platform/render/PixelImage.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/ModelData.h"
 #include "platform/render/ParticleQuad.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/PixelRect.h"
 #include "platform/render/RectStyle.h"
 #include "platform/render/RenderHandles.h"
@@ -117,7 +117,7 @@ struct RenderStats {
     int batches2D = 0;
     int textureUploads = 0;  // font atlases re-uploaded after new glyphs were baked
     int cameras = 0;
-    int particles = 0;  // particles of every burst drawn (each burst one draw call)
+    int particles = 0;             // particles of every burst drawn (each burst one draw call)
     int shadowDraws = 0;           // draw calls of the shadow map (counted in drawCalls too)
     int pointLights = 0;           // lamps lighting the main camera's view
     std::size_t textureBytes = 0;  // GPU memory of every live texture, mip levels included
@@ -135,8 +135,8 @@ struct RenderStats {
 //   -> EndFrame -> [ReadPixels / SaveScreenshot] -> Window::Swap
 //
 // Opaque meshes are drawn sorted by texture, blended ones (colour alpha < 1) back to front after
-// them, each camera's meshes in the order the cameras were set, then its particle bursts. Consecutive 2D quads that share
-// a texture and clip share one draw call.
+// them, each camera's meshes in the order the cameras were set, then its particle bursts.
+// Consecutive 2D quads that share a texture and clip share one draw call.
 class Renderer {
 public:
     // Compiles the shaders and creates the shared buffers. GlError on failure.

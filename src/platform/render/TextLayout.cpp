@@ -22,9 +22,15 @@ struct LineRange {
     std::uint32_t byteBegin, byteEnd;
 };
 
-bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t'; }
-bool IsNewline(char32_t cp) { return cp == U'\n'; }
-bool IsInvisible(char32_t cp) { return cp == U'\r'; }
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t';
+}
+bool IsNewline(char32_t cp) {
+    return cp == U'\n';
+}
+bool IsInvisible(char32_t cp) {
+    return cp == U'\r';
+}
 
 std::vector<Item> DecodeItems(const FontAtlas& font, std::string_view text) {
     std::vector<Item> items;

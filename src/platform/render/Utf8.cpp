@@ -4,7 +4,9 @@
 namespace ph {
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Length of the sequence a lead byte starts and the allowed range of the byte after it, which
 // is what rules out overlong forms, surrogates and values past U+10FFFF.

@@ -155,7 +155,9 @@ RenderStatus Window::SetVsync(bool on) {
     return RenderStatus::Success();
 }
 
-bool Window::Vsync() const { return m_impl->vsync; }
+bool Window::Vsync() const {
+    return m_impl->vsync;
+}
 
 RenderStatus Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(m_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -169,10 +171,16 @@ bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(m_impl->window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(m_impl->window);
+}
 
-std::string Window::GlVersion() const { return GlString(GL_VERSION); }
-std::string Window::GlRenderer() const { return GlString(GL_RENDERER); }
+std::string Window::GlVersion() const {
+    return GlString(GL_VERSION);
+}
+std::string Window::GlRenderer() const {
+    return GlString(GL_RENDERER);
+}
 std::string Window::VideoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "";

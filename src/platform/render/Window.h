@@ -15,7 +15,7 @@ namespace ph {
 // (what the renderer draws into) has more pixels, see Window::DrawableSize.
 struct WindowConfig {
     std::string title;  // the app's own, from its options
-    int width = 1280;  // landscape 16:9 by default
+    int width = 1280;   // landscape 16:9 by default
     int height = 720;
     bool resizable = true;
     bool vsync = true;

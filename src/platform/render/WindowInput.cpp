@@ -112,16 +112,18 @@ std::uint16_t Modifiers(Uint16 mod) {
 
 MouseButton Button(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_X1: return MouseButton::X1;
-    case SDL_BUTTON_X2: return MouseButton::X2;
-    default: return MouseButton::None;
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_X1: return MouseButton::X1;
+        case SDL_BUTTON_X2: return MouseButton::X2;
+        default: return MouseButton::None;
     }
 }
 
-float AxisValue(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 v) {
+    return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -176,7 +178,8 @@ void WindowInput::Impl::OpenController(int deviceIndex, std::vector<InputEvent>&
     out.push_back(std::move(ev));
 }
 
-void WindowInput::Impl::CloseController(SDL_JoystickID id, std::vector<InputEvent>& out, Uint32 time) {
+void WindowInput::Impl::CloseController(SDL_JoystickID id, std::vector<InputEvent>& out,
+                                        Uint32 time) {
     auto it = controllers.find(id);
     if (it == controllers.end()) return;
     SDL_GameControllerClose(it->second);
@@ -189,104 +192,105 @@ void WindowInput::Impl::CloseController(SDL_JoystickID id, std::vector<InputEven
 }
 
 std::optional<InputEvent> WindowInput::Impl::Translate(const SDL_Event& e, glm::vec2 scale,
-                                                 glm::vec2 drawable) {
+                                                       glm::vec2 drawable) {
     InputEvent ev;
     ev.timeMs = e.common.timestamp;
     switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
-        ev.key = KeyName(e.key.keysym.sym);
-        ev.scancode = int(e.key.keysym.scancode);
-        ev.repeat = e.key.repeat != 0;
-        ev.modifiers = Modifiers(e.key.keysym.mod);
-        return ev;
-    case SDL_MOUSEMOTION:
-        ev.type = InputEventType::MouseMove;
-        ev.positionPx = glm::vec2(float(e.motion.x), float(e.motion.y)) * scale;
-        ev.deltaPx = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * scale;
-        ev.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
-        return ev;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseButtonDown
-                                                : InputEventType::MouseButtonUp;
-        ev.positionPx = glm::vec2(float(e.button.x), float(e.button.y)) * scale;
-        ev.button = Button(e.button.button);
-        ev.clicks = e.button.clicks;
-        ev.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
-        return ev;
-    case SDL_MOUSEWHEEL: {
-        ev.type = InputEventType::MouseWheel;
-        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        ev.wheel = glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
-        ev.fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
-        return ev;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        ev.type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
-                  : e.type == SDL_FINGERUP ? InputEventType::TouchUp
-                                           : InputEventType::TouchMove;
-        ev.fingerId = std::int64_t(e.tfinger.fingerId);
-        ev.normalised = glm::clamp(glm::vec2(e.tfinger.x, e.tfinger.y), 0.0f, 1.0f);
-        ev.deltaNormalised = glm::vec2(e.tfinger.dx, e.tfinger.dy);
-        ev.positionPx = ev.normalised * drawable;
-        ev.deltaPx = ev.deltaNormalised * drawable;
-        ev.pressure = std::clamp(e.tfinger.pressure, 0.0f, 1.0f);
-        return ev;
-    case SDL_CONTROLLERAXISMOTION: {
-        ev.type = InputEventType::ControllerAxis;
-        ev.controllerId = int(e.caxis.which);
-        const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
-        ev.control = name ? name : "unknown";
-        ev.axisValue = AxisValue(e.caxis.value);
-        return ev;
-    }
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::ControllerButtonDown
-                                                     : InputEventType::ControllerButtonUp;
-        ev.controllerId = int(e.cbutton.which);
-        const char* name =
-            SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
-        ev.control = name ? name : "unknown";
-        return ev;
-    }
-    case SDL_TEXTINPUT: {
-        ev.type = InputEventType::TextInput;
-        ev.text.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
-        return ev;
-    }
-    case SDL_TEXTEDITING:
-        ev.type = InputEventType::TextEditing;
-        ev.text.assign(e.edit.text, strnlen(e.edit.text, sizeof(e.edit.text)));
-        ev.editStart = e.edit.start;
-        ev.editLength = e.edit.length;
-        return ev;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            ev.type = InputEventType::WindowResized;
-            ev.windowSize = {e.window.data1, e.window.data2};
-            ev.drawableSize =
-                window ? window->DrawableSize() : glm::ivec2(glm::vec2(ev.windowSize) * scale);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+            ev.key = KeyName(e.key.keysym.sym);
+            ev.scancode = int(e.key.keysym.scancode);
+            ev.repeat = e.key.repeat != 0;
+            ev.modifiers = Modifiers(e.key.keysym.mod);
             return ev;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEventType::FocusGained; return ev;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEventType::FocusLost; return ev;
-        default: return std::nullopt;
+        case SDL_MOUSEMOTION:
+            ev.type = InputEventType::MouseMove;
+            ev.positionPx = glm::vec2(float(e.motion.x), float(e.motion.y)) * scale;
+            ev.deltaPx = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * scale;
+            ev.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
+            return ev;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseButtonDown
+                                                    : InputEventType::MouseButtonUp;
+            ev.positionPx = glm::vec2(float(e.button.x), float(e.button.y)) * scale;
+            ev.button = Button(e.button.button);
+            ev.clicks = e.button.clicks;
+            ev.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+            return ev;
+        case SDL_MOUSEWHEEL: {
+            ev.type = InputEventType::MouseWheel;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            ev.wheel = glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+            ev.fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
+            return ev;
         }
-    case SDL_APP_DIDENTERBACKGROUND: ev.type = InputEventType::EnteredBackground; return ev;
-    case SDL_APP_DIDENTERFOREGROUND: ev.type = InputEventType::EnteredForeground; return ev;
-    case SDL_QUIT: ev.type = InputEventType::Quit; return ev;
-    default: return std::nullopt;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            ev.type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
+                      : e.type == SDL_FINGERUP ? InputEventType::TouchUp
+                                               : InputEventType::TouchMove;
+            ev.fingerId = std::int64_t(e.tfinger.fingerId);
+            ev.normalised = glm::clamp(glm::vec2(e.tfinger.x, e.tfinger.y), 0.0f, 1.0f);
+            ev.deltaNormalised = glm::vec2(e.tfinger.dx, e.tfinger.dy);
+            ev.positionPx = ev.normalised * drawable;
+            ev.deltaPx = ev.deltaNormalised * drawable;
+            ev.pressure = std::clamp(e.tfinger.pressure, 0.0f, 1.0f);
+            return ev;
+        case SDL_CONTROLLERAXISMOTION: {
+            ev.type = InputEventType::ControllerAxis;
+            ev.controllerId = int(e.caxis.which);
+            const char* name =
+                SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
+            ev.control = name ? name : "unknown";
+            ev.axisValue = AxisValue(e.caxis.value);
+            return ev;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::ControllerButtonDown
+                                                         : InputEventType::ControllerButtonUp;
+            ev.controllerId = int(e.cbutton.which);
+            const char* name =
+                SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            ev.control = name ? name : "unknown";
+            return ev;
+        }
+        case SDL_TEXTINPUT: {
+            ev.type = InputEventType::TextInput;
+            ev.text.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
+            return ev;
+        }
+        case SDL_TEXTEDITING:
+            ev.type = InputEventType::TextEditing;
+            ev.text.assign(e.edit.text, strnlen(e.edit.text, sizeof(e.edit.text)));
+            ev.editStart = e.edit.start;
+            ev.editLength = e.edit.length;
+            return ev;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    ev.type = InputEventType::WindowResized;
+                    ev.windowSize = {e.window.data1, e.window.data2};
+                    ev.drawableSize = window ? window->DrawableSize()
+                                             : glm::ivec2(glm::vec2(ev.windowSize) * scale);
+                    return ev;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEventType::FocusGained; return ev;
+                case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEventType::FocusLost; return ev;
+                default: return std::nullopt;
+            }
+        case SDL_APP_DIDENTERBACKGROUND: ev.type = InputEventType::EnteredBackground; return ev;
+        case SDL_APP_DIDENTERFOREGROUND: ev.type = InputEventType::EnteredForeground; return ev;
+        case SDL_QUIT: ev.type = InputEventType::Quit; return ev;
+        default: return std::nullopt;
     }
 }
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, ph_vibrate, (int ms), {
-    if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 });
 #endif
 
@@ -303,7 +307,9 @@ WindowInput::WindowInput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {
 #endif
     });
 }
-WindowInput::~WindowInput() { Haptics::SetMotor({}); }
+WindowInput::~WindowInput() {
+    Haptics::SetMotor({});
+}
 
 // The languages the device's user prefers, for the default language of the interface.
 static void ReportSystemLanguages() {
@@ -363,12 +369,24 @@ RenderStatus WindowInput::SetPointerLocked(bool locked) {
     return RenderStatus::Success();
 }
 
-bool WindowInput::IsPointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
-void WindowInput::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-bool WindowInput::IsCursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
-void WindowInput::StartTextInput() { SDL_StartTextInput(); }
-void WindowInput::StopTextInput() { SDL_StopTextInput(); }
-bool WindowInput::IsTextInputActive() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+bool WindowInput::IsPointerLocked() const {
+    return SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+void WindowInput::SetCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+bool WindowInput::IsCursorVisible() const {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+void WindowInput::StartTextInput() {
+    SDL_StartTextInput();
+}
+void WindowInput::StopTextInput() {
+    SDL_StopTextInput();
+}
+bool WindowInput::IsTextInputActive() const {
+    return SDL_IsTextInputActive() == SDL_TRUE;
+}
 
 void WindowInput::SetTextInputRect(const PixelRect& rect) {
     glm::vec2 scale, drawable;
@@ -378,14 +396,18 @@ void WindowInput::SetTextInputRect(const PixelRect& rect) {
     SDL_SetTextInputRect(&r);
 }
 
-bool WindowInput::HasScreenKeyboard() const { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
+bool WindowInput::HasScreenKeyboard() const {
+    return SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+}
 
 bool WindowInput::IsScreenKeyboardShown() const {
     SDL_Window* w = m_impl->Sdl();
     return w != nullptr && SDL_IsScreenKeyboardShown(w) == SDL_TRUE;
 }
 
-int WindowInput::ControllerCount() const { return int(m_impl->controllers.size()); }
+int WindowInput::ControllerCount() const {
+    return int(m_impl->controllers.size());
+}
 
 RenderStatus WindowInput::OpenUrl(const std::string& url) {
     const bool control = std::any_of(url.begin(), url.end(), [](char c) {

@@ -1,4 +1,5 @@
-// WindowInput.h -- turns platform events into InputEvents and controls pointer, text input and URLs.
+// WindowInput.h -- turns platform events into InputEvents and controls pointer, text input and
+// URLs.
 #pragma once
 
 #include <memory>

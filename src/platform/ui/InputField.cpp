@@ -16,10 +16,14 @@ size_t SequenceLength(std::string_view s, size_t i, uint32_t& cp) {
         cp = c;
         return 1;
     }
-    if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
-    else return 0;
+    if ((c & 0xE0) == 0xC0)
+        n = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+        n = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+        n = 4, cp = c & 0x07;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0) != 0x80) return 0;
@@ -32,7 +36,9 @@ size_t SequenceLength(std::string_view s, size_t i, uint32_t& cp) {
     return n;
 }
 
-bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
+bool IsControl(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+}
 
 }  // namespace
 
@@ -80,9 +86,13 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
     t.Operation("InsertText", &InputField::TypeText);
 }
 
-void InputField::Start() { Mirror(); }
+void InputField::Start() {
+    Mirror();
+}
 
-size_t InputField::Length() const { return Utf8Length(text); }
+size_t InputField::Length() const {
+    return Utf8Length(text);
+}
 
 bool InputField::InsertText(std::string_view utf8) {
     bool clean = true;
@@ -123,8 +133,12 @@ void InputField::SetText(std::string_view utf8) {
     InsertText(utf8);
 }
 
-void InputField::Focus() { m_focused = true; }
-void InputField::Blur() { m_focused = false; }
+void InputField::Focus() {
+    m_focused = true;
+}
+void InputField::Blur() {
+    m_focused = false;
+}
 
 void InputField::Mirror() {
     if (Text* t = textComponent.Get()) t->text = text;

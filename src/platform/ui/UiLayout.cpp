@@ -22,11 +22,12 @@ struct Mapping {
     Vec2 Map(Vec2 p) const { return offset + factor * p; }
 };
 
-void LayOut(GameObject& go, Canvas& canvas, Vec2 parentMin, Vec2 parentMax, const Mapping& parentMap,
-            std::vector<UiElement>& out) {
+void LayOut(GameObject& go, Canvas& canvas, Vec2 parentMin, Vec2 parentMax,
+            const Mapping& parentMap, std::vector<UiElement>& out) {
     if (!go.activeInHierarchy()) return;
     // A disabled canvas nested in this one hides its subtree (neither drawn nor hit).
-    if (auto* nested = go.GetComponent<Canvas>(); nested && nested != &canvas && !nested->enabled()) return;
+    if (auto* nested = go.GetComponent<Canvas>(); nested && nested != &canvas && !nested->enabled())
+        return;
     Vec2 size = parentMax - parentMin;
     Vec2 rmin = parentMin, rmax = parentMax, pivot = parentMin + size * 0.5f;
     if (auto* rt = go.GetComponent<RectTransform>()) {
@@ -91,8 +92,10 @@ Button* UiLayout::HitTest(const std::vector<UiElement>& elements, Vec2 point) {
         if (!it->Contains(point)) continue;
         // A nested disabled canvas hides its subtree from input.
         bool takesInput = false;
-        if (auto* img = go->GetComponent<Image>(); img && img->enabled() && img->raycastTarget) takesInput = true;
-        if (auto* txt = go->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) takesInput = true;
+        if (auto* img = go->GetComponent<Image>(); img && img->enabled() && img->raycastTarget)
+            takesInput = true;
+        if (auto* txt = go->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget)
+            takesInput = true;
         if (!takesInput) continue;
         for (GameObject* g = go; g; g = g->Parent()) {
             if (auto* b = g->GetComponent<Button>()) {

@@ -19,7 +19,9 @@ struct UiElement {
     Canvas* canvas = nullptr;
     Vec2 min{0}, max{0};
     float scale = 1;  // pixels per reference pixel, the element's own scale included
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+    }
 };
 
 class UiLayout {

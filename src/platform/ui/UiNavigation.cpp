@@ -10,7 +10,8 @@
 
 namespace ph {
 
-UiNavigation::UiNavigation(Engine& engine, Vec2 screenPx) : m_engine(engine), m_screenPx(screenPx) {}
+UiNavigation::UiNavigation(Engine& engine, Vec2 screenPx)
+    : m_engine(engine), m_screenPx(screenPx) {}
 
 std::vector<UiNavigation::Candidate> UiNavigation::Collect() const {
     std::vector<UiElement> elements = UiLayout::Collect(m_engine, m_screenPx);
@@ -51,7 +52,9 @@ void UiNavigation::SetFocus(Button* button) {
     if (button) button->focusedLook = true;
 }
 
-void UiNavigation::ClearFocus() { SetFocus(nullptr); }
+void UiNavigation::ClearFocus() {
+    SetFocus(nullptr);
+}
 
 bool UiNavigation::MoveFocus(NavDirection direction) {
     std::vector<Candidate> candidates = Collect();

@@ -12,14 +12,15 @@
 namespace ph {
 
 std::span<const std::string_view> EnumNamesOf(Image::FillMethod) {
-    static constexpr std::array<std::string_view, 4> names = {"None", "Horizontal", "Vertical", "Radial360"};
+    static constexpr std::array<std::string_view, 4> names = {"None", "Horizontal", "Vertical",
+                                                              "Radial360"};
     return names;
 }
 
 std::span<const std::string_view> EnumNamesOf(Text::Alignment) {
     static constexpr std::array<std::string_view, 9> names = {
-        "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     return names;
 }
 

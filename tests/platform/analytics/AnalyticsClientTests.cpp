@@ -58,9 +58,9 @@ private:
     void Routes(httplib::Server& s, test::LocalHttpServer& server) {
         s.Post("/collect", [this](const httplib::Request& q, httplib::Response& r) {
             std::lock_guard lock(m_mutex);
-            m_uploads.push_back(
-                {q.body, q.get_header_value("X-Game-Key"), q.get_header_value("X-Signature"),
-                 q.get_header_value("User-Agent")});
+            m_uploads.push_back({q.body, q.get_header_value("X-Game-Key"),
+                                 q.get_header_value("X-Signature"),
+                                 q.get_header_value("User-Agent")});
             r.status = 200;
             if (!m_statuses.empty()) {
                 r.status = m_statuses.front();

@@ -32,10 +32,16 @@ constexpr Vec3 kEar{0.107f, 0.132f, 0};      // right; in head space
 constexpr Vec3 kHipJoint{0.095f, 0.95f, 0};  // right; legs hang from the root
 constexpr Vec3 kKnee{0, -0.45f, 0};
 
-Quat Turn(const RigPose& p, RigPart part) { return EulerDegrees(p[size_t(part)].eulerDeg); }
-float Pitch(const RigPose& p, RigPart part) { return p[size_t(part)].eulerDeg.x; }
+Quat Turn(const RigPose& p, RigPart part) {
+    return EulerDegrees(p[size_t(part)].eulerDeg);
+}
+float Pitch(const RigPose& p, RigPart part) {
+    return p[size_t(part)].eulerDeg.x;
+}
 
-Vec3 Mirror(Vec3 v, bool left) { return left ? Vec3(-v.x, v.y, v.z) : v; }
+Vec3 Mirror(Vec3 v, bool left) {
+    return left ? Vec3(-v.x, v.y, v.z) : v;
+}
 
 // Where a hand is in the figure's space (it faces -Z).
 Vec3 HandAt(const RigPose& p, bool left) {
@@ -115,8 +121,8 @@ TEST(AnimatorPoseTest, StridesSwingEachArmAgainstItsLegAndFoldTheKneesWhileTheLe
             elbows += Pitch(p, RigPart::LeftForearm) + Pitch(p, RigPart::RightForearm);
         }
         EXPECT_GE(elbows / float(2 * s.size()), c.elbowDeg);
-        for (const auto [thigh, shin] : {std::pair{RigPart::LeftLeg, RigPart::LeftShin},
-                                         std::pair{RigPart::RightLeg, RigPart::RightShin}}) {
+        for (const auto& [thigh, shin] : {std::pair{RigPart::LeftLeg, RigPart::LeftShin},
+                                          std::pair{RigPart::RightLeg, RigPart::RightShin}}) {
             size_t deepest = 0, forward = 0;
             for (size_t i = 0; i < s.size(); ++i) {
                 if (Pitch(s[i], shin) < Pitch(s[deepest], shin)) deepest = i;
@@ -149,10 +155,8 @@ TEST(AnimatorPoseTest, StandingPosesPutTheHandsWhereThePoseSays) {
         bool holdsItem;
     };
     const Case cases[] = {
-        {"Idle", false, false, false, false},
-        {"Call", true, true, false, true},
-        {"Caught", false, false, true, false},
-        {"Walk", false, false, false, false},
+        {"Idle", false, false, false, false},  {"Call", true, true, false, true},
+        {"Caught", false, false, true, false}, {"Walk", false, false, false, false},
         {"Run", false, false, false, false},
     };
     const Vec3 leftHip{-0.19f, 1.02f, 0};

@@ -56,15 +56,14 @@ TEST_F(AudioClipRefTest, ANameIsTheWavFileOfAudioReadOnceAndShared) {
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->SampleRateHz(), 44100);
     ASSERT_EQ(clip->FrameCount(), tone->FrameCount());
-    EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(),
-                           tone->Samples().begin()))
+    EXPECT_TRUE(std::equal(clip->Samples().begin(), clip->Samples().end(), tone->Samples().begin()))
         << "the samples are the file's, unchanged";
     EXPECT_EQ(FindClip(Dir(), "Beep"), clip) << "the second ask shares the first read";
 }
 
 TEST_F(AudioClipRefTest, NamesWithNoFileOrLeadingOutOfAudioFindNothing) {
-    for (const char* name : {"Missing", "beep.wav", "../Outside", "..", "", "a/b", "Be ep",
-                             "/etc/passwd"}) {
+    for (const char* name :
+         {"Missing", "beep.wav", "../Outside", "..", "", "a/b", "Be ep", "/etc/passwd"}) {
         EXPECT_EQ(FindClip(Dir(), name), nullptr) << name;
     }
     EXPECT_EQ(FindClip("", "Beep"), nullptr) << "no content folder";
@@ -83,10 +82,11 @@ TEST_F(AudioClipRefTest, ASceneFieldNamesAClipOfTheContentItIsReadFrom) {
     EXPECT_EQ(Content::Reading(), nullptr) << "only while a field is being filled";
 
     errors.clear();
-    EXPECT_EQ(content.LoadSceneText(
-                  R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "../Outside"}]}]})",
-                  "scenes/Bad.json", errors),
-              nullptr);
+    EXPECT_EQ(
+        content.LoadSceneText(
+            R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "../Outside"}]}]})",
+            "scenes/Bad.json", errors),
+        nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("no audio clip named '../Outside'"), std::string::npos)
         << errors[0].ToString();

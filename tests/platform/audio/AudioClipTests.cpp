@@ -175,7 +175,8 @@ TEST(AudioClipTest, AWavFileGivesTheClipItsBytesGive) {
         {"16-bit stereo 44.1 kHz", plain},
         {"a chunk before the samples", withList},
         {"16-bit mono 48 kHz, a stray byte at the end", oddBytes},
-        {"8-bit mono 22.05 kHz (decoded)", Wav(1, 1, 22050, 8, std::vector<std::uint8_t>(2205, 200))},
+        {"8-bit mono 22.05 kHz (decoded)",
+         Wav(1, 1, 22050, 8, std::vector<std::uint8_t>(2205, 200))},
         {"16-bit mono 22.05 kHz (resampled)", Wav(1, 1, 22050, 16, pcm)},
     };
     const auto file = std::filesystem::temp_directory_path() /

@@ -68,18 +68,41 @@ TEST_F(ContentTest, ReferencesBindByPathRelativePathAndChildList) {
 }
 
 TEST_F(ContentTest, EveryKindOfMistakeIsALoadErrorNamingObjectAndField) {
-    struct Case { const char* what; const char* scene; const char* path; const char* field; };
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* path;
+        const char* field;
+    };
     const Case cases[] = {
-        {"unknown type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "X", "Nope"},
-        {"unknown field", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "cuont": 1}]}]})", "X", "Holder.cuont"},
-        {"wrong value type", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": "many"}]}]})", "X", "Holder.count"},
-        {"integer out of range", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": 9999999999}]}]})", "X", "Holder.count"},
-        {"dangling reference", R"({"objects": [{"name": "X", "components": [{"type": "Holder", "partner": "Gone"}]}]})", "X", "Holder.partner"},
-        {"reference to the wrong kind", R"({"objects": [{"name": "Y"}, {"name": "X", "components": [{"type": "Holder", "partner": "Y"}]}]})", "X", "Holder.partner"},
-        {"duplicate object path", R"({"objects": [{"name": "X", "children": [{"name": "K"}, {"name": "K"}]}]})", "X/K", "name"},
-        {"unknown operation", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fyre"}]}]}]})", "X", "Button.onClick[0]"},
-        {"wrong argument count", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fire", "args": [1]}]}]}]})", "X", "Button.onClick[0]"},
-        {"unknown object key", R"({"objects": [{"name": "X", "positon": [0,0,0]}]})", "X", "positon"},
+        {"unknown type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "X",
+         "Nope"},
+        {"unknown field",
+         R"({"objects": [{"name": "X", "components": [{"type": "Holder", "cuont": 1}]}]})", "X",
+         "Holder.cuont"},
+        {"wrong value type",
+         R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": "many"}]}]})",
+         "X", "Holder.count"},
+        {"integer out of range",
+         R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": 9999999999}]}]})",
+         "X", "Holder.count"},
+        {"dangling reference",
+         R"({"objects": [{"name": "X", "components": [{"type": "Holder", "partner": "Gone"}]}]})",
+         "X", "Holder.partner"},
+        {"reference to the wrong kind",
+         R"({"objects": [{"name": "Y"}, {"name": "X", "components": [{"type": "Holder", "partner": "Y"}]}]})",
+         "X", "Holder.partner"},
+        {"duplicate object path",
+         R"({"objects": [{"name": "X", "children": [{"name": "K"}, {"name": "K"}]}]})", "X/K",
+         "name"},
+        {"unknown operation",
+         R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fyre"}]}]}]})",
+         "X", "Button.onClick[0]"},
+        {"wrong argument count",
+         R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "X", "call": "Recorder.Fire", "args": [1]}]}]}]})",
+         "X", "Button.onClick[0]"},
+        {"unknown object key", R"({"objects": [{"name": "X", "positon": [0,0,0]}]})", "X",
+         "positon"},
     };
     for (const Case& c : cases) {
         auto errors = LoadText(c.scene);
@@ -92,8 +115,9 @@ TEST_F(ContentTest, EveryKindOfMistakeIsALoadErrorNamingObjectAndField) {
 
 TEST_F(ContentTest, MalformedOrHostileFilesAreErrorsNotCrashes) {
     std::string deep(100000, '[');
-    for (const std::string& text : {std::string("{"), std::string("[]"), std::string("{\"objects\": 3}"),
-                                    deep, std::string("{\"objects\": [17, null, {\"name\": 5}]}")}) {
+    for (const std::string& text :
+         {std::string("{"), std::string("[]"), std::string("{\"objects\": 3}"), deep,
+          std::string("{\"objects\": [17, null, {\"name\": 5}]}")}) {
         EXPECT_FALSE(LoadText(text).empty()) << text.substr(0, 40);
     }
 }
@@ -119,7 +143,8 @@ TEST_F(ContentTest, APrefabIsMergedWithTheObjectThatUsesIt) {
 TEST_F(ContentTest, AnIncludedFileStandsInForTheValueThatNamesIt) {
     std::filesystem::create_directories(m_dir / "parts");
     Write("parts/marks.json", R"([{"name": "M0"}, {"name": "M1"}])");
-    Write("parts/holder.json", R"({"type": "Holder", "count": 3, "marks": {"childrenOf": "Marks"}})");
+    Write("parts/holder.json",
+          R"({"type": "Holder", "count": 3, "marks": {"childrenOf": "Marks"}})");
     Write("scenes/First.json", R"({"objects": [
         {"name": "Marks", "children": {"$include": "parts/marks.json"}},
         {"name": "H", "components": [{"$include": "parts/holder.json"}]}]})");
@@ -219,7 +244,8 @@ TEST_F(ContentTest, BackgroundLoadingReportsRisingProgressAndActivatesOnTheMainT
     std::string objects;
     for (int i = 0; i < 400; ++i) {
         if (i) objects += ",";
-        objects += R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Recorder", "label": "o"}]})";
+        objects += R"({"name": "O)" + std::to_string(i) +
+                   R"(", "components": [{"type": "Recorder", "label": "o"}]})";
     }
     Write("scenes/Big.json", "{\"objects\": [" + objects + "]}");
     Boot();
@@ -263,7 +289,8 @@ TEST_F(ContentTest, ABackgroundLoadIsSeenAtFullProgressForAWholeFrameBeforeItRep
             Frames(1);
             if (load->isDone()) break;
             EXPECT_EQ(engine->ActiveScene()->name(), "First");
-            if (shown.empty() || shown.back() != load->progress()) shown.push_back(load->progress());
+            if (shown.empty() || shown.back() != load->progress())
+                shown.push_back(load->progress());
             if (load->progress() >= 0.9f) ++fullFramesOfTheOldScene;
             if (!deterministic) std::this_thread::yield();
         }
@@ -271,8 +298,9 @@ TEST_F(ContentTest, ABackgroundLoadIsSeenAtFullProgressForAWholeFrameBeforeItRep
         EXPECT_EQ(engine->ActiveScene()->name(), "Big") << deterministic;
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << deterministic;
         EXPECT_GE(fullFramesOfTheOldScene, 2)
-            << deterministic << ": full at the end of the frame that found it ready and of the "
-                                "next, whose ticks and drawing see it full";
+            << deterministic
+            << ": full at the end of the frame that found it ready and of the "
+               "next, whose ticks and drawing see it full";
         if (deterministic) {
             // Fixed steps of the real progress, one a frame, the same in every run.
             const std::vector<float> marks{0.225f, 0.45f, 0.675f, 0.9f};

@@ -68,7 +68,8 @@ protected:
         RecordOf<Recorder>();
         Journal().clear();
         m_dir = std::filesystem::temp_directory_path() /
-                ("ph-core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("ph-core-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "scenes");
         std::filesystem::create_directories(m_dir / "assets");

@@ -112,7 +112,8 @@ TEST_F(LifecycleTest, AnObjectRemovedAtItsCreationRunsNoFurtherHooksButItsRemova
 
 TEST_F(LifecycleTest, ASceneChangeEndsTheOldSceneButKeepsObjectsKeptAcrossScenes) {
     Write("scenes/First.json", kTwoLevelScene);
-    Write("scenes/Second.json", R"({"objects": [{"name": "E", "components": [{"type": "Recorder", "label": "E"}]}]})");
+    Write("scenes/Second.json",
+          R"({"objects": [{"name": "E", "components": [{"type": "Recorder", "label": "E"}]}]})");
     Boot();
     Frames(1);
     Ref<Recorder> a = engine->Find("A")->GetComponent<Recorder>();
@@ -138,7 +139,8 @@ TEST_F(LifecycleTest, AnUnknownSceneNameLogsAndLeavesTheActiveSceneAsItWas) {
 }
 
 TEST_F(LifecycleTest, QuitRunsQuitHooksThenUnloadsEverything) {
-    Write("scenes/First.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A"}]}]})");
+    Write("scenes/First.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A"}]}]})");
     Boot();
     Frames(1);
     Journal().clear();

@@ -152,7 +152,8 @@ TEST_F(SlicedLoadTest, WithoutThreadsALoadAdvancesInSlicesAndActivatesOnceDone) 
 
 // A fixed-step run activates the load at the frame after it started, with or without threads,
 // and without threads the progress it reads on the way is the same on every run.
-TEST_F(SlicedLoadTest, AFixedStepLoadShowsTheSameProgressAndActivatesTheSameFrameWithOrWithoutThreads) {
+TEST_F(SlicedLoadTest,
+       AFixedStepLoadShowsTheSameProgressAndActivatesTheSameFrameWithOrWithoutThreads) {
     Write("scenes/Big.json", BigScene(60));
     struct Run {
         uint64_t activatedAt = 0;

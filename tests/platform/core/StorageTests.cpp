@@ -117,7 +117,9 @@ TEST_F(StorageTest, AStoreWhoseFileCannotBeOpenedKeepsValuesForTheRunButReportsN
 
 TEST(JsonRecord, WritesCompactMembersInFieldOrderWithTextKeptExactly) {
     Sample s{3, 0.5f, std::string("Zo\xc3\xab \"Q\" \\ tab\t"), true};
-    EXPECT_EQ(RecordToJson(s), "{\"Count\":3,\"Rate\":0.5,\"Name\":\"Zo\xc3\xab \\\"Q\\\" \\\\ tab\\t\",\"Flag\":true}");
+    EXPECT_EQ(
+        RecordToJson(s),
+        "{\"Count\":3,\"Rate\":0.5,\"Name\":\"Zo\xc3\xab \\\"Q\\\" \\\\ tab\\t\",\"Flag\":true}");
     s.Name.reset();
     EXPECT_EQ(RecordToJson(s), "{\"Count\":3,\"Rate\":0.5,\"Name\":null,\"Flag\":true}");
 }
@@ -138,7 +140,11 @@ TEST(JsonRecord, ReadsByNameAndMissingMembersReadAsZero) {
 }
 
 TEST(JsonRecord, BadTextLeavesTheRecordExactlyAsItWas) {
-    struct Case { const char* what; std::string text; RecordReadResult::Status status; };
+    struct Case {
+        const char* what;
+        std::string text;
+        RecordReadResult::Status status;
+    };
     const Case cases[] = {
         {"empty", "", RecordReadResult::Status::NoRecord},
         {"null", "null", RecordReadResult::Status::NoRecord},
@@ -147,8 +153,10 @@ TEST(JsonRecord, BadTextLeavesTheRecordExactlyAsItWas) {
         {"fraction for an integer", R"({"Count":3.5})", RecordReadResult::Status::Error},
         {"integer out of range", R"({"Count":2147483648})", RecordReadResult::Status::Error},
         {"not an object", "[1,2]", RecordReadResult::Status::Error},
-        {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), RecordReadResult::Status::Error},
-        {"huge", "{\"Name\":\"" + std::string(2 << 20, 'a') + "\"}", RecordReadResult::Status::Error},
+        {"deeply nested", std::string(5000, '[') + std::string(5000, ']'),
+         RecordReadResult::Status::Error},
+        {"huge", "{\"Name\":\"" + std::string(2 << 20, 'a') + "\"}",
+         RecordReadResult::Status::Error},
         {"invalid UTF-8", "{\"Name\":\"\xff\xfe\"}", RecordReadResult::Status::Error},
     };
     for (const Case& c : cases) {

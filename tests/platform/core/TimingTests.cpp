@@ -4,9 +4,9 @@
 #include "CoreFixture.h"
 #include "platform/core/Ease.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Time.h"
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 
 namespace ph::test {
@@ -15,7 +15,9 @@ namespace {
 class TimingTest : public CoreTest {
 protected:
     Recorder& Spawn() {
-        Write("scenes/First.json", R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "label": "R"}]}]})");
+        Write(
+            "scenes/First.json",
+            R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "label": "R"}]}]})");
         Boot();
         return *engine->Find("R")->GetComponent<Recorder>();
     }
@@ -45,7 +47,10 @@ TEST_F(TimingTest, PauseIsATimeScaleThatStretchesDelayedCallsWithoutCancellingTh
 TEST_F(TimingTest, ARepeatingCallFiresFirstAfterItsDelayThenEveryPeriod) {
     Recorder& r = Spawn();
     r.InvokeRepeating("Fire", 0.3, 1.0);
-    struct Case { double at; int fired; };
+    struct Case {
+        double at;
+        int fired;
+    };
     for (Case c : {Case{0.25, 0}, Case{0.35, 1}, Case{1.25, 1}, Case{1.35, 2}, Case{5.35, 6}}) {
         Run(c.at - engine->clock().unscaledTime);
         EXPECT_EQ(r.fired, c.fired) << "at " << c.at << " s";
@@ -138,8 +143,12 @@ TEST_F(TimingTest, AnEndlessBackAndForthTweenSwingsBetweenItsEnds) {
     GameObject& go = *r.gameObject();
     go.SetLocalPosition(Vec3(0, 3, 0));
     Tween::MoveLocalAxis(go, 1, 4.01f, 1.0f).SetLoops(-1, LoopMode::Yoyo).SetEase(Ease::Linear);
-    struct Case { double at; float y; };
-    for (Case c : {Case{0.5, 3.505f}, Case{1.0, 4.01f}, Case{1.5, 3.505f}, Case{2.0, 3.0f}, Case{2.5, 3.505f}}) {
+    struct Case {
+        double at;
+        float y;
+    };
+    for (Case c : {Case{0.5, 3.505f}, Case{1.0, 4.01f}, Case{1.5, 3.505f}, Case{2.0, 3.0f},
+                   Case{2.5, 3.505f}}) {
         Run(c.at - engine->clock().unscaledTime);
         EXPECT_NEAR(go.localPosition().y, c.y, 0.02) << "at " << c.at;
     }
@@ -167,12 +176,16 @@ TEST_F(TimingTest, ATweenDiesWithItsTarget) {
 }
 
 TEST(Easing, CurvesStartAtZeroEndAtOneAndHitKnownMidpoints) {
-    struct Case { Ease ease; float t; float expected; };
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.5f, 0.5f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InQuad, 0.5f, 0.25f},     {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::Linear, 0.5f, 0.5f},         {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},        {Ease::InOutQuad, 0.25f, 0.125f},
         {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutSine, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << EaseName(c.ease);

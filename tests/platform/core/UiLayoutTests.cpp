@@ -48,11 +48,18 @@ protected:
 };
 
 TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotsAndScalesAtEveryScreenShape) {
-    struct Case { Vec2 screen; const char* path; Vec2 min, max; };
+    struct Case {
+        Vec2 screen;
+        const char* path;
+        Vec2 min, max;
+    };
     const Case cases[] = {
         {{1280, 720}, "Canvas/Corner", {10, 20}, {110, 70}},
-        {{1280, 720}, "Canvas/Full/Panel", {540, 310}, {740, 410}},  // 400x200 at half scale, centred
-        {{2560, 1440}, "Canvas/Corner", {20, 40}, {220, 140}},      // everything doubles
+        {{1280, 720},
+         "Canvas/Full/Panel",
+         {540, 310},
+         {740, 410}},                                           // 400x200 at half scale, centred
+        {{2560, 1440}, "Canvas/Corner", {20, 40}, {220, 140}},  // everything doubles
         {{2560, 1440}, "Canvas/Full/Panel", {1080, 620}, {1480, 820}},
         // A 21:9 phone: the reference height fills the screen (x1.5) and the extra width is
         // room at the sides, so nothing placed for 16:9 runs into its neighbour vertically.
@@ -74,22 +81,30 @@ TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotsAndScalesAtEveryScreenShape) {
 TEST_F(UiLayoutTest, APressReachesTheTopmostPressableButtonOnly) {
     auto all = UiLayout::Collect(*engine, {1280, 720});
     auto* corner = engine->Find("Canvas/Corner")->GetComponent<Button>();
-    struct Case { const char* what; Vec2 point; Button* expected; };
+    struct Case {
+        const char* what;
+        Vec2 point;
+        Button* expected;
+    };
     const Case cases[] = {
         {"inside the corner button", {30, 40}, corner},
         {"where a later image covers it", {80, 40}, nullptr},
-        {"on the half-size panel", {640, 360}, engine->Find("Canvas/Full/Panel")->GetComponent<Button>()},
+        {"on the half-size panel",
+         {640, 360},
+         engine->Find("Canvas/Full/Panel")->GetComponent<Button>()},
         {"outside everything", {1000, 700}, nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(UiLayout::HitTest(all, c.point), c.expected) << c.what;
     corner->interactable = false;
     EXPECT_EQ(UiLayout::HitTest(all, {30, 40}), nullptr) << "a button that is not pressable";
     // A panel closed to scale 0 covers nothing.
-    EXPECT_NE(UiLayout::HitTest(all, {640, 360}), engine->Find("Canvas/Closed")->GetComponent<Button>());
+    EXPECT_NE(UiLayout::HitTest(all, {640, 360}),
+              engine->Find("Canvas/Closed")->GetComponent<Button>());
     auto* nested = engine->Find("Canvas/Full")->AddComponent<Canvas>();
     nested->SetEnabled(false);
     all = UiLayout::Collect(*engine, {1280, 720});
-    EXPECT_EQ(UiLayout::HitTest(all, {640, 360}), nullptr) << "a disabled canvas inside another hides its subtree";
+    EXPECT_EQ(UiLayout::HitTest(all, {640, 360}), nullptr)
+        << "a disabled canvas inside another hides its subtree";
     nested->SetEnabled(true);
     engine->Find("Canvas/Full")->SetActive(false);
     all = UiLayout::Collect(*engine, {1280, 720});

@@ -143,7 +143,8 @@ TEST_F(UiNavigationTest, AFocusThatLeftTheCandidatesStartsAgainFromTheCentre) {
 }
 
 TEST_F(UiNavigationTest, NoCandidatesMeansNoFocus) {
-    for (const char* n : {"A", "B", "C", "D", "E", "F"}) engine->Find(std::string("Canvas/") + n)->SetActive(false);
+    for (const char* n : {"A", "B", "C", "D", "E", "F"})
+        engine->Find(std::string("Canvas/") + n)->SetActive(false);
     EXPECT_FALSE(nav->MoveFocus(NavDirection::Up));
     EXPECT_EQ(nav->Focused(), nullptr);
 }

@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/nav/bake/NavMeshBaker.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/bake/NavMeshBaker.h"
 
 namespace ph::navtest {
 

@@ -26,7 +26,9 @@ namespace {
 
 using namespace navscene;
 
-float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class NavigationSystemTest : public ::testing::Test {
 protected:
@@ -192,7 +194,8 @@ TEST_F(NavigationSystemTest, CommittedMeshesAreLoadedAndAStaleOrDamagedOneIsBake
         fs::create_directories(m_dir / "nav");
         for (const NavBakedFile& f : bake.files)
             std::ofstream(m_dir / "nav" / f.name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
+                .write(reinterpret_cast<const char*>(f.bytes.data()),
+                       std::streamsize(f.bytes.size()));
     };
     const auto flipByte = [&](const char* file) {
         std::fstream f(m_dir / "nav" / file, std::ios::in | std::ios::out | std::ios::binary);

@@ -21,8 +21,7 @@ constexpr float kSkin = 0.02f;
 // A floor at y = 0 and the standard character standing at the origin.
 class CharacterScene : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(world.AddCollider(kFloor, FloorDesc(0.0f)));
         ASSERT_TRUE(world.AddCharacter(
             kHero, StandardCharacter({0.0f, StandingCentreY(0.0f) + 0.1f, 0.0f})));
@@ -34,15 +33,13 @@ protected:
     Walker walker{world, kHero};
 };
 
-TEST_F(CharacterScene, StandsOnTheFloorWithinTheSkinAndIsGrounded)
-{
+TEST_F(CharacterScene, StandsOnTheFloorWithinTheSkinAndIsGrounded) {
     const glm::vec3 p = walker.Position();
     EXPECT_NEAR(p.y, StandingCentreY(0.0f) + kSkin, 3e-3f);
     EXPECT_TRUE(*world.IsGrounded(kHero));
 }
 
-TEST_F(CharacterScene, StopsAtAWallAndSlidesAlongIt)
-{
+TEST_F(CharacterScene, StopsAtAWallAndSlidesAlongIt) {
     // Wall face at x = 2.
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({2.25f, 2.0f, 0.0f}, {0.25f, 2.0f, 20.0f})));
     const CharacterMoveResult straight = walker.Run({3.0f, 0.0f, 0.0f}, 2.0f, kDt);
@@ -58,8 +55,7 @@ TEST_F(CharacterScene, StopsAtAWallAndSlidesAlongIt)
     EXPECT_NEAR(walker.Position().z - z0, 3.0f, 0.05f);
 }
 
-TEST_F(CharacterScene, StopsInACornerWithoutJitter)
-{
+TEST_F(CharacterScene, StopsInACornerWithoutJitter) {
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({2.25f, 2.0f, 0.0f}, {0.25f, 2.0f, 20.0f})));
     ASSERT_TRUE(
         world.AddCollider(kObstacle + 1, BoxDesc({0.0f, 2.0f, 2.25f}, {20.0f, 2.0f, 0.25f})));
@@ -73,8 +69,7 @@ TEST_F(CharacterScene, StopsInACornerWithoutJitter)
     EXPECT_NEAR(later.z, settled.z, 1e-3f);
 }
 
-TEST_F(CharacterScene, ClimbsLedgesUpToTheStepHeightOnly)
-{
+TEST_F(CharacterScene, ClimbsLedgesUpToTheStepHeightOnly) {
     struct Row {
         const char* name;
         float ledgeM;
@@ -119,8 +114,7 @@ TEST_F(CharacterScene, ClimbsLedgesUpToTheStepHeightOnly)
     }
 }
 
-TEST_F(CharacterScene, StepsDownLedgesBelowTheStepHeightStayingGrounded)
-{
+TEST_F(CharacterScene, StepsDownLedgesBelowTheStepHeightStayingGrounded) {
     // Standing on a 0.25 m platform whose edge is at x = 1; walking off keeps contact.
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({-3.0f, 0.125f, 0.0f}, {4.0f, 0.125f, 5.0f})));
     ASSERT_TRUE(world.SetPose(kHero, At({0.0f, StandingCentreY(0.25f) + kSkin, 0.0f})));
@@ -133,8 +127,7 @@ TEST_F(CharacterScene, StepsDownLedgesBelowTheStepHeightStayingGrounded)
 }
 
 // A ramp rising along +x from the floor at x = 1, as a rotated box or as a two-triangle mesh.
-ColliderDesc Ramp(float degrees, bool mesh)
-{
+ColliderDesc Ramp(float degrees, bool mesh) {
     const float a = degrees * kPi / 180.0f;
     const float lengthM = 6.0f;
     if (mesh) {
@@ -158,8 +151,7 @@ ColliderDesc Ramp(float degrees, bool mesh)
     return desc;
 }
 
-TEST_F(CharacterScene, WalksUpSlopesUpToTheLimitOnly)
-{
+TEST_F(CharacterScene, WalksUpSlopesUpToTheLimitOnly) {
     struct Row {
         const char* name;
         float degrees;
@@ -198,8 +190,7 @@ TEST_F(CharacterScene, WalksUpSlopesUpToTheLimitOnly)
     }
 }
 
-TEST_F(CharacterScene, SlidesDownASteepSlopeAndIsNotGroundedOnIt)
-{
+TEST_F(CharacterScene, SlidesDownASteepSlopeAndIsNotGroundedOnIt) {
     ASSERT_TRUE(world.AddCollider(kObstacle, Ramp(60.0f, false)));
     // Dropped onto the slope's face, well above the floor.
     ASSERT_TRUE(world.SetPose(kHero, At({3.0f, 5.0f, 0.0f})));
@@ -216,8 +207,7 @@ TEST_F(CharacterScene, SlidesDownASteepSlopeAndIsNotGroundedOnIt)
     EXPECT_NEAR(walker.Position().y, StandingCentreY(0.0f) + kSkin, 5e-3f);
 }
 
-TEST_F(CharacterScene, CeilingStopsAJump)
-{
+TEST_F(CharacterScene, CeilingStopsAJump) {
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({0.0f, 2.6f, 0.0f}, {5.0f, 0.05f, 5.0f})));
     const CharacterMoveResult r = *world.MoveCharacter(kHero, {0.0f, 3.0f, 0.0f});
     EXPECT_TRUE(r.hitAbove);
@@ -226,8 +216,7 @@ TEST_F(CharacterScene, CeilingStopsAJump)
 }
 
 // Thin floors and walls must hold at low and high frame rates and against one huge move.
-TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate)
-{
+TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate) {
     struct Motion {
         const char* name;
         float dt;  // 0: one single huge displacement instead of frames
@@ -308,8 +297,7 @@ TEST(CharacterThinGeometry, NeverPassesThroughAtAnyFrameRate)
     }
 }
 
-TEST_F(CharacterScene, GroundedOnlyWhileStandingOnWalkableGround)
-{
+TEST_F(CharacterScene, GroundedOnlyWhileStandingOnWalkableGround) {
     EXPECT_TRUE(walker.Frame({1.0f, 0.0f, 0.0f}, kDt).grounded);
     const CharacterMoveResult up = *world.MoveCharacter(kHero, {0.0f, 0.5f, 0.0f});
     EXPECT_FALSE(up.grounded);
@@ -326,8 +314,7 @@ TEST_F(CharacterScene, GroundedOnlyWhileStandingOnWalkableGround)
     EXPECT_FALSE(*world.IsGrounded(kHero));
 }
 
-TEST_F(CharacterScene, SwitchedOffItIsNotMovedNorHitButCanBeTeleported)
-{
+TEST_F(CharacterScene, SwitchedOffItIsNotMovedNorHitButCanBeTeleported) {
     ASSERT_TRUE(world.SetEnabled(kHero, false));
     EXPECT_FALSE(world.MoveCharacter(kHero, {1.0f, 0.0f, 0.0f}).has_value());
     RayQuery down;
@@ -350,8 +337,7 @@ TEST_F(CharacterScene, SwitchedOffItIsNotMovedNorHitButCanBeTeleported)
     EXPECT_EQ(world.Raycast(down)->id, kHero);
 }
 
-TEST_F(CharacterScene, ShrinkingTheCapsuleLetsItPassUnderALowBeam)
-{
+TEST_F(CharacterScene, ShrinkingTheCapsuleLetsItPassUnderALowBeam) {
     // Beam underside at 1.3 m, across the path at x = 2.
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({2.0f, 1.5f, 0.0f}, {0.2f, 0.2f, 5.0f})));
     walker.Run({2.0f, 0.0f, 0.0f}, 1.5f, kDt);
@@ -367,16 +353,14 @@ TEST_F(CharacterScene, ShrinkingTheCapsuleLetsItPassUnderALowBeam)
     EXPECT_TRUE(walker.last.grounded);
 }
 
-TEST_F(CharacterScene, CharactersBlockEachOther)
-{
+TEST_F(CharacterScene, CharactersBlockEachOther) {
     ASSERT_TRUE(world.AddCharacter(kHero + 1,
                                    StandardCharacter({3.0f, StandingCentreY(0.0f) + kSkin, 0.0f})));
     walker.Run({2.0f, 0.0f, 0.0f}, 3.0f, kDt);
     EXPECT_NEAR(walker.Position().x, 3.0f - 2.0f * kRadius - kSkin, 5e-3f);
 }
 
-TEST_F(CharacterScene, IsPushedOutWhenSomethingAppearsInsideIt)
-{
+TEST_F(CharacterScene, IsPushedOutWhenSomethingAppearsInsideIt) {
     // A crate teleported half into the capsule from the side.
     ASSERT_TRUE(world.AddCollider(kObstacle, BoxDesc({0.6f, 1.0f, 0.0f}, {0.5f, 1.0f, 0.5f})));
     walker.Frame({0.0f, 0.0f, 0.0f}, kDt);

@@ -20,8 +20,12 @@ namespace {
 class TriggerLog : public Component {
 public:
     std::vector<std::string> lines;
-    void OnTriggerEnter(Collider& other) override { lines.push_back("Enter:" + other.gameObject()->name); }
-    void OnTriggerExit(Collider& other) override { lines.push_back("Exit:" + other.gameObject()->name); }
+    void OnTriggerEnter(Collider& other) override {
+        lines.push_back("Enter:" + other.gameObject()->name);
+    }
+    void OnTriggerExit(Collider& other) override {
+        lines.push_back("Exit:" + other.gameObject()->name);
+    }
     static void Describe(TypeBuilder<TriggerLog>&) {}
 };
 
@@ -39,7 +43,8 @@ protected:
     void SetUp() override {
         RecordOf<TriggerLog>();
         PhysicsSystem::RegisterTypes();
-        dir = std::filesystem::temp_directory_path() / ("ph-physics-comp-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("ph-physics-comp-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "game.json") << R"({"firstScene": "Room"})";
         std::ofstream(dir / "scenes/Room.json") << kScene;
@@ -100,7 +105,11 @@ TEST_F(PhysicsComponentTest, TeleportingInAndOutCountsAsEnteringAndLeaving) {
 }
 
 TEST_F(PhysicsComponentTest, DeactivatingOrRemovingOneSideTellsTheOtherItLeft) {
-    struct Case { const char* what; bool removeZone; bool deactivatePlayer; };
+    struct Case {
+        const char* what;
+        bool removeZone;
+        bool deactivatePlayer;
+    };
     for (Case c : {Case{"zone deactivated", false, false}, Case{"zone removed", true, false},
                    Case{"player deactivated", false, true}}) {
         TearDown();  // a fresh room for every case
@@ -112,8 +121,10 @@ TEST_F(PhysicsComponentTest, DeactivatingOrRemovingOneSideTellsTheOtherItLeft) {
             player->SetActive(false);
             EXPECT_EQ(ZoneLog(), (Lines{"Enter:Player", "Exit:Player"})) << c.what;
         } else {
-            if (c.removeZone) engine->Destroy(*zone);
-            else zone->SetActive(false);
+            if (c.removeZone)
+                engine->Destroy(*zone);
+            else
+                zone->SetActive(false);
             Frames(1);
             EXPECT_EQ(PlayerLog(), (Lines{"Enter:Zone", "Exit:Zone"})) << c.what;
         }

@@ -18,17 +18,20 @@ constexpr uint64_t kA = 3;
 constexpr uint64_t kB = 4;
 constexpr float kContactDt = 1.0f / 60.0f;
 
-PhysicsEvent Begin(uint64_t a, uint64_t b) { return {Kind::ContactBegin, a, b}; }
+PhysicsEvent Begin(uint64_t a, uint64_t b) {
+    return {Kind::ContactBegin, a, b};
+}
 
-std::vector<PhysicsEvent> ContactsOnly(const std::vector<PhysicsEvent>& events)
-{
+std::vector<PhysicsEvent> ContactsOnly(const std::vector<PhysicsEvent>& events) {
     std::vector<PhysicsEvent> out;
     std::copy_if(events.begin(), events.end(), std::back_inserter(out),
                  [](const PhysicsEvent& e) { return e.kind == Kind::ContactBegin; });
     return out;
 }
 
-ColliderDesc Crate(glm::vec3 at, BodyKind kind) { return BoxDesc(at, glm::vec3(0.25f), kind); }
+ColliderDesc Crate(glm::vec3 at, BodyKind kind) {
+    return BoxDesc(at, glm::vec3(0.25f), kind);
+}
 
 struct ContactCase {
     const char* name;
@@ -36,8 +39,7 @@ struct ContactCase {
     std::vector<PhysicsEvent> expected;
 };
 
-TEST(ContactEvents, BeginOncePerTouchingPair)
-{
+TEST(ContactEvents, BeginOncePerTouchingPair) {
     const std::vector<ContactCase> cases = {
         {"a crate dropped on the floor begins once and rests without repeats",
          [](PhysicsWorld& w) {
@@ -129,8 +131,7 @@ TEST(ContactEvents, BeginOncePerTouchingPair)
     }
 }
 
-TEST(ContactEvents, DisablingAPartnerEndsTheContactSoItCanBeginAgain)
-{
+TEST(ContactEvents, DisablingAPartnerEndsTheContactSoItCanBeginAgain) {
     PhysicsWorld world;
     world.AddCollider(kContactFloor, FloorDesc(0.0f));
     world.AddCollider(kA, Crate({0.0f, 0.25f, 0.0f}, BodyKind::Dynamic));

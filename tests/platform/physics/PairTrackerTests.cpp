@@ -11,8 +11,7 @@ namespace {
 
 using Kind = PhysicsEvent::Kind;
 
-TEST(PairTracker, ReplaceReportsOnlyTheDifference)
-{
+TEST(PairTracker, ReplaceReportsOnlyTheDifference) {
     PairTracker tracker(Kind::TriggerEnter, Kind::TriggerExit);
     std::vector<PhysicsEvent> events;
     std::vector<IdPair> current{IdPair::Of(2, 1), IdPair::Of(1, 3), IdPair::Of(1, 2)};
@@ -27,8 +26,7 @@ TEST(PairTracker, ReplaceReportsOnlyTheDifference)
     EXPECT_EQ(tracker.Size(), 2u);
 }
 
-TEST(PairTracker, ReplaceForLeavesOtherIdsAlone)
-{
+TEST(PairTracker, ReplaceForLeavesOtherIdsAlone) {
     PairTracker tracker(Kind::TriggerEnter, Kind::TriggerExit);
     std::vector<PhysicsEvent> events;
     std::vector<IdPair> all{IdPair::Of(1, 2), IdPair::Of(1, 3), IdPair::Of(4, 5)};
@@ -43,8 +41,7 @@ TEST(PairTracker, ReplaceForLeavesOtherIdsAlone)
     EXPECT_FALSE(tracker.Contains(IdPair::Of(1, 2)));
 }
 
-TEST(PairTracker, DropAllEndsPairsOfOneIdAndAContactTrackerStaysSilent)
-{
+TEST(PairTracker, DropAllEndsPairsOfOneIdAndAContactTrackerStaysSilent) {
     PairTracker triggers(Kind::TriggerEnter, Kind::TriggerExit);
     PairTracker contacts(Kind::ContactBegin, std::nullopt);
     std::vector<PhysicsEvent> events;

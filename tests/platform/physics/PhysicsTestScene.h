@@ -13,8 +13,7 @@
 
 namespace ph {
 
-inline void PrintTo(const PhysicsEvent& e, std::ostream* os)
-{
+inline void PrintTo(const PhysicsEvent& e, std::ostream* os) {
     *os << PhysicsEventKindName(e.kind) << "(" << e.a << ", " << e.b << ")";
 }
 
@@ -24,22 +23,19 @@ namespace ph::test {
 
 constexpr float kPi = 3.14159265358979f;
 
-inline glm::quat AboutZ(float degrees)
-{
+inline glm::quat AboutZ(float degrees) {
     return glm::angleAxis(degrees * kPi / 180.0f, glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 // A pose with no rotation. (Writing BodyPose{p, {}} would give an all-zero, invalid rotation.)
-inline BodyPose At(glm::vec3 positionM)
-{
+inline BodyPose At(glm::vec3 positionM) {
     BodyPose pose;
     pose.positionM = positionM;
     return pose;
 }
 
 inline ColliderDesc BoxDesc(glm::vec3 centreM, glm::vec3 halfExtentsM,
-                            BodyKind kind = BodyKind::Static, bool isTrigger = false)
-{
+                            BodyKind kind = BodyKind::Static, bool isTrigger = false) {
     ColliderDesc desc;
     desc.shape = ColliderShape::Box(halfExtentsM);
     desc.pose.positionM = centreM;
@@ -49,20 +45,17 @@ inline ColliderDesc BoxDesc(glm::vec3 centreM, glm::vec3 halfExtentsM,
 }
 
 inline ColliderDesc TriggerBox(glm::vec3 centreM, glm::vec3 halfExtentsM,
-                               BodyKind kind = BodyKind::Static)
-{
+                               BodyKind kind = BodyKind::Static) {
     return BoxDesc(centreM, halfExtentsM, kind, true);
 }
 
 // A wide static floor whose top is at y = topM.
-inline ColliderDesc FloorDesc(float topM = 0.0f)
-{
+inline ColliderDesc FloorDesc(float topM = 0.0f) {
     return BoxDesc({0.0f, topM - 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f});
 }
 
 // A static quad in the XZ plane at height yM: two triangles, no thickness.
-inline ColliderDesc QuadFloorDesc(float yM, float halfSizeM)
-{
+inline ColliderDesc QuadFloorDesc(float yM, float halfSizeM) {
     ColliderDesc desc;
     const float h = halfSizeM;
     desc.shape = ColliderShape::Mesh({{-h, yM, -h}, {h, yM, -h}, {h, yM, h}, {-h, yM, h}},
@@ -71,8 +64,7 @@ inline ColliderDesc QuadFloorDesc(float yM, float halfSizeM)
 }
 
 // A closed box as a triangle mesh (12 triangles), axis-aligned.
-inline ColliderDesc BoxMeshDesc(glm::vec3 centreM, glm::vec3 halfM)
-{
+inline ColliderDesc BoxMeshDesc(glm::vec3 centreM, glm::vec3 halfM) {
     std::vector<glm::vec3> v;
     for (int i = 0; i < 8; ++i) {
         v.push_back(centreM + glm::vec3((i & 1) ? halfM.x : -halfM.x, (i & 2) ? halfM.y : -halfM.y,
@@ -84,8 +76,7 @@ inline ColliderDesc BoxMeshDesc(glm::vec3 centreM, glm::vec3 halfM)
     return desc;
 }
 
-inline ColliderDesc QuadWallDesc(float xM, float halfSizeM)
-{
+inline ColliderDesc QuadWallDesc(float xM, float halfSizeM) {
     ColliderDesc desc;
     const float h = halfSizeM;
     desc.shape = ColliderShape::Mesh({{xM, -h, -h}, {xM, h, -h}, {xM, h, h}, {xM, -h, h}},
@@ -93,8 +84,7 @@ inline ColliderDesc QuadWallDesc(float xM, float halfSizeM)
     return desc;
 }
 
-inline CharacterDesc StandardCharacter(glm::vec3 centreM)
-{
+inline CharacterDesc StandardCharacter(glm::vec3 centreM) {
     CharacterDesc desc;
     desc.radiusM = 0.4f;
     desc.heightM = 1.8f;
@@ -106,7 +96,9 @@ inline CharacterDesc StandardCharacter(glm::vec3 centreM)
 }
 
 // Centre height of the standard character standing on ground at height groundM.
-inline float StandingCentreY(float groundM) { return groundM + 0.9f; }
+inline float StandingCentreY(float groundM) {
+    return groundM + 0.9f;
+}
 
 // Drives a character the way a game would: horizontal velocity plus its own falling speed.
 struct Walker {
@@ -115,8 +107,7 @@ struct Walker {
     float fallSpeedMps = 0.0f;
     CharacterMoveResult last{};
 
-    CharacterMoveResult Frame(glm::vec3 velocityMps, float dtSeconds, float gravityMps2 = 9.81f)
-    {
+    CharacterMoveResult Frame(glm::vec3 velocityMps, float dtSeconds, float gravityMps2 = 9.81f) {
         fallSpeedMps += gravityMps2 * dtSeconds;
         const glm::vec3 move =
             velocityMps * dtSeconds + glm::vec3(0.0f, -fallSpeedMps, 0.0f) * dtSeconds;
@@ -127,8 +118,7 @@ struct Walker {
         return last;
     }
 
-    CharacterMoveResult Run(glm::vec3 velocityMps, float seconds, float dtSeconds)
-    {
+    CharacterMoveResult Run(glm::vec3 velocityMps, float seconds, float dtSeconds) {
         const int frames = static_cast<int>(std::lround(seconds / dtSeconds));
         for (int i = 0; i < frames; ++i) {
             Frame(velocityMps, dtSeconds);
@@ -139,8 +129,7 @@ struct Walker {
     glm::vec3 Position() const { return world.GetPose(id)->positionM; }
 };
 
-inline std::vector<PhysicsEvent> Drain(PhysicsWorld& world)
-{
+inline std::vector<PhysicsEvent> Drain(PhysicsWorld& world) {
     std::vector<PhysicsEvent> events;
     world.DrainEvents(events);
     return events;

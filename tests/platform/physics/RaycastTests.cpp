@@ -19,8 +19,7 @@ constexpr uint64_t kMeshWall = 6;
 
 class RaycastScene : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(world.AddCollider(kTrigger, TriggerBox({0.0f, 0.0f, 3.0f}, glm::vec3(1.0f))));
         ColliderDesc disabled = BoxDesc({0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 0.25f});
         disabled.enabled = false;
@@ -35,8 +34,7 @@ protected:
 
     std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction, float maxDistanceM,
                                    bool includeTriggers = true,
-                                   std::optional<uint64_t> ignoreId = std::nullopt) const
-    {
+                                   std::optional<uint64_t> ignoreId = std::nullopt) const {
         RayQuery query;
         query.originM = origin;
         query.direction = direction;
@@ -49,8 +47,7 @@ protected:
     PhysicsWorld world;
 };
 
-TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects)
-{
+TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects) {
     struct Row {
         const char* name;
         glm::vec3 origin;
@@ -94,8 +91,7 @@ TEST_F(RaycastScene, FirstHitDependsOnTriggersIgnoreAndDisabledObjects)
     }
 }
 
-TEST_F(RaycastScene, HitPointAndNormalFaceTheOrigin)
-{
+TEST_F(RaycastScene, HitPointAndNormalFaceTheOrigin) {
     const auto forward = Cast({0.5f, 0.25f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, false);
     ASSERT_TRUE(forward.has_value());
     EXPECT_EQ(forward->id, kRayWall);
@@ -115,16 +111,14 @@ TEST_F(RaycastScene, HitPointAndNormalFaceTheOrigin)
     }
 }
 
-TEST_F(RaycastScene, NothingWithinReachOrBadQueryGivesNoHit)
-{
+TEST_F(RaycastScene, NothingWithinReachOrBadQueryGivesNoHit) {
     EXPECT_FALSE(Cast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 1.9f).has_value());
     EXPECT_FALSE(Cast({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 100.0f).has_value());
     EXPECT_FALSE(Cast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f).has_value());
     EXPECT_FALSE(Cast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, -1.0f).has_value());
 }
 
-TEST_F(RaycastScene, EnablingAndDisablingChangesWhatIsHit)
-{
+TEST_F(RaycastScene, EnablingAndDisablingChangesWhatIsHit) {
     ASSERT_TRUE(world.SetEnabled(kDisabled, true));
     auto hit = Cast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, false);
     ASSERT_TRUE(hit.has_value());
@@ -137,8 +131,7 @@ TEST_F(RaycastScene, EnablingAndDisablingChangesWhatIsHit)
     EXPECT_EQ(hit->id, kFarWall);
 }
 
-TEST(Raycast, NearestOfSeveralWhateverTheOrderTheyWereAdded)
-{
+TEST(Raycast, NearestOfSeveralWhateverTheOrderTheyWereAdded) {
     const std::vector<std::vector<float>> orders = {
         {10.0f, 20.0f, 30.0f}, {30.0f, 20.0f, 10.0f}, {20.0f, 30.0f, 10.0f}};
     for (const auto& order : orders) {
@@ -161,8 +154,7 @@ TEST(Raycast, NearestOfSeveralWhateverTheOrderTheyWereAdded)
     }
 }
 
-TEST(Raycast, FindsStaticObjectsAddedOrTeleportedWhileTheWorldSteps)
-{
+TEST(Raycast, FindsStaticObjectsAddedOrTeleportedWhileTheWorldSteps) {
     PhysicsWorld world;
     auto column = [](int i) { return glm::vec3(2.0f * static_cast<float>(i), 0.0f, 0.0f); };
     for (int i = 0; i < 40; ++i) {
@@ -194,8 +186,7 @@ TEST(Raycast, FindsStaticObjectsAddedOrTeleportedWhileTheWorldSteps)
     }
 }
 
-TEST(Raycast, SeesDynamicBodiesWhereTheLastStepLeftThem)
-{
+TEST(Raycast, SeesDynamicBodiesWhereTheLastStepLeftThem) {
     PhysicsWorld world;
     world.AddCollider(1, FloorDesc(0.0f));
     ColliderDesc ball;

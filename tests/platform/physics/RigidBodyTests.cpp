@@ -14,22 +14,19 @@ constexpr uint64_t kBodyFloor = 1;
 constexpr uint64_t kBody = 2;
 constexpr float kBodyDt = 1.0f / 60.0f;
 
-void Steps(PhysicsWorld& world, float seconds)
-{
+void Steps(PhysicsWorld& world, float seconds) {
     const int count = static_cast<int>(std::lround(seconds / kBodyDt));
     for (int i = 0; i < count; ++i) {
         world.Step(kBodyDt);
     }
 }
 
-float AngleBetween(glm::quat a, glm::quat b)
-{
+float AngleBetween(glm::quat a, glm::quat b) {
     const float d = std::abs(glm::dot(a, b));
     return 2.0f * std::acos(std::min(1.0f, d));
 }
 
-TEST(RigidBody, DynamicBodyFallsAndRestsOnTheFloor)
-{
+TEST(RigidBody, DynamicBodyFallsAndRestsOnTheFloor) {
     PhysicsWorld world;
     world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     ColliderDesc ball;
@@ -44,8 +41,7 @@ TEST(RigidBody, DynamicBodyFallsAndRestsOnTheFloor)
     EXPECT_NEAR(glm::length(*world.GetLinearVelocity(kBody)), 0.0f, 0.05f);
 }
 
-TEST(RigidBody, FastSmallBodyDoesNotTunnelThroughAThinFloor)
-{
+TEST(RigidBody, FastSmallBodyDoesNotTunnelThroughAThinFloor) {
     PhysicsWorld world;
     world.AddCollider(kBodyFloor, BoxDesc({0.0f, -0.02f, 0.0f}, {5.0f, 0.02f, 5.0f}));
     ColliderDesc pebble;
@@ -58,8 +54,7 @@ TEST(RigidBody, FastSmallBodyDoesNotTunnelThroughAThinFloor)
     EXPECT_GT(world.GetPose(kBody)->positionM.y, 0.0f);
 }
 
-TEST(RigidBody, SwitchingKinematicOnHoldsTheBodyAndOffReleasesIt)
-{
+TEST(RigidBody, SwitchingKinematicOnHoldsTheBodyAndOffReleasesIt) {
     PhysicsWorld world;
     world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     world.AddCollider(kBody, BoxDesc({0.0f, 5.0f, 0.0f}, glm::vec3(0.25f), BodyKind::Dynamic));
@@ -74,8 +69,7 @@ TEST(RigidBody, SwitchingKinematicOnHoldsTheBodyAndOffReleasesIt)
     EXPECT_NEAR(world.GetPose(kBody)->positionM.y, 0.25f, 0.02f);
 }
 
-TEST(RigidBody, KinematicMovePushesADynamicBodyOutOfTheWay)
-{
+TEST(RigidBody, KinematicMovePushesADynamicBodyOutOfTheWay) {
     PhysicsWorld world;
     world.AddCollider(kBodyFloor, FloorDesc(0.0f));
     world.AddCollider(kBody, BoxDesc({1.0f, 0.25f, 0.0f}, glm::vec3(0.25f), BodyKind::Dynamic));
@@ -88,8 +82,7 @@ TEST(RigidBody, KinematicMovePushesADynamicBodyOutOfTheWay)
     EXPECT_GT(world.GetPose(kBody)->positionM.x, 2.0f + 0.5f + 0.25f - 0.05f);
 }
 
-TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation)
-{
+TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation) {
     struct Row {
         const char* name;
         FreezeAxes freeze;
@@ -149,8 +142,7 @@ TEST(RigidBody, FrozenAxesKeepTheirPositionAndRotation)
     }
 }
 
-TEST(RigidBody, FreezingLaterStopsMotionOnThatAxis)
-{
+TEST(RigidBody, FreezingLaterStopsMotionOnThatAxis) {
     PhysicsWorld world;
     world.SetGravity({0.0f, 0.0f, 0.0f});
     world.AddCollider(kBody, BoxDesc({0.0f, 0.0f, 0.0f}, glm::vec3(0.25f), BodyKind::Dynamic));
@@ -163,8 +155,7 @@ TEST(RigidBody, FreezingLaterStopsMotionOnThatAxis)
     EXPECT_NEAR(world.GetPose(kBody)->positionM.x, at.x + 0.5f, 1e-3f);
 }
 
-TEST(RigidBody, TeleportAndScaleTakeEffectAtOnce)
-{
+TEST(RigidBody, TeleportAndScaleTakeEffectAtOnce) {
     PhysicsWorld world;
     world.AddCollider(kBody, BoxDesc({0.0f, 0.0f, 0.0f}, glm::vec3(0.5f)));
     BodyPose pose = At({4.0f, 1.0f, -2.0f});
@@ -180,8 +171,7 @@ TEST(RigidBody, TeleportAndScaleTakeEffectAtOnce)
     EXPECT_NEAR(world.Raycast(query)->distanceM, 5.0f - 2.0f, 1e-3f);
 }
 
-TEST(RigidBody, InvalidRequestsAreRefusedAndChangeNothing)
-{
+TEST(RigidBody, InvalidRequestsAreRefusedAndChangeNothing) {
     PhysicsWorld world;
     ASSERT_TRUE(world.AddCollider(kBody, BoxDesc({1.0f, 2.0f, 3.0f}, glm::vec3(0.5f))));
     const float nan = std::nanf("");

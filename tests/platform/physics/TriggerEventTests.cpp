@@ -19,14 +19,19 @@ constexpr float kTriggerDt = 1.0f / 60.0f;
 const glm::vec3 kInside{0.0f, 0.0f, 0.0f};
 const glm::vec3 kOutside{-5.0f, 0.0f, 0.0f};
 
-PhysicsEvent Enter(uint64_t a, uint64_t b) { return {Kind::TriggerEnter, a, b}; }
-PhysicsEvent Exit(uint64_t a, uint64_t b) { return {Kind::TriggerExit, a, b}; }
+PhysicsEvent Enter(uint64_t a, uint64_t b) {
+    return {Kind::TriggerEnter, a, b};
+}
+PhysicsEvent Exit(uint64_t a, uint64_t b) {
+    return {Kind::TriggerExit, a, b};
+}
 
-ColliderDesc SmallBox(glm::vec3 at, BodyKind kind) { return BoxDesc(at, glm::vec3(0.25f), kind); }
+ColliderDesc SmallBox(glm::vec3 at, BodyKind kind) {
+    return BoxDesc(at, glm::vec3(0.25f), kind);
+}
 
 // Moves a kinematic body in a straight line over `steps` steps, stepping the world each time.
-void Glide(PhysicsWorld& world, uint64_t id, glm::vec3 from, glm::vec3 to, int steps)
-{
+void Glide(PhysicsWorld& world, uint64_t id, glm::vec3 from, glm::vec3 to, int steps) {
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         world.MoveKinematic(id, At(from + (to - from) * t));
@@ -34,8 +39,7 @@ void Glide(PhysicsWorld& world, uint64_t id, glm::vec3 from, glm::vec3 to, int s
     }
 }
 
-void Steps(PhysicsWorld& world, int count)
-{
+void Steps(PhysicsWorld& world, int count) {
     for (int i = 0; i < count; ++i) {
         world.Step(kTriggerDt);
     }
@@ -49,8 +53,7 @@ struct TriggerCase {
     std::vector<PhysicsEvent> expected;  // events queued by act, in order
 };
 
-const std::vector<TriggerCase>& Cases()
-{
+const std::vector<TriggerCase>& Cases() {
     static const std::vector<TriggerCase> cases = {
         {"a kinematic body gliding in enters once",
          [](PhysicsWorld& w) { w.AddCollider(kMover, SmallBox(kOutside, BodyKind::Kinematic)); },
@@ -240,8 +243,7 @@ const std::vector<TriggerCase>& Cases()
     return cases;
 }
 
-TEST(TriggerEvents, EachWayOfEnteringOrLeavingReportsOnce)
-{
+TEST(TriggerEvents, EachWayOfEnteringOrLeavingReportsOnce) {
     for (const TriggerCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
@@ -254,8 +256,7 @@ TEST(TriggerEvents, EachWayOfEnteringOrLeavingReportsOnce)
     }
 }
 
-TEST(TriggerEvents, AddingABodyInsideATriggerEntersAtOnce)
-{
+TEST(TriggerEvents, AddingABodyInsideATriggerEntersAtOnce) {
     PhysicsWorld world;
     world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f)));
     world.AddCollider(kMover, SmallBox(kInside, BodyKind::Kinematic));
@@ -264,8 +265,7 @@ TEST(TriggerEvents, AddingABodyInsideATriggerEntersAtOnce)
     EXPECT_TRUE(Drain(world).empty());
 }
 
-TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything)
-{
+TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything) {
     PhysicsWorld world;
     world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f)));
     world.AddCollider(10, FloorDesc(-1.0f));
@@ -283,8 +283,7 @@ TEST(TriggerEvents, AZeroStepRefreshesOverlapsWithoutMovingAnything)
     EXPECT_TRUE(Drain(world).empty()) << "still inside: no exit";
 }
 
-TEST(TriggerEvents, DrainingReusesTheCallersBuffer)
-{
+TEST(TriggerEvents, DrainingReusesTheCallersBuffer) {
     PhysicsWorld world;
     world.AddCollider(kZone, TriggerBox(kInside, glm::vec3(1.0f)));
     std::vector<PhysicsEvent> events{Exit(7, 8), Exit(7, 9)};

@@ -176,7 +176,8 @@ TEST_F(InputMapperTest, AFingerNearASmallButtonPressesItWithinTheMinimumTarget) 
     }
     // A finger that lands near Play and slides away lets go without a press.
     Send({Pointer(InputEventType::TouchDown, {150, 170})});
-    Send({Pointer(InputEventType::TouchMove, {150, 400}), Pointer(InputEventType::TouchUp, {150, 400})});
+    Send({Pointer(InputEventType::TouchMove, {150, 400}),
+          Pointer(InputEventType::TouchUp, {150, 400})});
     EXPECT_EQ(*play, 0);
 }
 
@@ -237,7 +238,8 @@ TEST_F(InputMapperTest, ThePlayersStickSizeReachesTheKitAtOnce) {
         float wish;
     };
     // The kit's radius is 80: a large stick (x1.35) reaches its rim at 108, a small (x0.75) at 60.
-    const Case cases[] = {{1.35f, 80, (80 / 108.f - 0.12f) / 0.88f}, {1.35f, 108, 1}, {0.75f, 60, 1}};
+    const Case cases[] = {
+        {1.35f, 80, (80 / 108.f - 0.12f) / 0.88f}, {1.35f, 108, 1}, {0.75f, 60, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         In().stickScale = c.size;
@@ -251,7 +253,7 @@ TEST_F(InputMapperTest, ThePlayersStickSizeReachesTheKitAtOnce) {
 
 TEST_F(InputMapperTest, MovementOthersWroteIsLeftAloneWhileNoStickIsPushed) {
     Start();
-    In().moveAxis = {0, 0.5f};  // a script walking the player
+    In().moveAxis = {0, 0.5f};    // a script walking the player
     Send({Axis("leftx", 0.1f)});  // inside the dead zone
     EXPECT_EQ(In().moveAxis, Vec2(0, 0.5f));
     Send({Axis("leftx", 0.0f), Axis("lefty", -1.0f)});

@@ -40,26 +40,32 @@ TEST_F(MediaContentTest, ScenesLoadOnlyWhenEveryModelTextureAndPictureDecodes) {
     const Case cases[] = {
         {"a primitive with a texture",
          R"({"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box",
-             "texture": "textures/red.png"}]})", nullptr, nullptr},
+             "texture": "textures/red.png"}]})",
+         nullptr, nullptr},
         {"a glTF model", R"({"name": "Chair", "components": [{"type": "MeshRenderer",
-             "mesh": "models/triangle.gltf"}]})", nullptr, nullptr},
+             "mesh": "models/triangle.gltf"}]})",
+         nullptr, nullptr},
         {"a picture", R"({"name": "Icon", "components": [{"type": "Image",
-             "sprite": "textures/red.png"}]})", nullptr, nullptr},
+             "sprite": "textures/red.png"}]})",
+         nullptr, nullptr},
         {"a missing model", R"({"name": "Chair", "components": [{"type": "MeshRenderer",
-             "mesh": "models/none.gltf"}]})", "MeshRenderer.mesh", "'models/none.gltf'"},
+             "mesh": "models/none.gltf"}]})",
+         "MeshRenderer.mesh", "'models/none.gltf'"},
         {"a broken model", R"({"name": "Chair", "components": [{"type": "MeshRenderer",
-             "mesh": "models/broken.gltf"}]})", "MeshRenderer.mesh", "broken.gltf"},
+             "mesh": "models/broken.gltf"}]})",
+         "MeshRenderer.mesh", "broken.gltf"},
         {"a missing texture", R"({"name": "Box", "components": [{"type": "MeshRenderer",
-             "texture": "textures/none.png"}]})", "MeshRenderer.texture", "textures/none.png"},
+             "texture": "textures/none.png"}]})",
+         "MeshRenderer.texture", "textures/none.png"},
         {"a broken picture on an inactive object", R"({"name": "Icon", "active": false,
              "components": [{"type": "Image", "sprite": "textures/broken.png"}]})",
          "Image.sprite", "textures/broken.png"},
         {"a name that climbs out of the folder", R"({"name": "Icon", "components": [
-             {"type": "Image", "sprite": "textures/../../outside.png"}]})", "Image.sprite",
-         "leaves the content folder"},
+             {"type": "Image", "sprite": "textures/../../outside.png"}]})",
+         "Image.sprite", "leaves the content folder"},
         {"an absolute name", R"({"name": "Icon", "components": [
-             {"type": "Image", "sprite": "/etc/hostname"}]})", "Image.sprite",
-         "not relative to the content folder"},
+             {"type": "Image", "sprite": "/etc/hostname"}]})",
+         "Image.sprite", "not relative to the content folder"},
     };
     for (const Case& c : cases) {
         bool loaded = false;
@@ -86,7 +92,8 @@ TEST_F(MediaContentTest, EveryProblemOfASceneIsReportedWithItsFileAndObjectPath)
     auto errors = Load(R"({"name": "Room", "children": [
         {"name": "Lamp", "components": [{"type": "MeshRenderer", "mesh": "models/lamp.glb"}]},
         {"name": "Rug", "components": [{"type": "MeshRenderer", "mesh": "plane",
-                                         "texture": "textures/rug.png"}]}]})", loaded);
+                                         "texture": "textures/rug.png"}]}]})",
+                       loaded);
     EXPECT_FALSE(loaded);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].objectPath, "Room/Lamp");

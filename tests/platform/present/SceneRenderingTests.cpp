@@ -91,8 +91,8 @@ protected:
     }
     std::string Show(int x, int y) const {
         Rgb p = At(x, y);
-        return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " +
-               std::to_string(p.b) + ") at " + std::to_string(x) + "," + std::to_string(y);
+        return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
+               ") at " + std::to_string(x) + "," + std::to_string(y);
     }
     // Pixels of a rectangle brighter than `level` in every channel.
     int Bright(int x0, int y0, int x1, int y1, int level = 200) const {
@@ -234,7 +234,8 @@ TEST_F(SceneRenderingTest, ParticleBurstsFaceTheCameraHideBehindMeshesAndCostADr
         {"type": "ParticleEmitter", "count": 1, "speed": 0, "gravity": 0, "lifetime": 10,
          "size": 0.5, "endSize": 0.5, "colors": ["#FFFFFFFF"], "burstOnEnable": true}]})"));
     Shoot();
-    EXPECT_TRUE(Near(889, 360, {255, 255, 51}, 12)) << Show(889, 360) << ": yellow added to the sky";
+    EXPECT_TRUE(Near(889, 360, {255, 255, 51}, 12))
+        << Show(889, 360) << ": yellow added to the sky";
     EXPECT_TRUE(Near(391, 360, {0, 0, 255})) << Show(391, 360) << ": the blue square";
     EXPECT_TRUE(Near(391 - 55, 360 - 55, {0, 0, 255})) << Show(336, 305) << ": square corners";
     EXPECT_TRUE(Near(889 - 55, 360 - 55, kSky, 12)) << Show(834, 305) << ": round, no corners";

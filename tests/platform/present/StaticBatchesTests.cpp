@@ -114,7 +114,9 @@ TEST_F(StaticBatchesTest, AHiddenMovedOrRestyledMemberLeavesItsBatchAtOnceAndFor
         const Names rest = {"Vase", "Wall1", "Wall2", "Wall3"};
         EXPECT_EQ(Merged(), rest) << "the others are merged again the same frame";
         EXPECT_EQ(Merged(true), rest);
-        if (c.drawnAfter) EXPECT_FALSE(Batched("Drawer")) << "drawn on its own where it is now";
+        if (c.drawnAfter) {
+            EXPECT_FALSE(Batched("Drawer")) << "drawn on its own where it is now";
+        }
         // Back as it was, or still: it never joins again (a prank may change it once more).
         if (GameObject* drawer = engine->Find("House/Drawer")) {
             drawer->SetActive(true);
@@ -151,8 +153,9 @@ TEST_F(StaticBatchesTest, MergedVerticesAreInWorldSpaceAndMirroredPiecesKeepThei
             ASSERT_GT(glm::dot(face, a.normal), 0.0f) << "triangle " << i / 3;
             ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-5f);
             const float across = glm::length(face) / glm::distance(a.position, v1.position);
-            if (m == &cut && across > 0.4f)  // thin strips (the 0.2 m edges) are left whole
+            if (m == &cut && across > 0.4f) {  // thin strips (the 0.2 m edges) are left whole
                 ASSERT_LE(glm::distance(a.position, v1.position), 2.0f + 1e-4f);
+            }
         }
     }
 }

@@ -49,8 +49,10 @@ TEST_F(TouchControlsTest, TheStickSizeScalesItsReach) {
         float wish;
     };
     const Case cases[] = {
-        {0.75f, 75, 1},  {0.75f, 200, 1},                     // small: the rim at 75
-        {1.35f, 100, (100 / 135.f - 0.2f) / 0.8f}, {1.35f, 135, 1},  // large: at 135
+        {0.75f, 75, 1},
+        {0.75f, 200, 1},  // small: the rim at 75
+        {1.35f, 100, (100 / 135.f - 0.2f) / 0.8f},
+        {1.35f, 135, 1},  // large: at 135
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", offset " + std::to_string(c.offset));
@@ -85,7 +87,10 @@ TEST_F(TouchControlsTest, SwappedSidesPutTheStickOnTheRightAndMirrorItsHome) {
         bool stick;
     };
     const Case cases[] = {
-        {false, 300, true}, {false, 1000, false}, {true, 300, false}, {true, 1000, true},
+        {false, 300, true},
+        {false, 1000, false},
+        {true, 300, false},
+        {true, 1000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.swapped ? "swapped, x " : "x ") + std::to_string(c.x));

@@ -80,7 +80,9 @@ private:
     std::vector<UiDrawItem> m_items;
 };
 
-glm::vec4 V(float r, float g, float b, float a) { return {r, g, b, a}; }
+glm::vec4 V(float r, float g, float b, float a) {
+    return {r, g, b, a};
+}
 
 TEST_F(UiDrawListTest, ImagesKeepTheirFillAndOpacity) {
     auto items = Draw();
@@ -144,8 +146,7 @@ TEST_F(UiDrawListTest, TextIsSetAtItsSizeTimesTheElementScaleWithItsAlignment) {
 
 TEST_F(UiDrawListTest, NothingIsDrawnForDisabledCanvasesInactiveObjectsOrClosedPanels) {
     auto items = Draw();
-    for (const char* path :
-         {"Off/Panel", "Canvas/Hidden", "Canvas/SwitchedOff", "Canvas/Closed"})
+    for (const char* path : {"Off/Panel", "Canvas/Hidden", "Canvas/SwitchedOff", "Canvas/Closed"})
         EXPECT_TRUE(Of(items, path).empty()) << path;
     Object("Canvas").GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_TRUE(Draw().empty()) << "switching the canvas off hides all of it";

@@ -22,7 +22,11 @@ std::string CaseName(const testing::TestParamInfo<Row>& info) {
 // Failure messages print the row's description instead of its bytes. Bring into a test's
 // namespace with `using test::PrintTo;`.
 template <class Row>
-requires requires(const Row& r) { r.what; }
-void PrintTo(const Row& row, std::ostream* os) { *os << '"' << row.what << '"'; }
+requires requires(const Row& r) {
+    r.what;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << '"' << row.what << '"';
+}
 
 }  // namespace ph::test

@@ -11,8 +11,8 @@
 #include <glm/geometric.hpp>
 
 #include "CaseNames.h"
-#include "platform/core/Log.h"
 #include "TempDir.h"
+#include "platform/core/Log.h"
 
 namespace ph {
 namespace {

@@ -39,16 +39,16 @@ TEST_P(Batching, GroupsQuadsThatCanShareADrawCall) {
         const PixelRect r{x, 10.0f, 20.0f, 20.0f};
         x += 25.0f;
         switch (k) {
-        case BatchStep::Rect: batch.AddRect(r, kWhite, style, 0); break;
-        case BatchStep::RadialRect:
-            style.fill = FillMode::Radial360;
-            style.fillAmount = 0.3f;
-            batch.AddRect(r, kWhite, style, 0);
-            break;
-        case BatchStep::TexturedIcons: batch.AddRect(r, kWhite, style, kIcons); break;
-        case BatchStep::TexturedSprites: batch.AddRect(r, kWhite, style, kSprites); break;
-        case BatchStep::ClipOn: batch.SetClip(PixelRect{0, 0, 1000, 1000}); break;
-        case BatchStep::ClipOff: batch.SetClip(std::nullopt); break;
+            case BatchStep::Rect: batch.AddRect(r, kWhite, style, 0); break;
+            case BatchStep::RadialRect:
+                style.fill = FillMode::Radial360;
+                style.fillAmount = 0.3f;
+                batch.AddRect(r, kWhite, style, 0);
+                break;
+            case BatchStep::TexturedIcons: batch.AddRect(r, kWhite, style, kIcons); break;
+            case BatchStep::TexturedSprites: batch.AddRect(r, kWhite, style, kSprites); break;
+            case BatchStep::ClipOn: batch.SetClip(PixelRect{0, 0, 1000, 1000}); break;
+            case BatchStep::ClipOff: batch.SetClip(std::nullopt); break;
         }
     }
     std::vector<std::uint32_t> sizes;

@@ -21,17 +21,26 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"MainMenuClip", 8, 16, 2, true},          {"GamePlayClip", 8, 16, 2, true},
-    {"FireCracker", 0.3, 2, 1, false},         {"GenericButtonClick", 0.02, 0.3, 1, false},
-    {"LockButtonClick", 0.05, 0.4, 1, false},  {"LevelFailedClip", 1.5, 2.5, 1, false},
-    {"LevelSuccessClip", 1.5, 2.5, 1, false},  {"BirdNoiseClip", 1.0, 2.0, 1, false},
-    {"PhoneRingToneClip", 1.5, 2.5, 1, false}, {"SongsClip", 3.0, 5.0, 2, false},
+    {"MainMenuClip", 8, 16, 2, true},
+    {"GamePlayClip", 8, 16, 2, true},
+    {"FireCracker", 0.3, 2, 1, false},
+    {"GenericButtonClick", 0.02, 0.3, 1, false},
+    {"LockButtonClick", 0.05, 0.4, 1, false},
+    {"LevelFailedClip", 1.5, 2.5, 1, false},
+    {"LevelSuccessClip", 1.5, 2.5, 1, false},
+    {"BirdNoiseClip", 1.0, 2.0, 1, false},
+    {"PhoneRingToneClip", 1.5, 2.5, 1, false},
+    {"SongsClip", 3.0, 5.0, 2, false},
     {"HeartbeatClip", 0.4, 0.8, 1, false},
     // The prank moments' effects: short and small.
-    {"PopClip", 0.1, 0.4, 1, false},           {"SplashClip", 0.3, 1, 1, false},
-    {"FizzClip", 0.3, 1, 1, false},            {"RipClip", 0.2, 0.6, 1, false},
-    {"SqueakClip", 0.2, 0.5, 1, false},        {"BangClip", 0.4, 1, 1, false},
-    {"SparkleClip", 0.4, 1, 1, false},         {"ThudClip", 0.15, 0.4, 1, false},
+    {"PopClip", 0.1, 0.4, 1, false},
+    {"SplashClip", 0.3, 1, 1, false},
+    {"FizzClip", 0.3, 1, 1, false},
+    {"RipClip", 0.2, 0.6, 1, false},
+    {"SqueakClip", 0.2, 0.5, 1, false},
+    {"BangClip", 0.4, 1, 1, false},
+    {"SparkleClip", 0.4, 1, 1, false},
+    {"ThudClip", 0.15, 0.4, 1, false},
     {"PowerDownClip", 0.5, 1, 1, false},
 };
 

@@ -11,12 +11,11 @@
 #include <memory>
 #include <optional>
 
-
 namespace ph {
 namespace {
 
-constexpr int kBakerMaxGridCells = 4096;      // a side; 409 m at the default cell size
-constexpr unsigned short kWalkFlag = 1;  // run-time filters pass polygons with any flag set
+constexpr int kBakerMaxGridCells = 4096;  // a side; 409 m at the default cell size
+constexpr unsigned short kWalkFlag = 1;   // run-time filters pass polygons with any flag set
 constexpr unsigned char kGroundArea = 0;
 
 // Collects the library's error lines so a failed bake can say why. One per bake: no shared state.

@@ -13,11 +13,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/render/WindowInput.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Utf8.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowInput.h"
 
 namespace {
 

@@ -27,8 +27,8 @@ using std::experimental::suspend_never;
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif
@@ -107,8 +107,10 @@ from_chars_result FloatFromChars(const char* first, const char* last, F& value) 
     };
     bool special = false;
     if (p < last && !isDigit(*p) && *p != '.') {
-        if (matchWord("infinity") || matchWord("inf") || matchWord("nan")) special = true;
-        else return {first, errc::invalid_argument};
+        if (matchWord("infinity") || matchWord("inf") || matchWord("nan"))
+            special = true;
+        else
+            return {first, errc::invalid_argument};
     }
     if (!special) {
         bool any = false;
@@ -147,10 +149,12 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 inline to_chars_result to_chars(char* first, char* last, double value) {
     return ph_web_compat::ShortestToChars(first, last, value, 17);
 }
-inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt, int precision) {
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt,
+                                int precision) {
     return ph_web_compat::FormatToChars(first, last, value, fmt, precision);
 }
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) {
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt,
+                                int precision) {
     return ph_web_compat::FormatToChars(first, last, value, fmt, precision);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value,

@@ -19,8 +19,11 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
-HttpResult HttpClient::Get(std::string_view, const HttpOptions&) { return Unavailable(); }
-HttpResult HttpClient::Post(std::string_view, std::string_view, std::string_view, const HttpOptions&) {
+HttpResult HttpClient::Get(std::string_view, const HttpOptions&) {
+    return Unavailable();
+}
+HttpResult HttpClient::Post(std::string_view, std::string_view, std::string_view,
+                            const HttpOptions&) {
     return Unavailable();
 }
 bool HttpClient::IsAcceptedUrl(std::string_view url) {

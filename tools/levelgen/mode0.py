@@ -283,12 +283,14 @@ def level4():
 
 
 def study_lamp():
-    """The study's wall lamp beside the cupboard, lit; cutting the wire puts its bulb out (the
-    reaction row names "StudyLamp/Bulb")."""
+    """The study's wall lamp beside the cupboard, lit and lighting the room; cutting the wire puts
+    its bulb out (the reaction row names "StudyLamp/Bulb")."""
     return thing("StudyLamp", (-9.45, 1.75, -9.8), parts=[
         part("Bracket", (0, 0, -0.04), (0.06, 0.06, 0.08), "#6C584CFF"),
         obj("Bulb", pos=(0, 0.02, 0.06), scale=(0.14, 0.14, 0.14),
-            components=[dict(mesh("sphere", "#FFE8A3FF"), glow=0.9)]),
+            components=[dict(mesh("sphere", "#FFE8A3FF"), glow=0.9)],
+            children=[obj("Glow", components=[
+                {"type": "Light", "kind": "Point", "color": "#FFD9A0FF", "intensity": 1.3, "range": 6}])]),
         part("Shade", (0, 0.12, 0.06), (0.24, 0.04, 0.24), "#F4E1C1FF", kind="cylinder"),
     ])
 

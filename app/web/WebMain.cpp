@@ -163,14 +163,17 @@ void Finish(WebGame& game, int code) {
 
 // Frame statistics the measuring tools read from the page (Module.phFrames): wall milliseconds
 // of each frame's work on the page's thread, and whether a level was being played.
+// The bodies are JavaScript: kept as written.
+// clang-format off
 EM_JS(void, ph_web_frame_stats, (double workMs, int inLevel), {
     const frames = (Module.phFrames = Module.phFrames || []);
-    frames.push([ workMs, inLevel, performance.now() ]);
+    frames.push([workMs, inLevel, performance.now()]);
     if (frames.length > 20000) frames.splice(0, 10000);
 });
 EM_JS(void, ph_web_first_frame, (), {
-    if (Module.phFirstFrameMs == = undefined) Module.phFirstFrameMs = performance.now();
+    if (Module.phFirstFrameMs === undefined) Module.phFirstFrameMs = performance.now();
 });
+// clang-format on
 
 bool InLevel(WebGame& game) {
     const ph::Scene* s = game.host->engine().ActiveScene();

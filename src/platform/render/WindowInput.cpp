@@ -289,9 +289,12 @@ std::optional<InputEvent> WindowInput::Impl::Translate(const SDL_Event& e, glm::
 }
 
 #ifdef __EMSCRIPTEN__
+// The body is JavaScript: kept as written.
+// clang-format off
 EM_JS(void, ph_vibrate, (int ms), {
-    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+    if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 });
+// clang-format on
 #endif
 
 // Vibration pulses go to the browser's vibration call, or rumble every open controller.

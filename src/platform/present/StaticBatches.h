@@ -35,7 +35,7 @@ class Renderer;
 class StaticBatches {
 public:
     static constexpr int kSettleFrames = 2;
-    static constexpr float kCellM = 12.0f;      // batches are split on this grid (x, z) for culling
+    static constexpr float kCellM = 24.0f;      // batches are split on this grid (x, z) for culling
     static constexpr float kLightStepM = 3.5f;  // merged faces are cut to this size for lamps
 
     // What one active mesh renderer draws this frame.

@@ -77,7 +77,7 @@ void Subtitles::Raise(std::string_view cue) {
     Subtitles* band = instance.Get();
     const SubtitleCue* c = CueOf(cue);
     if (!band || !c || !band->gameObject()->activeInHierarchy() || !On()) return;
-    band->Show(c);
+    if (band->m_shown != c->caption) band->Show(c);  // a cue raised again only stays longer
     band->m_left = c->seconds;
 }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr float kLookEvery = 0.1f;  // seconds between looks round: people walk 0.5 m in that
+constexpr float kGatherEvery = 5.0f;  // seconds between gatherings of who might walk through
+constexpr float kLookEvery = 0.1f;    // seconds between looks round: people walk 0.5 m in that
 
 }  // namespace
 
@@ -21,21 +22,29 @@ void SwingDoor::Awake() {
     m_shut = gameObject()->localRotation();
 }
 
-bool SwingDoor::SomeoneNear() const {
+bool SwingDoor::SomeoneNear() {
     ph::Vec3 hinge = gameObject()->Position();
     auto near = [&](const ph::Component* c) {
         ph::Vec3 d = c->gameObject()->Position() - hinge;
         return d.x * d.x + d.z * d.z < radius * radius;
     };
     // The player walks with a character controller; teachers and students with a navigation agent.
-    for (const ph::RecordInfo* type :
-         {&ph::RecordOf<ph::CharacterController>(), &ph::RecordOf<ph::NavMeshAgent>()})
-        for (ph::Component* c : ph::game::FindComponents(*type, false))
-            if (c->enabled() && near(c)) return true;
+    if (m_nextGather <= 0) {
+        m_nextGather = kGatherEvery;
+        m_movers.clear();
+        for (const ph::RecordInfo* type :
+             {&ph::RecordOf<ph::CharacterController>(), &ph::RecordOf<ph::NavMeshAgent>()})
+            for (ph::Component* c : ph::game::FindComponents(*type, true)) m_movers.emplace_back(c);
+    }
+    for (const ph::Ref<ph::Component>& ref : m_movers) {
+        const ph::Component* c = ref.Get();
+        if (c && c->IsActiveAndEnabled() && near(c)) return true;
+    }
     return false;
 }
 
 void SwingDoor::Update(float dt) {
+    m_nextGather -= dt;
     m_nextLook -= dt;
     if (m_nextLook <= 0) {
         m_nextLook = kLookEvery;

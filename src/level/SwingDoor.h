@@ -2,6 +2,8 @@
 // is near its hinge, and shut again once they have gone.
 #pragma once
 
+#include <vector>
+
 #include "platform/face/Game.h"
 
 // On the leaf's hinge object: it turns about the vertical from where the scene puts it (shut)
@@ -21,10 +23,14 @@ public:
     static void Describe(ph::TypeBuilder<SwingDoor>& t);
 
 private:
-    bool SomeoneNear() const;
+    bool SomeoneNear();
 
     ph::Quat m_shut{1, 0, 0, 0};
     float m_open = 0;
     float m_nextLook = 0;  // seconds to the next look round
     bool m_near = false;
+    // Who might walk through: every character controller and navigation agent of the scene,
+    // gathered now and then (a walk of the whole scene), looked at every look round.
+    std::vector<ph::Ref<ph::Component>> m_movers;
+    float m_nextGather = 0;  // seconds to the next gathering
 };

@@ -13,7 +13,6 @@
 // once a run are counted too.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ChildTiming.h"
 #include "GameHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -114,33 +114,17 @@ void BM_FirstLevelLoad(benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempPrefs prefs;
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
+        const double seconds = bench::SecondsInChild([&] {
             ph::Log::SetStdout(false);
-            double seconds = -1;
-            {
-                app::GameHost host(HeadlessOptions(prefs.file()));
-                if (host.Start() && WaitForScene(host, "MainMenu", 11 * 60)) {
-                    host.Frame();  // the menu's own first frame
-                    seconds = TimeLevelLoad(host, 0, 1);
-                }
+            double timed = -1;
+            app::GameHost host(HeadlessOptions(prefs.file()));
+            if (host.Start() && WaitForScene(host, "MainMenu", 11 * 60)) {
+                host.Frame();  // the menu's own first frame
+                timed = TimeLevelLoad(host, 0, 1);
             }
-            const ssize_t written = ::write(fds[1], &seconds, sizeof seconds);
-            ::_exit(written == sizeof seconds ? 0 : 1);
-        }
-        ::close(fds[1]);
-        double seconds = -1;
-        const ssize_t got = ::read(fds[0], &seconds, sizeof seconds);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (got != sizeof seconds || seconds < 0) {
+            return timed;
+        });
+        if (seconds < 0) {
             state.SkipWithError("the level scene did not open");
             break;
         }

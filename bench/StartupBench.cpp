@@ -9,7 +9,6 @@
 // a player waits for at launch, less the program loader's own work.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ChildTiming.h"
 #include "GameHost.h"
 #include "platform/core/Log.h"
 
@@ -45,25 +45,8 @@ void BM_StartupToBootFirstFrame(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     const std::string prefs = (dir / "prefs.sqlite3").string();
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            const double seconds = BootToFirstFrame(prefs);
-            const ssize_t written = ::write(fds[1], &seconds, sizeof seconds);
-            ::_exit(written == sizeof seconds ? 0 : 1);
-        }
-        ::close(fds[1]);
-        double seconds = -1;
-        const ssize_t got = ::read(fds[0], &seconds, sizeof seconds);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (got != sizeof seconds || seconds < 0) {
+        const double seconds = bench::SecondsInChild([&] { return BootToFirstFrame(prefs); });
+        if (seconds < 0) {
             state.SkipWithError("the game did not start");
             break;
         }

@@ -11,7 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +70,12 @@ double OverlayNumber(const app::ScreenSystem& screen, const std::string& label) 
     return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + label.size());
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_LevelDrawFrame(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.host) {
@@ -90,6 +99,7 @@ void BM_LevelDrawFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) g.host->Frame();  // the player stands at the level's start
     screen->SetOverlay(true);
     double most = 0, shadows = 0, textureMb = 0;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         engine.input().lookDegrees = {0.6f, 0};  // turning on the spot: every side of the room
         g.host->Frame();
@@ -97,7 +107,11 @@ void BM_LevelDrawFrame(benchmark::State& state) {
         shadows = std::max(shadows, OverlayNumber(*screen, "shadow draws "));
         textureMb = std::max(textureMb, OverlayNumber(*screen, "textures "));
     }
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     screen->SetOverlay(false);
+    // The work of every thread (software GL draws on its own), which a busy shared machine
+    // stretches far less than the wall clock.
+    state.counters["cpu_ms_all"] = cpuMs / double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls_max"] = most;

@@ -48,17 +48,27 @@ void QuadBatch::AddQuad(const QuadVertex (&corners)[4], std::uint32_t key) {
         }
     }
     const bool radial = corners[0].radialFill >= 0.0f;
+    const bool solid = corners[0].shade == float(QuadShade::Solid) && key == 0 && !radial;
+    // The quad's area (twice the triangles' areas, both signs of winding alike).
+    float area = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = corners[i].positionPx, b = corners[(i + 1) % 4].positionPx;
+        area += a.x * b.y - b.x * a.y;
+    }
+    const bool large = solid && std::abs(area) * 0.5f >= kSolidRunAreaPx;
     const bool needNew =
         m_batches.empty() || !SameClip(m_batches.back().clip, m_clip) ||
         m_batches.back().radial != radial ||
-        (key != 0 && m_batches.back().texture != 0 && m_batches.back().texture != key);
+        (key != 0 && m_batches.back().texture != 0 && m_batches.back().texture != key) ||
+        (large && !m_batches.back().solidRun) || (m_batches.back().solidRun && !solid);
     if (needNew) {
-        m_batches.push_back({key, m_clip, QuadCount(), 0, radial});
+        m_batches.push_back({key, m_clip, QuadCount(), 0, radial, 0, large});
     } else if (key != 0) {
         m_batches.back().texture = key;
     }
     m_vertices.insert(m_vertices.end(), std::begin(corners), std::end(corners));
     ++m_batches.back().quadCount;
+    m_batches.back().shades |= std::uint8_t(1u << unsigned(corners[0].shade));
 }
 
 void QuadBatch::AddRect(const PixelRect& rect, glm::vec4 colour, const RectStyle& style,

@@ -40,15 +40,22 @@ struct QuadBatchRange {
     std::optional<PixelRect> clip;  // scissor, drawable pixels
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
-    bool radial = false;  // drawn with the radial-fill shader
+    bool radial = false;      // drawn with the radial-fill shader
+    std::uint8_t shades = 0;  // bit (1 << QuadShade) of each shade the run holds
+    bool solidRun = false;    // opened by a large solid quad; takes solid quads only
 };
 
 // Collects quads in draw order and groups consecutive quads that can share a draw call. Solid
 // quads join whatever batch is open, so solid panels between textured ones do not split batches;
-// radial fills need their own shader, so a change to or from them starts a batch.
+// radial fills need their own shader, so a change to or from them starts a batch. A solid quad of
+// kSolidRunAreaPx or more (a full-screen dim, a panel) opens a run of solid quads of its own:
+// drawn with a shader that samples nothing, its many pixels cost software GL far less than one
+// more draw call.
 // Texture keys are opaque to the batch (the renderer uses GL texture names); 0 means none.
 class QuadBatch {
 public:
+    static constexpr float kSolidRunAreaPx = 256.0f * 256.0f;
+
     // Empties the batch for a new frame and removes the clip.
     void Clear();
     // Clips the quads added from now on (nullopt: no clip). Quads wholly outside are dropped.

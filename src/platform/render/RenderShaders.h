@@ -153,6 +153,27 @@ precision mediump float;
 void main() {}
 )";
 
+// The scaled 3D view stretched over the drawable: a bare texture fetch, which software GL draws
+// on its fast path for plain copies instead of running a full shader for every pixel.
+inline constexpr const char* kCopyVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uViewportSize;
+out vec2 vUv;
+void main() {
+    vec2 ndc = aPosition / uViewportSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+    vUv = aUv;
+}
+)";
+inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv); }
+)";
+
 // 2D quads. aParams.x is the shade (0 solid, 1 texture, 2 distance-field glyph), aParams.y the
 // radial fill (< 0 none, 0..1 clockwise, 2..3 anticlockwise). Glyph UVs arrive in atlas texels
 // because the atlas can grow during a frame.
@@ -178,9 +199,10 @@ void main() {
 }
 )";
 
-// The 2D fragment stage without its #version line, so the radial-fill variant can be built from
-// the same text with RADIAL_FILL defined. Software GL runs both sides of every branch, so the
-// common variant fetches the texture once and selects, and only radial quads pay for atan.
+// The 2D fragment stage without its #version line, built in variants: RADIAL_FILL for radial
+// fills, and SOLID, TEXTURE or GLYPH for a run of quads of that one shade. Software GL runs both
+// sides of every branch, so the mixed variant fetches the texture once and selects, only radial
+// quads pay for atan, and a run of plain panels (a full-screen dim among them) samples nothing.
 inline constexpr const char* kQuadFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
@@ -199,10 +221,20 @@ void main() {
     float amount = anticlockwise ? vParams.y - 2.0 : vParams.y;
     if ((anticlockwise ? 1.0 - turn : turn) > amount) discard;
 #endif
+#if defined(SOLID)
+    fragColour = vColour;
+#elif defined(TEXTURE)
+    fragColour = vColour * texture(uTexture, vUv);
+#elif defined(GLYPH)
+    float field = texture(uTexture, vUv).r;
+    float w = max(fwidth(field) * 0.7, 1.0 / 255.0);
+    fragColour = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, field));
+#else
     vec4 t = texture(uTexture, vUv);
     float w = max(fwidth(t.r) * 0.7, 1.0 / 255.0);
     vec4 glyph = vec4(1.0, 1.0, 1.0, smoothstep(0.5 - w, 0.5 + w, t.r));
     fragColour = vColour * (vParams.x > 1.5 ? glyph : (vParams.x > 0.5 ? t : vec4(1.0)));
+#endif
 }
 )";
 

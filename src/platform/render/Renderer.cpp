@@ -86,6 +86,15 @@ struct MeshProgram {
     MeshUniforms u{};
 };
 
+constexpr int kQuadMixed = 0, kQuadRadial = 1, kQuadOneShade = 2, kQuadProgramCount = 5;
+// The 2D program for a run of quads: a radial fill, else the program of its one shade.
+int QuadProgramFor(const QuadBatchRange& b) {
+    if (b.radial) return kQuadRadial;
+    for (int shade = 0; shade < kQuadProgramCount - kQuadOneShade; ++shade)
+        if (b.shades == (1u << unsigned(shade))) return kQuadOneShade + shade;
+    return kQuadMixed;
+}
+
 struct QuadUniforms {
     GLint viewportSize, texture;
 };
@@ -154,8 +163,9 @@ CameraView DefaultCamera(glm::ivec2 size) {
 struct Renderer::Impl {
     Window& window;
     MeshProgram meshPrograms[kMeshProgramCount];
-    GlProgram quadPrograms[2];  // [0] plain, [1] with the radial fill
-    QuadUniforms quadU[2]{};
+    // [0] any shade, [1] with the radial fill, then one per QuadShade for runs of that shade only.
+    GlProgram quadPrograms[kQuadProgramCount];
+    QuadUniforms quadU[kQuadProgramCount]{};
     GLuint whiteTexture = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     std::uint32_t quadIboCapacity = 0;  // quads the index buffer covers
@@ -169,6 +179,8 @@ struct Renderer::Impl {
     int appliedTextureDetail = 0;
     GlProgram shadowProgram;
     GLint shadowModelLight = -1;
+    GlProgram copyProgram;  // stretches the scaled 3D view
+    GLint copyViewportSize = -1, copyTexture = -1;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowMapSize = 0;         // of the map made; 0: none yet
     glm::mat4 shadowMatrix{1.0f};  // world to shadow map (0..1 in x, y and depth)
@@ -254,12 +266,21 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
     if (!shadow) return shadow.Status();
     shadowProgram = std::move(shadow.Value());
     shadowModelLight = shadowProgram.Uniform("uModelLight");
-    for (int i = 0; i < 2; ++i) {
-        const std::string fragment = std::string("#version 300 es\n") +
-                                     (i ? "#define RADIAL_FILL 1\n" : "") +
-                                     shaders::kQuadFragmentBody;
-        auto quad =
-            GlProgram::Build(i ? "radial 2D" : "2D", shaders::kQuadVertex, fragment.c_str());
+    auto copy = GlProgram::Build("scaled view", shaders::kCopyVertex, shaders::kCopyFragment);
+    if (!copy) return copy.Status();
+    copyProgram = std::move(copy.Value());
+    copyViewportSize = copyProgram.Uniform("uViewportSize");
+    copyTexture = copyProgram.Uniform("uTexture");
+    static constexpr const char* kQuadVariants[kQuadProgramCount][2] = {
+        {"2D", ""},
+        {"radial 2D", "#define RADIAL_FILL 1\n"},
+        {"solid 2D", "#define SOLID 1\n"},
+        {"textured 2D", "#define TEXTURE 1\n"},
+        {"text 2D", "#define GLYPH 1\n"}};
+    for (int i = 0; i < kQuadProgramCount; ++i) {
+        const std::string fragment =
+            std::string("#version 300 es\n") + kQuadVariants[i][1] + shaders::kQuadFragmentBody;
+        auto quad = GlProgram::Build(kQuadVariants[i][0], shaders::kQuadVertex, fragment.c_str());
         if (!quad) return quad.Status();
         quadPrograms[i] = std::move(quad.Value());
         quadU[i] = {quadPrograms[i].Uniform("uViewportSize"), quadPrograms[i].Uniform("uTexture")};
@@ -823,8 +844,9 @@ bool Renderer::Impl::EnsureSceneTarget(glm::ivec2 size) {
     return true;
 }
 
-// The scaled 3D view stretched over the drawable: one textured quad (cheaper for software GL than
-// a filtered blit between framebuffers).
+// The scaled 3D view stretched over the drawable: one quad with a bare copy program (cheaper for
+// software GL than a filtered blit between framebuffers, and than the 2D program, whose shading
+// of every pixel cost about a fifth more).
 void Renderer::Impl::DrawSceneTarget(glm::ivec2 scaled) {
     (void)scaled;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -832,9 +854,9 @@ void Renderer::Impl::DrawSceneTarget(glm::ivec2 scaled) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(quadPrograms[0].Id());
-    glUniform2f(quadU[0].viewportSize, float(viewportSize.x), float(viewportSize.y));
-    glUniform1i(quadU[0].texture, 0);
+    glUseProgram(copyProgram.Id());
+    glUniform2f(copyViewportSize, float(viewportSize.x), float(viewportSize.y));
+    glUniform1i(copyTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColour);
     const glm::vec2 size(viewportSize);
@@ -941,12 +963,12 @@ void Renderer::Impl::Draw2D() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int i = 1; i >= 0; --i) {  // leaves the plain program in use
+    for (int i = kQuadProgramCount - 1; i >= 0; --i) {  // leaves the mixed program in use
         glUseProgram(quadPrograms[i].Id());
         glUniform2f(quadU[i].viewportSize, float(viewportSize.x), float(viewportSize.y));
         glUniform1i(quadU[i].texture, 0);
     }
-    bool radial = false;
+    int program = kQuadMixed;
     glActiveTexture(GL_TEXTURE0);
     EnsureQuadIndices(quadCount);
     glBindVertexArray(quadVao);
@@ -956,7 +978,8 @@ void Renderer::Impl::Draw2D() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     for (const QuadBatchRange& b : quads.Batches()) {
-        if (b.radial != radial) glUseProgram(quadPrograms[(radial = b.radial) ? 1 : 0].Id());
+        if (const int want = QuadProgramFor(b); want != program)
+            glUseProgram(quadPrograms[program = want].Id());
         glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : whiteTexture);
         if (b.clip) {
             GLint box[4];

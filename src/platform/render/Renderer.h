@@ -73,15 +73,16 @@ inline constexpr int kMaxPointLights = 4;
 // over the 40 m round the main camera's view, filtered 2 x 2; textureDetail 1 draws every
 // mipmapped texture from its half-size level (a quarter of the texels to fetch); renderScale
 // draws the 3D view at that share of the drawable's width and height, stretched to fill it
-// (the interface stays sharp; a phone's GPU saves most of its fill that way, while software GL
-// pays about as much for the stretch as it saves).
+// (the interface stays sharp). Low draws it at half size: a phone's GPU saves most of its fill
+// that way, and software GL, which pays for the stretch about what a quarter of the view's pixels
+// cost, still comes out ahead at half size, where three quarters saved about nothing.
 struct RenderQuality {
     bool shadows = true;
     int shadowMapSize = 1024;
     int textureDetail = 0;  // mip levels skipped: 0 full, 1 half size
     float renderScale = 1.0f;
 
-    static RenderQuality Low() { return {false, 512, 1, 0.75f}; }
+    static RenderQuality Low() { return {false, 512, 1, 0.5f}; }
     static RenderQuality Medium() { return {true, 512, 0, 1.0f}; }
     static RenderQuality High() { return {true, 1024, 0, 1.0f}; }
     bool operator==(const RenderQuality&) const = default;

@@ -17,9 +17,11 @@ using test::PrintTo;
 
 constexpr glm::vec4 kWhite{1.0f};
 constexpr std::uint32_t kIcons = 7, kSprites = 9;  // texture keys
+constexpr std::uint8_t kSolid = 1u << unsigned(QuadShade::Solid),
+                       kTexture = 1u << unsigned(QuadShade::Texture);
 
 struct BatchStep {
-    enum Kind { Rect, RadialRect, TexturedIcons, TexturedSprites, ClipOn, ClipOff };
+    enum Kind { Rect, LargeRect, RadialRect, TexturedIcons, TexturedSprites, ClipOn, ClipOff };
     Kind kind;
 };
 
@@ -27,6 +29,7 @@ struct BatchCase {
     const char* what;
     std::vector<BatchStep::Kind> steps;
     std::vector<std::uint32_t> expectedBatchSizes;
+    std::vector<std::uint8_t> expectedShades = {};  // per batch; empty: not checked
 };
 
 class Batching : public testing::TestWithParam<BatchCase> {};
@@ -40,6 +43,9 @@ TEST_P(Batching, GroupsQuadsThatCanShareADrawCall) {
         x += 25.0f;
         switch (k) {
             case BatchStep::Rect: batch.AddRect(r, kWhite, style, 0); break;
+            case BatchStep::LargeRect:  // a full-screen dim
+                batch.AddRect(PixelRect{0, 0, 1280, 720}, {0, 0, 0, 0.4f}, style, 0);
+                break;
             case BatchStep::RadialRect:
                 style.fill = FillMode::Radial360;
                 style.fillAmount = 0.3f;
@@ -52,8 +58,15 @@ TEST_P(Batching, GroupsQuadsThatCanShareADrawCall) {
         }
     }
     std::vector<std::uint32_t> sizes;
-    for (const QuadBatchRange& b : batch.Batches()) sizes.push_back(b.quadCount);
+    std::vector<std::uint8_t> shades;
+    for (const QuadBatchRange& b : batch.Batches()) {
+        sizes.push_back(b.quadCount);
+        shades.push_back(b.shades);
+    }
     EXPECT_EQ(sizes, GetParam().expectedBatchSizes) << GetParam().what;
+    if (!GetParam().expectedShades.empty()) {
+        EXPECT_EQ(shades, GetParam().expectedShades) << GetParam().what;
+    }
 }
 
 using K = BatchStep::Kind;
@@ -77,7 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
                               {1, 2, 1}},
                     BatchCase{"a clip change starts a batch",
                               {K::Rect, K::ClipOn, K::Rect, K::ClipOff, K::Rect},
-                              {1, 1, 1}}),
+                              {1, 1, 1}},
+                    // A large solid quad is drawn by a program that samples nothing, so it does
+                    // not join a textured batch, and nothing textured joins its run.
+                    BatchCase{"a large solid rect opens a solid run for the rects after it",
+                              {K::TexturedIcons, K::Rect, K::LargeRect, K::Rect, K::TexturedIcons},
+                              {2, 2, 1},
+                              {kSolid | kTexture, kSolid, kTexture}},
+                    BatchCase{"a large solid rect joins an open solid run",
+                              {K::LargeRect, K::Rect, K::LargeRect},
+                              {3},
+                              {kSolid}}),
     test::CaseName<BatchCase>);
 
 TEST(QuadBatch, TexturesAndClipsAreRecordedOnTheBatches) {

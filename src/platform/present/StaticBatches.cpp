@@ -29,17 +29,15 @@ bool StaticType(const Component& c) {
            std::end(kStaticTypes);
 }
 
-using GroupKey = std::tuple<std::uint32_t, std::uint32_t, float, float, float, float, float, float,
-                            bool, bool, int, int>;
+// Pieces differing only in colour share a batch: the colour goes into the merged vertices.
+using GroupKey =
+    std::tuple<std::uint32_t, std::uint32_t, float, float, float, bool, bool, int, int>;
 
 GroupKey KeyOf(const StaticBatches::Piece& p) {
     const Material& m = p.material;
     const glm::vec3 centre = glm::vec3(p.world[3]);
     return {m.texture.index,
             m.texture.generation,
-            m.colour.r,
-            m.colour.g,
-            m.colour.b,
             m.colour.a,
             m.tile,
             m.glow,
@@ -55,6 +53,7 @@ MeshVertex Midpoint(const MeshVertex& a, const MeshVertex& b) {
     const glm::vec3 n = a.normal + b.normal;
     m.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : a.normal;
     m.uv = (a.uv + b.uv) * 0.5f;
+    m.colour = a.colour;  // one piece's triangles are all of its colour
     return m;
 }
 
@@ -143,6 +142,7 @@ MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces, float ste
     for (const Piece* p : pieces) {
         const auto base = std::uint32_t(out.vertices.size());
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(p->world));
+        const glm::u8vec4 colour(glm::round(glm::clamp(p->material.colour, 0.0f, 1.0f) * 255.0f));
         world.clear();
         for (const MeshVertex& v : p->mesh->vertices) {
             MeshVertex w = v;
@@ -150,6 +150,7 @@ MeshData StaticBatches::Merge(const std::vector<const Piece*>& pieces, float ste
             const glm::vec3 n = normal * v.normal;
             const float len = glm::length(n);
             w.normal = len > 0 ? n / len : v.normal;
+            w.colour = colour;
             world.push_back(w);
         }
         const bool mirrored = glm::determinant(glm::mat3(p->world)) < 0;
@@ -277,6 +278,7 @@ void StaticBatches::Build(std::vector<Piece>& pieces) {
             batch.material.shadowOnly = true;
         } else {
             batch.material = members.front()->material;
+            batch.material.colour = {1.0f, 1.0f, 1.0f, batch.material.colour.a};  // per vertex
             batch.material.castsShadow = false;
         }
         if (m_renderer) {
@@ -301,7 +303,7 @@ void StaticBatches::Build(std::vector<Piece>& pieces) {
     std::map<std::pair<int, int>, std::vector<const Piece*>> areas;
     for (Piece* p : forShadow) {
         const GroupKey k = KeyOf(*p);
-        areas[{std::get<10>(k), std::get<11>(k)}].push_back(p);
+        areas[{std::get<7>(k), std::get<8>(k)}].push_back(p);
     }
     for (auto& [cell, members] : areas) make(members, true);
     m_lastCandidates = left;

@@ -4,16 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace ph {
 
-// One vertex as the GPU sees it. UV (0, 0) is the top-left of the texture image.
+// One vertex as the GPU sees it. UV (0, 0) is the top-left of the texture image. The colour
+// multiplies the material's: white but in merged meshes, where it carries each piece's colour so
+// pieces that differ only in colour share one draw call.
 struct MeshVertex {
     glm::vec3 position{0.0f};            // metres, model space
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit length
     glm::vec2 uv{0.0f};
+    glm::u8vec4 colour{255};  // RGBA, 255 = 1
 };
 
 // An axis-aligned box in model space.

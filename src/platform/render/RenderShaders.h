@@ -20,6 +20,7 @@ inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;  // times uColour (a merged piece's own colour)
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -62,28 +63,29 @@ vec3 Lamps(vec3 world, vec3 n) {
     return sum;
 }
 void main() {
+    vec4 colour = uColour * aColour;
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
     float d = dot(n, uToLight);
     vec3 rest = uAmbient + Lamps(world.xyz, n);
 #ifdef SHADOWED
     vec3 front = mix(rest, vec3(1.0), uUnlit);
-    vFront = vec4(uColour.rgb * front + uGlow, uColour.a);
-    vSunFront = uColour.rgb * uLightColour * (max(d, 0.0) * (1.0 - uUnlit));
+    vFront = vec4(colour.rgb * front + uGlow, colour.a);
+    vSunFront = colour.rgb * uLightColour * (max(d, 0.0) * (1.0 - uUnlit));
 #ifdef TWO_SIDED
     vec3 back = mix(uAmbient + Lamps(world.xyz, -n), vec3(1.0), uUnlit);
-    vBack = vec4(uColour.rgb * back + uGlow, uColour.a);
-    vSunBack = uColour.rgb * uLightColour * (max(-d, 0.0) * (1.0 - uUnlit));
+    vBack = vec4(colour.rgb * back + uGlow, colour.a);
+    vSunBack = colour.rgb * uLightColour * (max(-d, 0.0) * (1.0 - uUnlit));
 #endif
     vec4 s = uShadowMatrix * world;
     vShadow = s.xyz / s.w;
 #else
     vec3 front = mix(rest + uLightColour * max(d, 0.0), vec3(1.0), uUnlit);
-    vFront = vec4(uColour.rgb * front + uGlow, uColour.a);
+    vFront = vec4(colour.rgb * front + uGlow, colour.a);
 #ifdef TWO_SIDED
     vec3 back = mix(uAmbient + Lamps(world.xyz, -n) + uLightColour * max(-d, 0.0), vec3(1.0),
                     uUnlit);
-    vBack = vec4(uColour.rgb * back + uGlow, uColour.a);
+    vBack = vec4(colour.rgb * back + uGlow, colour.a);
 #endif
 #endif
 #ifdef TEXTURED

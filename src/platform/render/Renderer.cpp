@@ -81,6 +81,8 @@ constexpr float kShadowReachM = 20.0f;  // half the side of the square the shado
 // Meshes smaller than this (the radius round them) cast no shadow: a cup's or a hand's would be a
 // few texels of the map for a draw call each.
 constexpr float kMinCasterRadiusM = 0.3f;
+// Meshes whose round covers less than this many pixels of the view's height are not drawn.
+constexpr float kMinScreenRadiusPx = 1.0f;
 struct MeshProgram {
     GlProgram program;
     MeshUniforms u{};
@@ -223,6 +225,16 @@ struct Renderer::Impl {
     void ApplyTextureDetail();
     void DrawSceneTarget(glm::ivec2 scaled);
     void SetPointLights(const RecordedCamera& cam);
+    // Whether a sphere this far in front of a perspective camera (view-space z, negative ahead)
+    // covers less than kMinScreenRadiusPx of the view's height: a far cup or hand costs a draw
+    // call for a pixel or two.
+    bool TooSmallToSee(const RecordedCamera& cam, float viewZ, float radius) const {
+        const glm::mat4& p = cam.view.projection;
+        if (p[3][3] != 0.0f || -viewZ <= radius) return false;  // flat, or around the camera
+        const float height =
+            cam.view.viewport.Empty() ? float(viewportSize.y) : cam.view.viewport.height;
+        return radius / -viewZ * p[1][1] * 0.5f * height < kMinScreenRadiusPx;
+    }
     void Draw2D();
 };
 
@@ -378,6 +390,9 @@ RenderResult<MeshHandle> Renderer::CreateMesh(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, colour)));
     glBindVertexArray(0);
     if (glGetError() != GL_NO_ERROR) {
         DeleteMesh(m);
@@ -615,13 +630,14 @@ void Renderer::DrawMesh(MeshHandle mesh, const glm::mat4& model, const Material&
                         (material.shadowOnly || m->radius * scale >= kMinCasterRadiusM) &&
                         glm::distance(centre, cam.eye) < 3.0f * kShadowReachM + m->radius * scale;
     if (material.shadowOnly && !caster) return;
-    const bool inView =
-        !material.shadowOnly && cam.frustum.IntersectsSphere(centre, m->radius * scale);
+    const float depth = (cam.view.view * glm::vec4(centre, 1.0f)).z;
+    const bool inView = !material.shadowOnly &&
+                        cam.frustum.IntersectsSphere(centre, m->radius * scale) &&
+                        !s.TooSmallToSee(cam, depth, m->radius * scale);
     if (!inView && !material.shadowOnly) {
         ++s.frameStats.meshesCulled;
         if (!caster) return;
     }
-    const float depth = (cam.view.view * glm::vec4(centre, 1.0f)).z;
     s.draws.push_back({m->vao, m->indexCount, s.TextureName(material.texture), model,
                        material.colour, material.tile, material.glow, depth, centre,
                        m->radius * scale, std::uint16_t(s.cameras.size() - 1), material.unlit,

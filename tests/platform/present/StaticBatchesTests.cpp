@@ -14,7 +14,8 @@
 namespace ph::test {
 namespace {
 
-// Boxes of one look in one area. The door carries a component other than renderers and colliders
+// Boxes of one look in one area (the vase in another colour, which the merged vertices carry).
+// The door carries a component other than renderers and colliders
 // (here a camera; in the game a script that swings it), the knob is its child, the chest is
 // tagged for aiming: none of them may join.
 const char* kHouse = R"({"objects": [
@@ -26,7 +27,7 @@ const char* kHouse = R"({"objects": [
     {"name": "Wall3", "position": [4, 0, 0], "components": [
       {"type": "MeshRenderer", "color": "#808080FF"}]},
     {"name": "Vase", "position": [1, 1, 0], "components": [
-      {"type": "MeshRenderer", "color": "#808080FF"}]},
+      {"type": "MeshRenderer", "color": "#C04020FF"}]},
     {"name": "Drawer", "position": [3, 1, 0], "components": [
       {"type": "MeshRenderer", "color": "#808080FF"}]},
     {"name": "Door", "position": [5, 0, 0], "components": [
@@ -82,6 +83,10 @@ TEST_F(StaticBatchesTest, SettledLookAlikesShareABatchScriptedAndTaggedObjectsNe
     for (int i = 0; i < StaticBatches::kSettleFrames; ++i) Frame();
     const Names all = {"Drawer", "Vase", "Wall1", "Wall2", "Wall3"};
     EXPECT_EQ(Merged(), all);
+    EXPECT_EQ(std::count_if(batches->Batches().begin(), batches->Batches().end(),
+                            [](const auto& b) { return !b.shadow; }),
+              1)
+        << "the vase's colour does not split the batch";
     EXPECT_EQ(Merged(true), all) << "one shadow caster for the area";
     for (const char* alone : {"Door", "Knob", "Chest"}) EXPECT_FALSE(Batched(alone)) << alone;
 }
@@ -134,8 +139,14 @@ TEST_F(StaticBatchesTest, MergedVerticesAreInWorldSpaceAndMirroredPiecesKeepThei
         nullptr, glm::translate(glm::mat4(1), glm::vec3(10, 0, 0)), {}, &box};
     StaticBatches::Piece mirrored{nullptr, glm::scale(glm::mat4(1), glm::vec3(-2, 1, 1)), {}, &box};
     StaticBatches::Piece floor{nullptr, glm::scale(glm::mat4(1), glm::vec3(8, 0.2f, 8)), {}, &box};
+    plain.material.colour = {0.75f, 0.25f, 0.125f, 1.0f};
     const MeshData merged = StaticBatches::Merge({&plain, &mirrored});
     ASSERT_EQ(merged.vertices.size(), box.vertices.size() * 2);
+    for (std::size_t i = 0; i < merged.vertices.size(); ++i) {
+        const glm::u8vec4 want =
+            i < box.vertices.size() ? glm::u8vec4(191, 64, 32, 255) : glm::u8vec4(255);
+        ASSERT_EQ(merged.vertices[i].colour, want) << "vertex " << i << ": its piece's colour";
+    }
     ASSERT_EQ(merged.indices.size(), box.indices.size() * 2);
     const MeshBounds b = merged.Bounds();
     EXPECT_FLOAT_EQ(b.min.x, -1.0f);

@@ -323,6 +323,23 @@ TEST_F(RenderingTest, SecondCameraDrawsIntoItsViewport) {
     R().DestroyMesh(sphere.Value());
 }
 
+TEST_F(RenderingTest, VertexColoursMultiplyTheMaterialColour) {
+    MeshData data = MakeBox();
+    for (MeshVertex& v : data.vertices) v.colour = {128, 255, 0, 255};
+    auto box = R().CreateMesh(data);
+    ASSERT_TRUE(box.Ok());
+    R().BeginFrame(kClear);
+    R().SetCameraPerspective(FrontView(), 60.0f, 0.1f, 100.0f);
+    Material m;
+    m.colour = {1.0f, 0.5f, 1.0f, 1.0f};
+    m.unlit = true;
+    R().DrawMesh(box.Value(), glm::mat4(1.0f), m);
+    R().EndFrame();
+    PixelImage img = Frame();
+    EXPECT_TRUE(Near(img.Pixel(640, 360), {128, 128, 0, 255})) << Describe(img.Pixel(640, 360));
+    R().DestroyMesh(box.Value());
+}
+
 TEST_F(RenderingTest, StatsCountDrawCallsBatchesAndCulledMeshes) {
     auto box = R().CreateMesh(MakeBox());
     ASSERT_TRUE(box.Ok());
@@ -338,6 +355,9 @@ TEST_F(RenderingTest, StatsCountDrawCallsBatchesAndCulledMeshes) {
         R().DrawMesh(box.Value(), glm::translate(glm::mat4(1.0f), {x, 0, 0}), {});
     R().DrawMesh(box.Value(), glm::translate(glm::mat4(1.0f), {0, 0, 20}),
                  {});  // behind the camera
+    // In view but under a pixel across: a 2 cm box 80 m away.
+    R().DrawMesh(box.Value(),
+                 glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, -80}), glm::vec3(0.02f)), {});
     TextLayoutOptions text;
     R().DrawRect({0, 0, 50, 50}, {1, 1, 1, 1});
     R().DrawText(s_font, "Time 0:42", {0, 0, 300, 40}, text, {1, 1, 1, 1});
@@ -351,7 +371,7 @@ TEST_F(RenderingTest, StatsCountDrawCallsBatchesAndCulledMeshes) {
 
     const RenderStats& s = R().LastFrameStats();
     EXPECT_EQ(s.meshesDrawn, 3);
-    EXPECT_EQ(s.meshesCulled, 1);
+    EXPECT_EQ(s.meshesCulled, 2);
     EXPECT_EQ(s.batches2D, 2);
     EXPECT_EQ(s.quads2D, 2 + 8 + 7 + 1);  // two rects, "Time0:42", "Coins17", the icon
     EXPECT_EQ(s.drawCalls, 3 + 2);

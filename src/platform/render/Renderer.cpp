@@ -182,6 +182,7 @@ struct Renderer::Impl {
     GlProgram shadowProgram;
     GLint shadowModelLight = -1;
     GlProgram copyProgram;  // stretches the scaled 3D view
+    bool drawableMultisampled = false;
     GLint copyViewportSize = -1, copyTexture = -1;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowMapSize = 0;         // of the map made; 0: none yet
@@ -857,19 +858,35 @@ bool Renderer::Impl::EnsureSceneTarget(glm::ivec2 size) {
         return false;
     }
     sceneSize = size;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);  // of the drawable, bound again above
+    drawableMultisampled = samples > 0;
     return true;
 }
 
-// The scaled 3D view stretched over the drawable: one quad with a bare copy program (cheaper for
-// software GL than a filtered blit between framebuffers, and than the 2D program, whose shading
-// of every pixel cost about a fifth more).
+// The scaled 3D view stretched over the drawable: at a whole ratio a plain blit, else one quad
+// with a bare copy program (cheaper for software GL than a filtered blit between framebuffers,
+// and than the 2D program, whose shading of every pixel cost about a fifth more).
 void Renderer::Impl::DrawSceneTarget(glm::ivec2 scaled) {
-    (void)scaled;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // Each pixel doubled (or tripled) exactly looks crisp, where an uneven ratio would not, and
+    // software GL copies it for about a third of the filtered stretch; a multisampled drawable
+    // cannot be blitted into.
+    if (viewportSize.x % scaled.x == 0 && viewportSize.y % scaled.y == 0 &&
+        viewportSize.x / scaled.x == viewportSize.y / scaled.y && !drawableMultisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, viewportSize.x, viewportSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++frameStats.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
     glUseProgram(copyProgram.Id());
     glUniform2f(copyViewportSize, float(viewportSize.x), float(viewportSize.y));
     glUniform1i(copyTexture, 0);

@@ -205,8 +205,8 @@ TEST(GraphicsQualityChoice, TheFirstRunsFrameTimePicksTheQuality) {
     const struct {
         double ms;
         Q quality;
-    } cases[] = {{5, Q::High},    {12, Q::High},  {12.5, Q::Medium},
-                 {20, Q::Medium}, {20.5, Q::Low}, {80, Q::Low}};
+    } cases[] = {{3, Q::High},    {7, Q::High},   {7.5, Q::Medium},
+                 {10, Q::Medium}, {10.5, Q::Low}, {80, Q::Low}};
     for (const auto& c : cases)
         EXPECT_EQ(ph::QualityForFrameTime(c.ms / 1000.0), c.quality) << c.ms << " ms";
 }

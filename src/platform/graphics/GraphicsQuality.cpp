@@ -21,8 +21,8 @@ void SetGraphicsQuality(GraphicsQuality quality) {
 }
 
 GraphicsQuality QualityForFrameTime(double medianSeconds) {
-    if (medianSeconds <= 0.012) return GraphicsQuality::High;
-    if (medianSeconds <= 0.020) return GraphicsQuality::Medium;
+    if (medianSeconds <= 0.007) return GraphicsQuality::High;
+    if (medianSeconds <= 0.010) return GraphicsQuality::Medium;
     return GraphicsQuality::Low;
 }
 

@@ -20,7 +20,9 @@ GraphicsQuality CurrentGraphicsQuality();
 void SetGraphicsQuality(GraphicsQuality quality);
 
 // The quality a machine affords from the median time of a frame of the 3D view drawn at the
-// default quality: High at 12 ms or less, Medium up to 20 ms, Low beyond.
+// default quality: High at 7 ms or less, Medium up to 10 ms, Low beyond. The first level timed is
+// usually the lightest (the later houses cost up to about 1.8 times as much a frame, high about
+// 1.15 times medium), so these keep the busiest level within a 60 fps frame.
 GraphicsQuality QualityForFrameTime(double medianSeconds);
 
 std::span<const std::string_view> EnumNamesOf(GraphicsQuality);

@@ -155,19 +155,8 @@ precision mediump float;
 void main() {}
 )";
 
-// The scaled 3D view stretched over the drawable: a bare texture fetch, which software GL draws
-// on its fast path for plain copies instead of running a full shader for every pixel.
-inline constexpr const char* kCopyVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uViewportSize;
-out vec2 vUv;
-void main() {
-    vec2 ndc = aPosition / uViewportSize * 2.0 - 1.0;
-    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
-    vUv = aUv;
-}
-)";
+// The scaled 3D view stretched over the drawable (a 2D quad, placed by kQuadVertex): a bare
+// texture fetch, where the 2D fragment stage would shade every pixel for glyphs and fills too.
 inline constexpr const char* kCopyFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;

@@ -182,8 +182,8 @@ struct Renderer::Impl {
     GlProgram shadowProgram;
     GLint shadowModelLight = -1;
     GlProgram copyProgram;  // stretches the scaled 3D view
+    QuadUniforms copyU{};
     bool drawableMultisampled = false;
-    GLint copyViewportSize = -1, copyTexture = -1;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowMapSize = 0;         // of the map made; 0: none yet
     glm::mat4 shadowMatrix{1.0f};  // world to shadow map (0..1 in x, y and depth)
@@ -279,11 +279,10 @@ RenderStatus Renderer::Impl::CreateSharedObjects() {
     if (!shadow) return shadow.Status();
     shadowProgram = std::move(shadow.Value());
     shadowModelLight = shadowProgram.Uniform("uModelLight");
-    auto copy = GlProgram::Build("scaled view", shaders::kCopyVertex, shaders::kCopyFragment);
+    auto copy = GlProgram::Build("scaled view", shaders::kQuadVertex, shaders::kCopyFragment);
     if (!copy) return copy.Status();
     copyProgram = std::move(copy.Value());
-    copyViewportSize = copyProgram.Uniform("uViewportSize");
-    copyTexture = copyProgram.Uniform("uTexture");
+    copyU = {copyProgram.Uniform("uViewportSize"), copyProgram.Uniform("uTexture")};
     static constexpr const char* kQuadVariants[kQuadProgramCount][2] = {
         {"2D", ""},
         {"radial 2D", "#define RADIAL_FILL 1\n"},
@@ -888,8 +887,8 @@ void Renderer::Impl::DrawSceneTarget(glm::ivec2 scaled) {
         return;
     }
     glUseProgram(copyProgram.Id());
-    glUniform2f(copyViewportSize, float(viewportSize.x), float(viewportSize.y));
-    glUniform1i(copyTexture, 0);
+    glUniform2f(copyU.viewportSize, float(viewportSize.x), float(viewportSize.y));
+    glUniform1i(copyU.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColour);
     const glm::vec2 size(viewportSize);
